@@ -1,0 +1,31 @@
+// Posting the messages the scripts share.
+#pragma once
+
+#include <string_view>
+
+#include "host/api.h"
+
+namespace bfx {
+
+// The eight values of an "effect" message: the stage point, the scale, the
+// script key to start, the mirror flag and the colour.
+struct Effect {
+  double x = 0;
+  double y = 0;
+  double scale = 1;
+  std::string_view key;
+  double mirror = 0;
+  double r = 1;
+  double g = 1;
+  double b = 1;
+};
+
+inline void post_effect(UserData ud, int delay, const Effect& e) {
+  api_post_msg(ud, delay, msg::effect, {e.x, e.y, e.scale, e.key, e.mirror, e.r, e.g, e.b});
+}
+
+inline void post_shake(UserData ud, int delay, int strength) {
+  api_post_msg(ud, delay, msg::zhendong, {strength});
+}
+
+}  // namespace bfx

@@ -1,0 +1,63 @@
+// The resources the reference host loads by name: images, animations, the
+// heroes' figure sets and particle definition files, with the sizes and play
+// times a real engine would read from its files. The shipped catalogue
+// (data/catalogue.json) lists every resource the scripts name; a scenario or
+// a test may override any entry or add new ones.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace bfx::ref {
+
+struct ImageInfo {
+  double w = 0;
+  double h = 0;
+};
+
+// A frame animation. `origin` is the point of its frames (in content pixels
+// from the top-left) that its anchor parameters count from.
+struct AnimationInfo {
+  double w = 0;
+  double h = 0;
+  std::int64_t play_ms = 0;  // one play
+  double origin_x = 0;
+  double origin_y = 0;
+};
+
+struct FigureSet {
+  AnimationInfo figure;  // the default figure (play_ms unused: it loops)
+  std::map<std::string, AnimationInfo, std::less<>> animations;
+};
+
+class Catalogue {
+ public:
+  // The catalogue shipped with the project.
+  static Catalogue builtin();
+  // Throws std::runtime_error with a readable message on a malformed document.
+  static Catalogue from_json(const nlohmann::json& doc);
+
+  // Entries of `doc` replace or add entries of this catalogue, field by field
+  // (an override may give only "w").
+  void merge(const nlohmann::json& doc);
+
+  const ImageInfo* image(std::string_view key) const;
+  const AnimationInfo* animation(std::string_view key) const;
+  const FigureSet* figure_set(std::string_view name) const;
+  bool particle(std::string_view file) const;
+
+  nlohmann::json to_json() const;
+
+ private:
+  std::map<std::string, ImageInfo, std::less<>> images_;
+  std::map<std::string, AnimationInfo, std::less<>> animations_;
+  std::map<std::string, FigureSet, std::less<>> figure_sets_;
+  std::set<std::string, std::less<>> particles_;
+};
+
+}  // namespace bfx::ref

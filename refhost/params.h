@@ -1,0 +1,61 @@
+// The parameters the reference host knows, their names and defaults.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace bfx::ref {
+
+enum class Param : std::uint8_t {
+  posx,
+  posy,
+  gravityx,
+  gravityy,
+  centerx,
+  centery,
+  scalex,
+  scaley,
+  roll,
+  mirror,
+  abs,
+  alpha,
+  visible,
+  color_r,
+  color_g,
+  color_b,
+  shoot,
+  length,
+  tex_trans,
+  life,
+  layer,
+};
+
+inline constexpr std::size_t param_count = 21;
+
+inline constexpr std::array<std::string_view, param_count> param_names{
+    "posx",  "posy",    "gravityx", "gravityy", "centerx", "centery", "scalex",
+    "scaley", "roll",   "mirror",   "abs",      "alpha",   "visible", "color_r",
+    "color_g", "color_b", "shoot",  "length",   "tex_trans", "life",  "layer"};
+
+// Position (0, 0), scale 1, anchor and pivot (0, 0), roll 0, alpha 1,
+// visible 1, mirror 0, abs 0, colour (1, 1, 1), an emitter emits (shoot 1),
+// "length" 0, life without limit (-1), layer 0 until attached.
+inline constexpr std::array<double, param_count> param_defaults{
+    0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, -1, 0};
+
+inline constexpr std::string_view name_of(Param p) {
+  return param_names[static_cast<std::size_t>(p)];
+}
+
+inline std::optional<Param> param_from_name(std::string_view name) {
+  for (std::size_t i = 0; i < param_count; ++i) {
+    if (param_names[i] == name) return static_cast<Param>(i);
+  }
+  return std::nullopt;
+}
+
+using ParamValues = std::array<double, param_count>;
+
+}  // namespace bfx::ref

@@ -1,0 +1,359 @@
+// What the reference host shows: presence, visibility, drawn boxes, the draw
+// order and the state document.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <fmt/format.h>
+
+#include "refhost/ref_host.h"
+
+namespace bfx::ref {
+
+using nlohmann::json;
+using nlohmann::ordered_json;
+
+namespace {
+
+// x' = a*x + c*y + tx, y' = b*x + d*y + ty
+struct Affine {
+  double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+  Affine then(const Affine& inner) const {  // this ∘ inner
+    return Affine{a * inner.a + c * inner.b, b * inner.a + d * inner.b,
+                  a * inner.c + c * inner.d, b * inner.c + d * inner.d,
+                  a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+  }
+  std::pair<double, double> map(double x, double y) const {
+    return {a * x + c * y + tx, b * x + d * y + ty};
+  }
+};
+
+double get(const ParamValues& p, Param q) { return p[static_cast<std::size_t>(q)]; }
+
+// The object's content frame into its parent's child frame: the anchor
+// (gravity) of the unscaled content lands on the position, and scale and roll
+// act about the pivot (center), which stays where it would be unscaled.
+Affine placement(const ParamValues& p) {
+  const double rad = get(p, Param::roll) * std::numbers::pi / 180.0;
+  const double cs = std::cos(rad);
+  const double sn = std::sin(rad);
+  const double sx = get(p, Param::scalex);
+  const double sy = get(p, Param::scaley);
+  Affine rs{cs * sx, sn * sx, -sn * sy, cs * sy, 0, 0};
+  const double cx = get(p, Param::centerx);
+  const double cy = get(p, Param::centery);
+  const double px = get(p, Param::posx) + cx - get(p, Param::gravityx);
+  const double py = get(p, Param::posy) + cy - get(p, Param::gravityy);
+  // q -> pivot_in_parent + RS (q - c)
+  rs.tx = px - (rs.a * cx + rs.c * cy);
+  rs.ty = py - (rs.b * cx + rs.d * cy);
+  return rs;
+}
+
+// The frame a child's position counts in: its origin at the parent's
+// position, flipped about it when the parent is mirrored.
+Affine child_frame(const ParamValues& p) {
+  Affine inner{get(p, Param::mirror) != 0 ? -1.0 : 1.0, 0, 0, 1, get(p, Param::gravityx),
+               get(p, Param::gravityy)};
+  return placement(p).then(inner);
+}
+
+}  // namespace
+
+bool RefHost::present_index(std::uint32_t index) const {
+  for (std::uint32_t i = index;; i = objects_[i].parent) {
+    const Object& o = objects_[i];
+    if (o.removed_at >= 0) return false;
+    if (i == 0) return true;  // the stage root
+    if (o.parent == none) return false;
+  }
+}
+
+bool RefHost::shown_index(std::uint32_t index) const {
+  if (!present_index(index)) return false;
+  for (std::uint32_t i = index; i != none; i = objects_[i].parent) {
+    // A fractional "visible" shows; 0 (or less) hides the object and its subtree.
+    if (!(objects_[i].params[static_cast<std::size_t>(Param::visible)] > 0)) return false;
+  }
+  return true;
+}
+
+std::vector<ObjId> RefHost::objects() const {
+  std::vector<ObjId> out;
+  out.reserve(objects_.size());
+  for (std::uint32_t i = 0; i < objects_.size(); ++i) out.push_back(handle(i));
+  return out;
+}
+
+std::vector<ObjId> RefHost::objects_with_content(std::string_view key) const {
+  std::vector<ObjId> out;
+  for (std::uint32_t i = 0; i < objects_.size(); ++i) {
+    const auto& keys = objects_[i].content.keys;
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) out.push_back(handle(i));
+  }
+  return out;
+}
+
+std::vector<ObjId> RefHost::objects_created_by(InstanceId inst) const {
+  std::vector<ObjId> out;
+  for (std::uint32_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i].creator == inst && inst != 0) out.push_back(handle(i));
+  }
+  return out;
+}
+
+std::vector<ObjId> RefHost::children(ObjId parent) const {
+  std::vector<ObjId> out;
+  if (const Object* p = any(parent)) {
+    for (std::uint32_t k : p->children) out.push_back(handle(k));
+  }
+  return out;
+}
+
+ObjectInfo RefHost::info(ObjId id) const {
+  ObjectInfo out;
+  const Object* o = any(id);
+  if (o == nullptr) return out;
+  static constexpr const char* kinds[] = {"root",         "image",     "imageex",  "changeimage",
+                                          "image_direct", "animation", "partical", "smart_obj"};
+  out.id = handle(id.index);
+  out.kind = kinds[static_cast<int>(o->kind)];
+  out.content = o->content.keys;
+  out.name = o->name;
+  if (o->parent != none) out.parent = handle(o->parent);
+  out.role = o->role;
+  for (int f = 0; f < fighter_count(); ++f) {
+    if (fighter_body(f) == handle(id.index)) out.role = objects_[fighter_root(f).index].role + " body";
+  }
+  out.created = id.index;
+  out.created_at = o->created_at;
+  out.creator = o->creator;
+  out.attached_at = o->attached_at;
+  out.removed_at = o->removed_at;
+  out.blend_src = o->blend_src;
+  out.blend_dst = o->blend_dst;
+  return out;
+}
+
+double RefHost::param(ObjId id, std::string_view name) const {
+  const Object* o = any(id);
+  const auto p = param_from_name(name);
+  if (o == nullptr || !p) return 0.0;
+  return o->params[static_cast<std::size_t>(*p)];
+}
+
+double RefHost::width(ObjId id) const {
+  const Object* o = any(id);
+  return o == nullptr ? 0.0 : o->content.w;
+}
+
+double RefHost::height(ObjId id) const {
+  const Object* o = any(id);
+  return o == nullptr ? 0.0 : o->content.h;
+}
+
+bool RefHost::present(ObjId id) const { return any(id) != nullptr && present_index(id.index); }
+
+bool RefHost::shown(ObjId id) const { return any(id) != nullptr && shown_index(id.index); }
+
+bool RefHost::emitting(ObjId id) const {
+  const Object* o = any(id);
+  return o != nullptr && o->kind == Kind::partical && o->content.loaded && present_index(id.index) &&
+         o->params[static_cast<std::size_t>(Param::shoot)] != 0;
+}
+
+bool RefHost::drawn_mirrored(ObjId id) const {
+  const Object* o = any(id);
+  if (o == nullptr) return false;
+  bool flipped = o->params[static_cast<std::size_t>(Param::mirror)] != 0;
+  const int figure = o->content.figure_of;
+  if (figure >= 0 && figure < fighter_count() && fighters_[static_cast<std::size_t>(figure)].setup.side < 0) {
+    flipped = !flipped;
+  }
+  if (o->params[static_cast<std::size_t>(Param::abs)] == 0) {
+    for (std::uint32_t i = o->parent; i != none; i = objects_[i].parent) {
+      if (objects_[i].params[static_cast<std::size_t>(Param::mirror)] != 0) flipped = !flipped;
+      if (objects_[i].params[static_cast<std::size_t>(Param::abs)] != 0) break;
+    }
+  }
+  return flipped;
+}
+
+Box RefHost::box(ObjId id) const {
+  const Object* o = any(id);
+  if (o == nullptr) return {};
+  // The frame the object's position counts in: its parents' child frames
+  // up to the stage root or to the nearest "abs" ancestor, whose own position
+  // counts in stage coordinates.
+  Affine frame;
+  if (o->params[static_cast<std::size_t>(Param::abs)] == 0) {
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t i = o->parent; i != none; i = objects_[i].parent) {
+      chain.push_back(i);
+      if (objects_[i].params[static_cast<std::size_t>(Param::abs)] != 0) break;
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+      frame = frame.then(child_frame(objects_[*it].params));
+    }
+  }
+  const ParamValues& p = o->params;
+  std::vector<std::pair<double, double>> corners;
+  if (o->kind == Kind::image_direct) {
+    // A strip from its start point (gravity) to its end point (position),
+    // its length scaled by "scalex" about the midpoint (center) and its
+    // thickness the image height times "scaley".
+    const double mx = get(p, Param::centerx), my = get(p, Param::centery);
+    const double sx = get(p, Param::scalex);
+    const double x0 = mx + sx * (get(p, Param::gravityx) - mx), y0 = my + sx * (get(p, Param::gravityy) - my);
+    const double x1 = mx + sx * (get(p, Param::posx) - mx), y1 = my + sx * (get(p, Param::posy) - my);
+    const double len = std::hypot(x1 - x0, y1 - y0);
+    const double half = o->content.h * get(p, Param::scaley) / 2;
+    const double nx = len > 0 ? -(y1 - y0) / len * half : 0.0;
+    const double ny = len > 0 ? (x1 - x0) / len * half : half;
+    corners = {{x0 + nx, y0 + ny}, {x0 - nx, y0 - ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}};
+    for (auto& c : corners) c = frame.map(c.first, c.second);
+  } else {
+    double left = -o->content.origin_x, top = -o->content.origin_y;
+    double right = left + o->content.w, bottom = top + o->content.h;
+    if (o->kind == Kind::imageex) {
+      // Drawn from its anchor for "length" pixels in its facing direction.
+      const double length = std::max(get(p, Param::length), 0.0);
+      const double gx = get(p, Param::gravityx);
+      left = get(p, Param::mirror) != 0 ? gx - length : gx;
+      right = get(p, Param::mirror) != 0 ? gx : gx + length;
+    }
+    const Affine m = frame.then(placement(p));
+    corners = {m.map(left, top), m.map(right, top), m.map(left, bottom), m.map(right, bottom)};
+  }
+  Box b{corners[0].first, corners[0].second, corners[0].first, corners[0].second};
+  for (const auto& [x, y] : corners) {
+    b.left = std::min(b.left, x);
+    b.right = std::max(b.right, x);
+    b.top = std::min(b.top, y);
+    b.bottom = std::max(b.bottom, y);
+  }
+  return b;
+}
+
+std::vector<std::uint32_t> RefHost::sorted_children(std::uint32_t index) const {
+  std::vector<std::uint32_t> kids;
+  for (std::uint32_t k : objects_[index].children) {
+    if (objects_[k].removed_at < 0) kids.push_back(k);
+  }
+  std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t x, std::uint32_t y) {
+    const double lx = objects_[x].params[static_cast<std::size_t>(Param::layer)];
+    const double ly = objects_[y].params[static_cast<std::size_t>(Param::layer)];
+    return lx != ly ? lx < ly : objects_[x].attach_seq < objects_[y].attach_seq;
+  });
+  return kids;
+}
+
+std::vector<ObjId> RefHost::draw_order() const {
+  // A parent draws before its children; among siblings a higher layer draws
+  // in front and, within a layer, the child attached later.
+  std::vector<ObjId> out;
+  std::vector<std::uint32_t> stack{0};
+  while (!stack.empty()) {
+    const std::uint32_t i = stack.back();
+    stack.pop_back();
+    if (!(objects_[i].params[static_cast<std::size_t>(Param::visible)] > 0)) continue;
+    out.push_back(handle(i));
+    const auto kids = sorted_children(i);
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+  }
+  return out;
+}
+
+ordered_json RefHost::state_json() const {
+  ordered_json doc;
+  doc["t"] = now_;
+  doc["screen"] = {config_.screen_w, config_.screen_h};
+  std::vector<std::int64_t> place(objects_.size(), -1);
+  {
+    std::int64_t n = 0;
+    for (ObjId id : draw_order()) place[id.index] = n++;
+  }
+  ordered_json objs = ordered_json::array();
+  for (std::uint32_t i = 0; i < objects_.size(); ++i) {
+    const Object& o = objects_[i];
+    const ObjectInfo inf = info(handle(i));
+    ordered_json j;
+    j["id"] = i;
+    j["kind"] = inf.kind;
+    j["content"] = o.content.keys;
+    if (!o.content.keys.empty()) j["loaded"] = o.content.loaded;
+    j["name"] = o.name;
+    j["parent"] = o.parent == none ? ordered_json(nullptr) : ordered_json(o.parent);
+    j["role"] = inf.role.empty() ? ordered_json(nullptr) : ordered_json(inf.role);
+    j["created"] = i;
+    j["created_at"] = o.created_at;
+    j["creator"] = o.creator == 0 ? ordered_json("host") : ordered_json(instances_[o.creator].key);
+    j["attached_at"] = o.attached_at < 0 ? ordered_json(nullptr) : ordered_json(o.attached_at);
+    j["layer"] = o.params[static_cast<std::size_t>(Param::layer)];
+    j["removed_at"] = o.removed_at < 0 ? ordered_json(nullptr) : ordered_json(o.removed_at);
+    j["present"] = present_index(i);
+    j["shown"] = shown_index(i);
+    if (o.kind == Kind::partical) j["emitting"] = emitting(handle(i));
+    ordered_json params;
+    for (std::size_t p = 0; p < param_count; ++p) params[std::string(param_names[p])] = o.params[p];
+    j["params"] = std::move(params);
+    j["size"] = {o.content.w, o.content.h};
+    const Box b = box(handle(i));
+    j["box"] = {b.left, b.top, b.right, b.bottom};
+    j["mirrored"] = drawn_mirrored(handle(i));
+    j["draw"] = place[i] < 0 ? ordered_json(nullptr) : ordered_json(place[i]);
+    if (!o.blend_src.empty()) j["blend"] = {o.blend_src, o.blend_dst};
+    objs.push_back(std::move(j));
+  }
+  doc["objects"] = std::move(objs);
+  ordered_json msgs = ordered_json::array();
+  for (const MessageRecord& m : messages_) {
+    ordered_json values = ordered_json::array();
+    for (const MsgValue& v : m.values) {
+      if (v.is_number()) {
+        values.push_back(v.number());
+      } else {
+        values.push_back(v.text());
+      }
+    }
+    msgs.push_back(ordered_json{{"id", m.id},
+                                {"name", m.name},
+                                {"from", m.sender_key},
+                                {"inst", m.sender},
+                                {"cb", m.callback},
+                                {"posted_at", m.posted_at},
+                                {"due", m.due},
+                                {"delivered_at", m.delivered_at < 0 ? ordered_json(nullptr) : ordered_json(m.delivered_at)},
+                                {"order", m.order < 0 ? ordered_json(nullptr) : ordered_json(m.order)},
+                                {"values", std::move(values)}});
+  }
+  doc["messages"] = std::move(msgs);
+  ordered_json scripts = ordered_json::array();
+  for (std::size_t i = 1; i < instances_.size(); ++i) {
+    const InstanceRecord& r = instances_[i];
+    static constexpr const char* kinds[] = {"actor", "skill", "effect"};
+    scripts.push_back(ordered_json{{"inst", r.id},
+                                   {"key", r.key},
+                                   {"kind", r.stage ? "stage" : kinds[static_cast<int>(r.kind)]},
+                                   {"started_at", r.started_at},
+                                   {"by_msg", r.started_by == 0 ? ordered_json(nullptr) : ordered_json(r.started_by)},
+                                   {"root", r.root ? ordered_json(r.root.index) : ordered_json(nullptr)},
+                                   {"args", r.args}});
+  }
+  doc["scripts"] = std::move(scripts);
+  ordered_json shakes = ordered_json::array();
+  for (const ShakeRecord& s : shakes_) {
+    shakes.push_back(ordered_json{{"t", s.t}, {"strength", s.strength}, {"from", instances_[s.from].key}});
+  }
+  doc["shakes"] = std::move(shakes);
+  ordered_json diags = ordered_json::array();
+  for (const Diagnostic& d : diagnostics_) {
+    diags.push_back(ordered_json{{"t", d.t}, {"key", d.key}, {"inst", d.inst}, {"cb", d.callback},
+                                 {"fn", d.call}, {"text", d.text}});
+  }
+  doc["diagnostics"] = std::move(diags);
+  return doc;
+}
+
+}  // namespace bfx::ref

@@ -1,0 +1,10 @@
+#include "scripts/registration.h"
+
+namespace bfx {
+
+Registry& builtin_scripts() {
+  static Registry registry;
+  return registry;
+}
+
+}  // namespace bfx

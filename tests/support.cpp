@@ -1,0 +1,93 @@
+#include "tests/support.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "scripts/registration.h"
+
+namespace bfx::test {
+
+World::World(WorldOptions o) {
+  ref::Catalogue catalogue = ref::Catalogue::builtin();
+  if (!o.catalogue.is_null()) catalogue.merge(o.catalogue);
+  ref::HostConfig config;
+  config.screen_w = o.screen_w;
+  config.screen_h = o.screen_h;
+  config.seed = o.seed;
+  config.scripted_random = o.random;
+  host_ = std::make_unique<ref::RefHost>(builtin_scripts(), std::move(catalogue), config);
+  if (!o.fighters) return;
+  ref::FighterSetup caster;
+  caster.x = o.caster_x;
+  caster.y = o.caster_y;
+  caster.side = o.caster_side;
+  caster.figure_set = o.caster_figure;
+  caster.skills = o.skills;
+  ref::FighterSetup target = caster;
+  target.x = o.target_x;
+  target.y = o.target_y;
+  target.side = o.target_side;
+  target.figure_set = o.target_figure;
+  host_->add_fighter(caster);
+  host_->add_fighter(target);
+}
+
+InstanceId World::actor(int fighter, std::string name, std::vector<double> args, std::string text) {
+  host_->call_actor(fighter, ref::ActorCall{std::move(name), std::move(args), std::move(text)});
+  return host_->fighter_instance(fighter);
+}
+
+InstanceId World::launch(std::string_view key, double src_x, double src_y, double dst_x, double dst_y,
+                         double scale, int skillid, int caster, int target) {
+  return host_->start_skill(key, caster, target, skillid, src_x, src_y, dst_x, dst_y, scale);
+}
+
+InstanceId World::effect(std::string_view key, double x, double y, double scale, double mirror, double r,
+                         double g, double b) {
+  return host_->start_effect(key, x, y, scale, mirror, r, g, b);
+}
+
+std::vector<ObjId> World::created_by(InstanceId inst, std::string_view content) const {
+  std::vector<ObjId> out;
+  for (ObjId id : host_->objects_created_by(inst)) {
+    const auto info = host_->info(id);
+    if (content.empty() || std::find(info.content.begin(), info.content.end(), content) != info.content.end()) {
+      out.push_back(id);
+    }
+  }
+  return out;
+}
+
+ObjId World::only(std::string_view content) const {
+  const auto found = host_->objects_with_content(content);
+  EXPECT_EQ(found.size(), 1u) << "objects loaded with \"" << content << "\"";
+  return found.empty() ? ObjId{} : found.front();
+}
+
+std::vector<ref::MessageRecord> World::posted_by(InstanceId inst) const {
+  std::vector<ref::MessageRecord> out;
+  for (const auto& m : host_->messages()) {
+    if (m.sender == inst) out.push_back(m);
+  }
+  return out;
+}
+
+std::vector<ref::MessageRecord> World::delivered_from(InstanceId inst) const {
+  auto out = posted_by(inst);
+  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+    const auto ka = a.order < 0 ? INT64_MAX : a.order;
+    const auto kb = b.order < 0 ? INT64_MAX : b.order;
+    return ka < kb;
+  });
+  return out;
+}
+
+std::vector<std::string> timeline(const std::vector<ref::MessageRecord>& messages) {
+  std::vector<std::string> out;
+  for (const auto& m : messages) out.push_back(fmt::format("{}@{}", m.name, m.due));
+  return out;
+}
+
+}  // namespace bfx::test

@@ -1,0 +1,81 @@
+// A small world for tests: the reference host with the built-in scripts and
+// catalogue and two fighters, plus short-hands for starting scripts and
+// reading what the host observes.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "refhost/ref_host.h"
+
+namespace bfx::test {
+
+struct WorldOptions {
+  // Fighter 0 (the caster in skill tests) and fighter 1 (the target).
+  double caster_x = 200;
+  double caster_y = 400;
+  int caster_side = 1;
+  double target_x = 600;
+  double target_y = 400;
+  int target_side = -1;
+  std::string caster_figure = "hero_a";
+  std::string target_figure = "hero_b";
+  // Skill data, given to both fighters.
+  std::map<int, ref::SkillData> skills;
+  double screen_w = 800;
+  double screen_h = 480;
+  std::uint64_t seed = 7;
+  std::vector<double> random;  // scripted answers to the random draws
+  nlohmann::json catalogue;    // catalogue overrides
+  bool fighters = true;        // false: no fighters at all
+};
+
+class World {
+ public:
+  explicit World(WorldOptions options = {});
+
+  ref::RefHost& host() { return *host_; }
+
+  // Calls an actor callback on a fighter now; returns the fighter's instance.
+  InstanceId actor(int fighter, std::string name, std::vector<double> args = {},
+                   std::string text = {});
+  // Starts a skill now, fighter 0 casting at fighter 1 unless told otherwise.
+  InstanceId launch(std::string_view key, double src_x, double src_y, double dst_x, double dst_y,
+                    double scale, int skillid = 1, int caster = 0, int target = 1);
+  // Starts an effect now.
+  InstanceId effect(std::string_view key, double x, double y, double scale = 1, double mirror = 0,
+                    double r = 1, double g = 1, double b = 1);
+  InstanceId stage(std::string_view key) { return host_->start_stage(key); }
+
+  // Advances the master clock to t (absolute ms).
+  void at(ref::Time t) { host_->advance_to(t); }
+
+  double p(ObjId obj, std::string_view name) const { return host_->param(obj, name); }
+
+  // Objects an instance created, in creation order, optionally only those
+  // loaded with `content`.
+  std::vector<ObjId> created_by(InstanceId inst, std::string_view content = {}) const;
+  // The one object loaded with `content`; fails the test when there is not
+  // exactly one.
+  ObjId only(std::string_view content) const;
+
+  // Messages an instance posted, in posting order.
+  std::vector<ref::MessageRecord> posted_by(InstanceId inst) const;
+  // Messages an instance posted, in delivery order (undelivered ones last).
+  std::vector<ref::MessageRecord> delivered_from(InstanceId inst) const;
+
+  ObjId root(int fighter) const { return host_->fighter_root(fighter); }
+  ObjId body(int fighter) const { return host_->fighter_body(fighter); }
+
+ private:
+  std::unique_ptr<ref::RefHost> host_;
+};
+
+// "name@due" for each message, e.g. {"begin@0", "hit@600"}.
+std::vector<std::string> timeline(const std::vector<ref::MessageRecord>& messages);
+
+}  // namespace bfx::test
