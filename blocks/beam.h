@@ -24,8 +24,8 @@ enum class HeadForm {
 // width, set "posx", "posy", "visible" 0, ask the height, set ["gravityx"],
 // "gravityy" h/2, "centery" h/2, "centerx", "mirror" S. Not attached.
 struct BeamHead {
-  std::string_view first;
-  std::string_view second;
+  std::string_view first{};
+  std::string_view second{};
   HeadForm form = HeadForm::caster_edge;
   double x = 0;
   double y = 0;
@@ -36,7 +36,7 @@ ObjId beam_head(UserData ud, const BeamHead& h);
 // Beam body: create "imageex", load (image, -1, 0, 1), set "posx", "posy",
 // "mirror" S, ask the height, set "gravityy" h/2, "centery" h/2. Not attached.
 struct BeamBody {
-  std::string_view image;
+  std::string_view image{};
   double x = 0;
   double y = 0;
   int S = 0;
@@ -57,9 +57,9 @@ void centre_on_content(UserData ud, ObjId obj);
 Keys caster_jitter(double E);
 
 struct BeamParts {
-  ObjId head;
-  ObjId body;
-  ObjId end;
+  ObjId head{};
+  ObjId body{};
+  ObjId end{};
 };
 
 // The caster-anchored assembly on the skill root, every track bound at T0:
@@ -67,21 +67,21 @@ struct BeamParts {
 // (length, thickness); head attached at once on layer 2; impact end (end
 // pulse, centring, visibility) attached at once on layer 2; jitter.
 struct CasterBeam {
-  ObjId root;
+  ObjId root{};
   int S = 0;
   int D = 1;
   int T0 = 0;
-  std::string_view head_first;
-  std::string_view head_second;
-  std::string_view body;
-  std::string_view end;
+  std::string_view head_first{};
+  std::string_view head_second{};
+  std::string_view body{};
+  std::string_view end{};
   double head_x = 0;  // head "posx" before the -S*w (-50*D puts it 50 px back)
-  std::span<const Key> head_pulse;  // ("scaley", "scalex", "alpha")
-  std::span<const Key> length;      // ("length")
-  std::span<const Key> thickness;   // ("scaley")
-  std::span<const Key> end_pulse;   // ("scaley", "scalex")
-  std::span<const Key> jitter;      // ("posx")
-  std::function<void()> after_head;
+  std::span<const Key> head_pulse{};  // ("scaley", "scalex", "alpha")
+  std::span<const Key> length{};      // ("length")
+  std::span<const Key> thickness{};   // ("scaley")
+  std::span<const Key> end_pulse{};   // ("scaley", "scalex")
+  std::span<const Key> jitter{};      // ("posx")
+  std::function<void()> after_head{};
 };
 BeamParts caster_beam(UserData ud, const CasterBeam& b);
 
@@ -91,32 +91,32 @@ BeamParts caster_beam(UserData ud, const CasterBeam& b);
 // impact end layer 1); visibility, head pulse and thickness tracks bound at
 // 0, length, jitter and end pulse tracks at `attach`.
 struct StageBeam {
-  ObjId root;
+  ObjId root{};
   int S = 0;
   int D = 1;
   double src_x = 0;
   double src_y = 0;
-  std::string_view head_first;
-  std::string_view head_second;
-  std::string_view body;
-  std::string_view end;
+  std::string_view head_first{};
+  std::string_view head_second{};
+  std::string_view body{};
+  std::string_view end{};
   int attach = 550;
-  std::span<const Key> head_pulse;
-  std::span<const Key> length;
-  std::span<const Key> thickness;
-  std::span<const Key> jitter;
-  std::span<const Key> end_pulse;
+  std::span<const Key> head_pulse{};
+  std::span<const Key> length{};
+  std::span<const Key> thickness{};
+  std::span<const Key> jitter{};
+  std::span<const Key> end_pulse{};
 };
 BeamParts stage_beam(UserData ud, const StageBeam& b);
 
 // Push-back: a "posx" track on the targeted hero's root, bound at `bind`,
 // whose keys are dst_x + offset * D for the offsets given (mode as given).
 struct PushBack {
-  ObjId target_root;
+  ObjId target_root{};
   double dst_x = 0;
   int D = 1;
   int bind = 0;
-  std::span<const Key> offsets;  // (time, mode, {offset along D})
+  std::span<const Key> offsets{};  // (time, mode, {offset along D})
 };
 TrackId push_back(UserData ud, const PushBack& p);
 
@@ -125,7 +125,7 @@ TrackId push_back(UserData ud, const PushBack& p);
 struct RingPost {
   int t = 0;
   bool at_target = false;
-  std::string_view key;
+  std::string_view key{};
   double scale = 1;
 };
 struct ChargeRings {
@@ -134,7 +134,7 @@ struct ChargeRings {
   double dst_x = 0;
   double dst_y = 0;
   int S = 0;
-  std::span<const RingPost> posts;
+  std::span<const RingPost> posts{};
 };
 void charge_rings(UserData ud, const ChargeRings& r);
 

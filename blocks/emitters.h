@@ -13,8 +13,8 @@ namespace bfx {
 // with the mode-0 keys 0: 1.0 and length: 0, bound at `bind`. It sprays from
 // the later of its attachment and the bind until bind + length.
 struct TimedEmitter {
-  ObjId parent;
-  std::string_view file;
+  ObjId parent{};
+  std::string_view file{};
   double x = 0;
   double y = 0;
   int attach = 0;
@@ -27,13 +27,13 @@ ObjId timed_emitter(UserData ud, const TimedEmitter& e);
 // The files of one muzzle family. An empty name means the family has no
 // emitter of that role.
 struct MuzzleFamily {
-  std::string_view forward;         // S = 0
-  std::string_view forward_right;   // S = 1
-  std::string_view vertical;        // S = 0
-  std::string_view vertical_right;  // S = 1
-  std::string_view ring;
-  std::string_view ring2;
-  std::string_view all_round;
+  std::string_view forward{};         // S = 0
+  std::string_view forward_right{};   // S = 1
+  std::string_view vertical{};        // S = 0
+  std::string_view vertical_right{};  // S = 1
+  std::string_view ring{};
+  std::string_view ring2{};
+  std::string_view all_round{};
 };
 
 inline constexpr MuzzleFamily par_bo{
@@ -91,8 +91,8 @@ inline constexpr MuzzleFamily par_bo2_green{
 // attached at `attach` on layer 4, "shoot" tracks bound at `bind` (the
 // all-round one at `all_round_bind`).
 struct Muzzle {
-  ObjId stage;
-  MuzzleFamily files;
+  ObjId stage{};
+  MuzzleFamily files{};
   double src_x = 0;
   double src_y = 0;
   int S = 0;
@@ -112,7 +112,7 @@ void muzzle_emitters(UserData ud, const Muzzle& m);
 // "partical/hurt_<colour>_circle1.xml" at (x, y), attached and bound at `at`.
 enum class HurtColour { red, blue };
 struct HurtEmitters {
-  ObjId stage;
+  ObjId stage{};
   HurtColour colour = HurtColour::red;
   double x = 0;
   double y = 0;

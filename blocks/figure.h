@@ -14,7 +14,7 @@ namespace bfx {
 // life. create, load (plays -1, flag 1), "posx", "posy", "scalex" 1.5,
 // "scaley" 1.5, "life", attached to the parent at the start on layer 4.
 struct SpeedLines {
-  ObjId parent;
+  ObjId parent{};
   double x = 0;
   double y = 0;
   int start = 0;
@@ -26,8 +26,8 @@ ObjId speed_lines(UserData ud, const SpeedLines& s);
 // the start on layer 2, fading ("alpha" 0.4 -> 0 in 300 ms) while it grows
 // (scale 1.0 -> 1.4). Returns the clone.
 struct AfterImage {
-  ObjId figure;
-  ObjId parent;
+  ObjId figure{};
+  ObjId parent{};
   int start = 0;
 };
 ObjId body_afterimage(UserData ud, const AfterImage& a);
@@ -38,12 +38,12 @@ ObjId body_afterimage(UserData ud, const AfterImage& a);
 // B on layer 0, C on layer 4) and given its ("posx", "posy", "visible") track
 // bound at 2. Returns A, B, C.
 struct CloneTrio {
-  ObjId figure;
-  ObjId parent;
+  ObjId figure{};
+  ObjId parent{};
   double bx = 0;
   double by = 0;
   int D = 1;  // signed side
-  std::function<void(UserData, ObjId)> setup;
+  std::function<void(UserData, ObjId)> setup{};
 };
 std::array<ObjId, 3> clone_trio(UserData ud, const CloneTrio& c);
 

@@ -11,8 +11,8 @@
 namespace bfx {
 
 struct FlickerImage {
-  ObjId root;
-  std::string_view image;
+  ObjId root{};
+  std::string_view image{};
   // Pivot and anchor at the middle of the content, or the fixed numbers.
   bool centred = true;
   double centerx = 0;
@@ -22,13 +22,13 @@ struct FlickerImage {
   int attach = 0;
   int layer = 0;
   Loop loop = Loop::unset;
-  std::span<const Key> keys;  // (t, 1, {scalex, scaley, alpha, roll})
+  std::span<const Key> keys{};  // (t, 1, {scalex, scaley, alpha, roll})
   int bind = 0;
 };
 
 struct Flicker {
-  ObjId image;
-  TrackId track;
+  ObjId image{};
+  TrackId track{};
 };
 
 // create "image", load (-1), "visible" 1; pivot and anchor (ask width and

@@ -30,16 +30,16 @@ struct MoteSet {
   int layer = 3;
   int bind = 0;               // converge and fade tracks bound here
   int converge_length = 800;  // converge track: 0: (x, y) -> length: (0, 0)
-  std::span<const MoteKey> fade;
+  std::span<const MoteKey> fade{};
   int late_bind = -1;  // a late fade track is bound here when >= 0
-  std::span<const MoteKey> late_fade;
+  std::span<const MoteKey> late_fade{};
 };
 
 // Mote content: an image (loader argument -1) or an animation looped without
 // end (plays -1, flag 1).
 struct Gather {
-  ObjId root;
-  std::string_view content;
+  ObjId root{};
+  std::string_view content{};
   bool animation = false;
   MoteSet near;
   MoteSet far;

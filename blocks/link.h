@@ -11,11 +11,11 @@ namespace bfx {
 
 // The five tracks of a link, as a member writes them.
 struct LinkKeys {
-  Keys caster_end;     // ("scalex", "scaley", "alpha", "roll")
-  Keys target_end;     // ("scalex", "scaley", "alpha", "roll")
-  Keys strip_pulse;    // ("scaley", "alpha")
-  Keys strip_texture;  // ("tex_trans")
-  Keys strip_close;    // ("scalex")
+  Keys caster_end{};     // ("scalex", "scaley", "alpha", "roll")
+  Keys target_end{};     // ("scalex", "scaley", "alpha", "roll")
+  Keys strip_pulse{};    // ("scaley", "alpha")
+  Keys strip_texture{};  // ("tex_trans")
+  Keys strip_close{};    // ("scalex")
 };
 
 // The link keys of the standard timeline (the ends and the strip shrink away
@@ -29,9 +29,9 @@ LinkKeys standard_link_keys(double k, double scale, double alpha_at_100, double 
 // their points on layer 2; the strip from the launch point to the hurt point
 // on layer 1. Every track bound at 0.
 struct Link {
-  ObjId root;
-  std::string_view end_image;
-  std::string_view strip_image;
+  ObjId root{};
+  std::string_view end_image{};
+  std::string_view strip_image{};
   double src_x = 0;
   double src_y = 0;
   double dst_x = 0;
@@ -39,9 +39,9 @@ struct Link {
   const LinkKeys* keys = nullptr;
 };
 struct LinkParts {
-  ObjId caster_end;
-  ObjId target_end;
-  ObjId strip;
+  ObjId caster_end{};
+  ObjId target_end{};
+  ObjId strip{};
 };
 LinkParts link(UserData ud, const Link& l);
 
@@ -50,7 +50,7 @@ LinkParts link(UserData ud, const Link& l);
 // the root's origin, scale 4, "life" -1) to the target hero root at hide_at on
 // layer 3, show the body again at show_at. Returns the animation.
 struct TargetSwap {
-  std::string_view animation;
+  std::string_view animation{};
   int hide_at = 1500;
   int show_at = 4000;
 };

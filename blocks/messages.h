@@ -13,7 +13,7 @@ struct Effect {
   double x = 0;
   double y = 0;
   double scale = 1;
-  std::string_view key;
+  std::string_view key{};
   double mirror = 0;
   double r = 1;
   double g = 1;
