@@ -111,6 +111,8 @@ const InstanceRecord& RefHost::instance(InstanceId id) const {
 InstanceId RefHost::new_instance(InstanceRecord record) {
   record.id = static_cast<InstanceId>(instances_.size());
   record.started_at = now_;
+  record.started_by = starting_msg_;
+  starting_msg_ = 0;
   instances_.push_back(std::move(record));
   const InstanceRecord& r = instances_.back();
   if (config_.trace) {
@@ -1339,9 +1341,11 @@ Time RefHost::run_until_quiet(Time limit) {
 // Delivery and routing
 
 void RefHost::deliver(std::uint32_t id) {
-  MessageRecord& m = messages_[id - 1];
-  m.delivered_at = now_;
-  m.order = deliveries_++;
+  MessageRecord& record = messages_[id - 1];
+  record.delivered_at = now_;
+  record.order = deliveries_++;
+  // A copy: the scripts that routing starts post messages of their own.
+  const MessageRecord m = record;
   if (config_.trace) {
     trace_line(ordered_json{{"type", "deliver"},
                             {"t", now_},
@@ -1355,7 +1359,7 @@ void RefHost::deliver(std::uint32_t id) {
 }
 
 void RefHost::route(const MessageRecord& m) {
-  const InstanceRecord& sender = instances_[m.sender];
+  const InstanceRecord sender = instances_[m.sender];
   auto number = [&](std::size_t i, double fallback) {
     return i < m.values.size() && m.values[i].is_number() ? m.values[i].number() : fallback;
   };
@@ -1390,8 +1394,9 @@ void RefHost::route(const MessageRecord& m) {
     const double th = tbody ? objects_[tbody.index].content.h : 0.0;
     const double dst_x = troot.params[static_cast<std::size_t>(Param::posx)];
     const double dst_y = troot.params[static_cast<std::size_t>(Param::posy)] - th / 2;
-    const InstanceId inst = start_skill(key, caster, target, skillid, src_x, src_y, dst_x, dst_y, number(2, 1));
-    if (inst != 0) instances_[inst].started_by = m.id;
+    starting_msg_ = m.id;
+    start_skill(key, caster, target, skillid, src_x, src_y, dst_x, dst_y, number(2, 1));
+    starting_msg_ = 0;
   } else if (m.name == "hit") {
     if (sender.kind != ScriptKind::skill || sender.target < 0) return;
     const Object& troot = objects_[fighters_[static_cast<std::size_t>(sender.target)].root.index];
@@ -1416,9 +1421,10 @@ void RefHost::route(const MessageRecord& m) {
       }
       return;
     }
-    const InstanceId inst = start_effect(key, number(0, 0), number(1, 0), number(2, 1), number(4, 0),
-                                         number(5, 1), number(6, 1), number(7, 1));
-    if (inst != 0) instances_[inst].started_by = m.id;
+    starting_msg_ = m.id;
+    start_effect(key, number(0, 0), number(1, 0), number(2, 1), number(4, 0), number(5, 1), number(6, 1),
+                 number(7, 1));
+    starting_msg_ = 0;
   }
 }
 

@@ -446,6 +446,7 @@ class RefHost final : public Host {
   Time applied_at_ = -1;
   std::uint64_t seq_ = 0;
   std::int64_t deliveries_ = 0;
+  std::uint32_t starting_msg_ = 0;  // the message whose routing starts a script
   std::vector<Object> objects_;
   std::vector<Track> tracks_;
   std::vector<Binding> bindings_;
