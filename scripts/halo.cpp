@@ -26,7 +26,6 @@ struct Form {
   constexpr Form(std::initializer_list<Key> list) {
     for (const Key& key : list) keys[n++] = key;
   }
-  constexpr bool empty() const { return n == 0; }
   std::span<const Key> span() const { return {keys.data(), n}; }
 };
 
