@@ -1355,7 +1355,10 @@ void RefHost::deliver(std::uint32_t id) {
                             {"from", m.sender_key},
                             {"inst", m.sender}});
   }
-  route(m);
+  // Routing may start a script that posts messages, which can move
+  // messages_; route a copy.
+  const MessageRecord delivered = m;
+  route(delivered);
 }
 
 void RefHost::route(const MessageRecord& m) {
