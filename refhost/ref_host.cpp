@@ -1355,10 +1355,7 @@ void RefHost::deliver(std::uint32_t id) {
                             {"from", m.sender_key},
                             {"inst", m.sender}});
   }
-  // Routing may start a script that posts messages, which can move
-  // messages_; route a copy.
-  const MessageRecord delivered = m;
-  route(delivered);
+  route(m);
 }
 
 void RefHost::route(const MessageRecord& m) {
