@@ -87,14 +87,7 @@ struct AddedKey {
   double t = 0;
   int mode = 0;
   std::vector<double> v;
-  friend bool operator==(const AddedKey&, const AddedKey&) = default;
 };
-
-inline void PrintTo(const AddedKey& k, std::ostream* os) {
-  *os << "{" << k.t << ", " << k.mode << ", {";
-  for (std::size_t i = 0; i < k.v.size(); ++i) *os << (i ? ", " : "") << k.v[i];
-  *os << "}}";
-}
 
 // A track a callback built and bound, as the host received it.
 struct BuiltTrack {
@@ -146,6 +139,22 @@ inline BuiltTrack track_on(World& w, InstanceId inst, std::string_view callback,
   }
   EXPECT_EQ(found.size(), 1u) << callback << ": tracks bound at " << delay;
   return found.empty() ? BuiltTrack{} : found.front();
+}
+
+// Checks a built track's keys, in the order they were added, against the
+// keys expected (values within 1e-9).
+inline void expect_keys(const BuiltTrack& track, const std::vector<AddedKey>& expected, const std::string& label) {
+  ASSERT_EQ(track.keys.size(), expected.size()) << label;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const AddedKey& a = track.keys[i];
+    const AddedKey& e = expected[i];
+    EXPECT_EQ(a.t, e.t) << label << ": key " << i;
+    EXPECT_EQ(a.mode, e.mode) << label << ": key " << i;
+    ASSERT_EQ(a.v.size(), e.v.size()) << label << ": key " << i;
+    for (std::size_t j = 0; j < e.v.size(); ++j) {
+      EXPECT_NEAR(a.v[j], e.v[j], 1e-9) << label << ": key " << i << " value " << j;
+    }
+  }
 }
 
 // The values of the first message of that name an instance posted.
