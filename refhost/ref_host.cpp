@@ -404,7 +404,7 @@ void RefHost::update_deadline(std::uint32_t index) {
   Time deadline = never;
   const double life = obj.params[static_cast<std::size_t>(Param::life)];
   if (life >= 0) deadline = obj.attached_at + static_cast<Time>(std::ceil(life));
-  if (obj.content.timed && obj.content.plays >= 0) {
+  if (obj.content.leaves && obj.content.plays >= 0) {
     deadline = std::min(deadline, obj.attached_at + obj.content.plays * obj.content.play_ms);
   }
   if (deadline != never) deadline = std::max(deadline, now_);
@@ -476,6 +476,9 @@ std::uint32_t RefHost::clone_tree(std::uint32_t source, bool top, InstanceId cre
     const Object& src = objects_[source];
     Object& dst = objects_[copy.index];
     dst.content = src.content;
+    // Like its tracks, an animation's departure after its plays is not
+    // copied: a clone stays until its own life or its parent's ends.
+    dst.content.leaves = false;
     dst.params = src.params;
     dst.blend_src = src.blend_src;
     dst.blend_dst = src.blend_dst;
@@ -770,6 +773,7 @@ void RefHost::scene_animation_init(InstanceId, ObjId id, std::string_view animat
   c.extras = {static_cast<double>(flag)};
   c.plays = plays < 0 ? -1 : plays;
   c.timed = true;
+  c.leaves = true;
   if (const AnimationInfo* info = catalogue_.animation(animation)) {
     c.loaded = true;
     c.w = info->w;
@@ -834,6 +838,7 @@ void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view w
   c.extras = {static_cast<double>(flag)};
   c.plays = plays < 0 ? -1 : plays;
   c.timed = true;
+  c.leaves = true;
   const FigureSet* set = catalogue_.figure_set(set_name);
   const auto it = set != nullptr ? set->animations.find(animation) : decltype(set->animations.end()){};
   if (set != nullptr && it != set->animations.end()) {
@@ -1284,7 +1289,7 @@ void RefHost::process(const Event& ev) {
       if (obj.generation != ev.a.generation || obj.deadline != ev.t) return;
       // The earlier of plays and life removes an animation; at a tie its
       // plays are done, so a finish binding still acts.
-      const bool by_plays = obj.content.timed && obj.content.plays >= 0 &&
+      const bool by_plays = obj.content.leaves && obj.content.plays >= 0 &&
                             obj.attached_at + obj.content.plays * obj.content.play_ms <= ev.t;
       remove(ev.a.index, by_plays ? "plays" : "life");
       return;

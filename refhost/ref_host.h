@@ -316,7 +316,8 @@ class RefHost final : public Host {
     double origin_y = 0;
     Time play_ms = 0;
     int plays = -1;          // plays of an animation; -1 without end
-    bool timed = false;      // leaves the scene when its plays are done
+    bool timed = false;      // an animation, played `plays` times
+    bool leaves = false;     // leaves the scene when its plays are done (not so for a clone)
     int figure_of = -1;      // a default figure, drawn mirrored when its fighter faces -x
     std::vector<double> extras;
   };

@@ -25,12 +25,12 @@ struct WorldOptions {
   std::string caster_figure = "hero_a";
   std::string target_figure = "hero_b";
   // Skill data, given to both fighters.
-  std::map<int, ref::SkillData> skills;
+  std::map<int, ref::SkillData> skills{};
   double screen_w = 800;
   double screen_h = 480;
   std::uint64_t seed = 7;
-  std::vector<double> random;  // scripted answers to the random draws
-  nlohmann::json catalogue;    // catalogue overrides
+  std::vector<double> random{};  // scripted answers to the random draws
+  nlohmann::json catalogue{};   // catalogue overrides
   bool fighters = true;        // false: no fighters at all
 };
 
