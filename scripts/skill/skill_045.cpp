@@ -1,0 +1,42 @@
+// The stage-anchored beam at twice the skill's scale, opened by a ring at the
+// caster; its body is twice as thick again.
+#include "blocks/messages.h"
+#include "scripts/registration.h"
+#include "scripts/skill/stage_beam_keys.h"
+
+namespace bfx {
+namespace {
+
+void obj_preload(UserData) {}
+
+void obj_init(UserData ud) { api_my_skill_root(ud); }
+
+void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*dst_y*/, double scale) {
+  scale *= 2;
+  api_post_msg(ud, 0, msg::begin);
+  const ObjId root = api_my_skill_root(ud);
+  set_params(ud, root, {{"posx", 0}, {"posy", 0}});
+  const int S = api_scene_hero_launch_get_bool_side(ud);
+  const int D = api_scene_hero_launch_get_side(ud);
+  post_effect(ud, 600, {.x = src_x, .y = src_y, .scale = scale, .key = "halo2"});
+  post_effect(ud, 800, {.x = dst_x, .y = src_y, .scale = scale, .key = "halo2hit", .r = 1.5, .g = 1.5, .b = 1.0});
+
+  const Keys length = stage_keys::reach(stage_keys::span(src_x, dst_x, D));
+  stage_keys::beam(
+      ud, root, S, D, src_x, src_y, dst_x,
+      {.images = stage_keys::pohuaiguangxian, .k = scale, .thick = 2 * scale, .length = length, .end_last = 850});
+
+  api_post_msg(ud, 800, msg::hit);
+  post_shake(ud, 800, 3);
+  post_effect(ud, 800,
+              {.x = dst_x, .y = src_y, .scale = scale, .key = "effect/eff_bo_03", .mirror = static_cast<double>(S)});
+  api_post_msg(ud, 1600, msg::end);
+
+  stage_keys::muzzle(ud, par_bo2, src_x, src_y, S, D);
+}
+
+const SkillScript script{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
+BFX_REGISTER_SCRIPT("skill/skill_045", script);
+
+}  // namespace
+}  // namespace bfx

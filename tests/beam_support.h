@@ -1,0 +1,123 @@
+// Small readers shared by the beam tests.
+#pragma once
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support.h"
+
+namespace bfx::test {
+
+// The world with the caster facing `side` at caster_x and the target at
+// target_x.
+inline WorldOptions facing(int side, double caster_x, double target_x) {
+  WorldOptions o;
+  o.caster_side = side;
+  o.caster_x = caster_x;
+  o.target_side = -side;
+  o.target_x = target_x;
+  return o;
+}
+
+// "name@due(values...)" of one message, e.g. "effect@800(590,330,0.8,halo2hit,0,1,1,1)".
+inline std::string describe(const ref::MessageRecord& m) {
+  std::string out = fmt::format("{}@{}", m.name, m.due);
+  if (m.values.empty()) return out;
+  std::vector<std::string> parts;
+  for (const MsgValue& v : m.values) parts.push_back(v.is_number() ? fmt::format("{}", v.number()) : v.text());
+  return out + "(" + fmt::format("{}", fmt::join(parts, ",")) + ")";
+}
+
+inline std::vector<std::string> described(const std::vector<ref::MessageRecord>& messages) {
+  std::vector<std::string> out;
+  for (const auto& m : messages) out.push_back(describe(m));
+  return out;
+}
+
+// The first content key of each object an instance created, in creation order.
+inline std::vector<std::string> contents(World& w, InstanceId inst) {
+  std::vector<std::string> out;
+  for (ObjId id : w.created_by(inst)) {
+    const auto info = w.host().info(id);
+    out.push_back(info.content.empty() ? info.kind : info.content.front());
+  }
+  return out;
+}
+
+// The one object that `inst` created with `content`.
+inline ObjId made(World& w, InstanceId inst, std::string_view content) {
+  const auto found = w.created_by(inst, content);
+  EXPECT_EQ(found.size(), 1u) << "objects loaded with \"" << content << "\"";
+  return found.empty() ? ObjId{} : found.front();
+}
+
+// The host calls of an instance's obj_launch in call order, written short:
+// objects by their first content key ("root", "stage", "target" for the
+// skill root, the stage root and the target's root), tracks by their
+// parameter names. Key adds are left out; key values are checked elsewhere.
+inline std::vector<std::string> launch_calls(World& w, InstanceId inst) {
+  std::map<std::string, std::string> names;
+  auto ref = [](ObjId id) { return fmt::format("obj{}", id.index); };
+  for (ObjId id : w.created_by(inst)) {
+    const auto info = w.host().info(id);
+    names[ref(id)] = info.content.empty() ? info.kind : info.content.front();
+  }
+  names[ref(w.host().instance(inst).root)] = "root";
+  names[ref(w.host().stage_root())] = "stage";
+  names[ref(w.host().fighter_root(1))] = "target";
+  auto name = [&](const nlohmann::json& j) {
+    return names.contains(j.get<std::string>()) ? names[j.get<std::string>()] : j.get<std::string>();
+  };
+  auto num = [](const nlohmann::json& j) { return fmt::format("{}", j.get<double>()); };
+  std::map<std::string, std::string> track_names;
+  std::vector<std::string> out;
+  for (const std::string& line : w.host().trace()) {
+    const auto j = nlohmann::json::parse(line);
+    if (j["type"] != "call" || j["inst"] != inst || j["cb"] != "obj_launch") continue;
+    const std::string fn = j["fn"].get<std::string>().substr(4);  // without "api_"
+    const auto& a = j["args"];
+    if (fn == "scene_obj_create") {
+      out.push_back("create " + a[0].get<std::string>());
+    } else if (fn == "scene_change_image_init") {
+      out.push_back("load " + a[1].get<std::string>() + " " + num(a[2]) + " " + a[3].get<std::string>() + " " +
+                    num(a[4]));
+    } else if (fn.starts_with("scene_") && fn.ends_with("_init")) {
+      std::string text = "load";
+      for (std::size_t i = 1; i < a.size(); ++i) text += " " + (a[i].is_string() ? a[i].get<std::string>() : num(a[i]));
+      out.push_back(text);
+    } else if (fn == "scene_obj_set_param") {
+      out.push_back(name(a[0]) + "." + a[1].get<std::string>() + " = " + num(a[2]));
+    } else if (fn == "scene_obj_get_width" || fn == "scene_obj_get_height") {
+      out.push_back(name(a[0]) + (fn == "scene_obj_get_width" ? " width?" : " height?"));
+    } else if (fn == "obj_addto_obj") {
+      out.push_back(
+          fmt::format("attach {} to {} at {} layer {}", name(a[1]), name(a[2]), a[0].get<int>(), a[3].get<int>()));
+    } else if (fn == "auto_param_begin") {
+      std::vector<std::string> params = a[1].get<std::vector<std::string>>();
+      track_names[a[0].get<std::string>()] = fmt::format("{}", fmt::join(params, ","));
+    } else if (fn == "obj_bind_auto") {
+      out.push_back(
+          fmt::format("bind {} to {} at {}", track_names[a[2].get<std::string>()], name(a[1]), a[0].get<int>()));
+    } else if (fn == "post_msg") {
+      out.push_back(fmt::format("post {} at {}", a[1].get<std::string>(), a[0].get<int>()));
+    } else if (fn != "auto_create" && fn != "auto_param_add" && fn != "auto_param_end") {
+      out.push_back(fn);
+    }
+  }
+  return out;
+}
+
+inline void expect_box(const ref::Box& b, double left, double top, double right, double bottom,
+                       const std::string& what) {
+  constexpr double eps = 1e-6;
+  EXPECT_NEAR(b.left, left, eps) << what << " left";
+  EXPECT_NEAR(b.top, top, eps) << what << " top";
+  EXPECT_NEAR(b.right, right, eps) << what << " right";
+  EXPECT_NEAR(b.bottom, bottom, eps) << what << " bottom";
+}
+
+}  // namespace bfx::test
