@@ -41,10 +41,10 @@ ObjId one(World& w, InstanceId inst, std::string_view content) {
 // mirror flag, a shake by its strength.
 std::string describe(const ref::MessageRecord& m) {
   if (m.name == "effect") {
-    return fmt::format("{} {} ({}, {}) m{}@{}", m.values[3].text(), m.values[2].number(), m.values[0].number(),
+    return fmt::format("{} {:g} ({:g}, {:g}) m{:g}@{}", m.values[3].text(), m.values[2].number(), m.values[0].number(),
                        m.values[1].number(), m.values[4].number(), m.due);
   }
-  if (m.name == "zhendong") return fmt::format("zhendong {}@{}", m.values[0].number(), m.due);
+  if (m.name == "zhendong") return fmt::format("zhendong {:g}@{}", m.values[0].number(), m.due);
   return fmt::format("{}@{}", m.name, m.due);
 }
 
@@ -190,7 +190,7 @@ TEST_P(Skill006, EmittersAtBothEnds) {
   for (std::size_t i = 0; i < emitters.size(); ++i) {
     const ObjId e = emitters[i];
     EXPECT_EQ(w.host().info(e).parent, w.host().stage_root());
-    seen.push_back(fmt::format("{} ({}, {}) {} {}-{}", w.host().info(e).content.at(0), w.p(e, "posx"), w.p(e, "posy"),
+    seen.push_back(fmt::format("{} ({:g}, {:g}) {:g} {}-{}", w.host().info(e).content.at(0), w.p(e, "posx"), w.p(e, "posy"),
                                w.p(e, "layer"), from[i], until[i]));
   }
   EXPECT_EQ(seen, f.emitters);
