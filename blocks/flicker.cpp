@@ -1,0 +1,25 @@
+#include "blocks/flicker.h"
+
+namespace bfx {
+
+Flicker flicker_image(UserData ud, const FlickerImage& f) {
+  Flicker out;
+  out.image = api_scene_obj_create(ud, kind::image);
+  api_scene_image_init(ud, out.image, f.image, -1);
+  api_scene_obj_set_param(ud, out.image, "visible", 1);
+  if (f.centred) {
+    const double w = api_scene_obj_get_width(ud, out.image);
+    const double h = api_scene_obj_get_height(ud, out.image);
+    set_params(ud, out.image, {{"centerx", w / 2}, {"centery", h / 2}, {"gravityx", w / 2}, {"gravityy", h / 2}});
+  } else {
+    set_params(ud, out.image,
+               {{"centerx", f.centerx}, {"centery", f.centery}, {"gravityx", f.gravityx}, {"gravityy", f.gravityy}});
+  }
+  // Scale 0 until the track starts: nothing shows between attachment and bind.
+  set_params(ud, out.image, {{"scalex", 0}, {"scaley", 0}});
+  api_obj_addto_obj(ud, f.attach, out.image, f.root, f.layer);
+  out.track = bind_track(ud, f.bind, out.image, {"scalex", "scaley", "alpha", "roll"}, f.keys, f.loop);
+  return out;
+}
+
+}  // namespace bfx

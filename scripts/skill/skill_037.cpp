@@ -1,0 +1,38 @@
+// A link, then the target swap: the target's figure gives way to an
+// animation and the hit comes 200 ms after it is back.
+#include "blocks/link.h"
+#include "blocks/messages.h"
+#include "scripts/registration.h"
+
+namespace bfx {
+namespace {
+
+// The caster end's key scale, written just before its track is built.
+double scalestart = 0;
+
+void obj_preload(UserData) {}
+
+void obj_init(UserData ud) { api_my_skill_root(ud); }
+
+void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
+  api_post_msg(ud, 0, msg::begin);
+  const ObjId root = api_my_skill_root(ud);
+  set_params(ud, root, {{"posx", src_x}, {"posy", src_y}});
+
+  scalestart = 1.5 * scale;
+  const LinkKeys keys = standard_link_keys(scalestart, scale, 0.5, 0.5);
+  link(ud, {.root = root, .end_image = "qiaokeli1", .strip_image = "qiaokeli3", .src_x = src_x, .src_y = src_y,
+            .dst_x = dst_x, .dst_y = dst_y, .keys = &keys});
+
+  target_swap(ud, {.animation = "skill_37", .hide_at = 1500, .show_at = 4000});
+  api_post_msg(ud, 4200, msg::hit);
+  post_shake(ud, 700, 3);
+  post_shake(ud, 3600, 1);
+  api_post_msg(ud, 5000, msg::end);
+}
+
+const SkillScript skill_037{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
+BFX_REGISTER_SCRIPT("skill/skill_037", skill_037);
+
+}  // namespace
+}  // namespace bfx

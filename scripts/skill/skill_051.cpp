@@ -1,0 +1,37 @@
+// A link from the caster to the target with two hit effects at the target.
+#include "blocks/link.h"
+#include "blocks/messages.h"
+#include "scripts/registration.h"
+
+namespace bfx {
+namespace {
+
+// The caster end's key scale, written just before its track is built.
+double scalestart = 0;
+
+void obj_preload(UserData) {}
+
+void obj_init(UserData ud) { api_my_skill_root(ud); }
+
+void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
+  api_post_msg(ud, 0, msg::begin);
+  const ObjId root = api_my_skill_root(ud);
+  set_params(ud, root, {{"posx", src_x}, {"posy", src_y}});
+  post_effect(ud, 900, {.x = dst_x, .y = dst_y, .scale = scale, .key = "halo2hit"});
+
+  scalestart = 1.5 * scale;
+  const LinkKeys keys = standard_link_keys(scalestart, scale, 0.2, 0.8);
+  link(ud, {.root = root, .end_image = "heimofa_1", .strip_image = "heimofa_2", .src_x = src_x, .src_y = src_y,
+            .dst_x = dst_x, .dst_y = dst_y, .keys = &keys});
+
+  post_effect(ud, 1000, {.x = dst_x, .y = dst_y, .scale = 1.0, .key = "effect/eff_bo_03"});
+  api_post_msg(ud, 1500, msg::hit);
+  post_shake(ud, 800, 3);
+  api_post_msg(ud, 2500, msg::end);
+}
+
+const SkillScript skill_051{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
+BFX_REGISTER_SCRIPT("skill/skill_051", skill_051);
+
+}  // namespace
+}  // namespace bfx

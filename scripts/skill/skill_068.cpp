@@ -1,0 +1,34 @@
+// A link whose caster end flickers at the skill scale itself, then the target
+// swap, with the hit the moment the figure is back and no shake.
+#include "blocks/link.h"
+#include "blocks/messages.h"
+#include "scripts/registration.h"
+
+namespace bfx {
+namespace {
+
+void obj_preload(UserData) {}
+
+void obj_init(UserData ud) { api_my_skill_root(ud); }
+
+void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
+  api_post_msg(ud, 0, msg::begin);
+  const ObjId root = api_my_skill_root(ud);
+  set_params(ud, root, {{"posx", src_x}, {"posy", src_y}});
+
+  const LinkKeys keys = standard_link_keys(scale, scale, 0.5, 0.5);
+  link(ud, {.root = root, .end_image = "qiaokeli1", .strip_image = "qiaokeli3", .src_x = src_x, .src_y = src_y,
+            .dst_x = dst_x, .dst_y = dst_y, .keys = &keys});
+
+  // The figure is shown again at 4000 before the hit of that moment is
+  // delivered, so the hurt reaction starts on a visible figure.
+  target_swap(ud, {.animation = "skill_68", .hide_at = 1500, .show_at = 4000});
+  api_post_msg(ud, 4000, msg::hit);
+  api_post_msg(ud, 5200, msg::end);
+}
+
+const SkillScript skill_068{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
+BFX_REGISTER_SCRIPT("skill/skill_068", skill_068);
+
+}  // namespace
+}  // namespace bfx
