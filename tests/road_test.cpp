@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "scripts/registration.h"
 #include "tests/support.h"
 
 namespace bfx::test {
@@ -71,15 +72,71 @@ TEST_P(RoadTest, WindUpSkillHitHurtEffects) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Beams, RoadTest,
+    Skills, RoadTest,
     ::testing::Values(
         // Launch action 1 posts "skill" at 500; skill_001 hits at 600 on its
         // clock; bear action 1 ends 1500 ms later.
         Road{"skill/skill_001", 1, 1, 1, 500, 1100, 2600, {"halo2hit", "halo2hit", "effect/eff_bo_01"}},
         // Launch action 3 posts "skill" at 0; skill_022 hits at 800; bear
         // action 2 also ends after 1500 ms.
-        Road{"skill/skill_022", 22, 3, 2, 0, 800, 2300, {"effect/eff_bo_03"}}),
+        Road{"skill/skill_022", 22, 3, 2, 0, 800, 2300, {"effect/eff_bo_03"}},
+        // The link hits at 1500 once it has shrunk away; bear action 5 ends
+        // after 200 ms.
+        Road{"skill/skill_051", 51, 2, 5, 0, 1500, 1700, {"halo2hit", "effect/eff_bo_03"}},
+        // The swap hits at 4200, 200 ms after the target's figure is back.
+        Road{"skill/skill_037", 37, 0, 1, 0, 4200, 5700, {}},
+        // The charged beam hits at 1000; its rings start big before small at
+        // each moment; any other bear action ends at once.
+        Road{"skill/skill_006", 6, 11, 0, 0, 1000, 1000,
+             {"halo2", "halo_b", "halo2", "halo_b", "halo_b", "effect/eff_bo_05", "halo_b", "halo_b"}},
+        // The flicker beam, 500 ms behind a launch action 1 wind-up.
+        Road{"skill/skill_010", 10, 1, 2, 500, 1350, 2850,
+             {"halo", "halo", "effect/eff_bo_01", "halo", "halo2hit", "effect/eff_bo_01", "halo2hit",
+              "halo2hit"}}),
     [](const auto& info) { return std::string(info.param.skill_key).substr(6); });
+
+}  // namespace
+}  // namespace bfx::test
+
+namespace bfx::test {
+namespace {
+
+// Every registered script runs alone on either side with every resource it
+// names in the catalogue and every "effect" it posts naming a script, posts
+// its "end" (skills), and leaves nothing scheduled.
+TEST(EveryScript, RunsCleanOnEitherSide) {
+  for (const std::string& key : builtin_scripts().keys()) {
+    for (int side : {1, -1}) {
+      WorldOptions options;
+      options.caster_side = side;
+      options.target_side = -side;
+      options.skills[1] = {.launch_action = 1, .bear_action = 1, .attack_x = 50, .attack_y = -100, .script = ""};
+      World w(options);
+      const ScriptEntry* entry = builtin_scripts().find(key);
+      switch (entry->kind) {
+        case ScriptKind::skill:
+          w.launch(key, 240, 320, side > 0 ? 600 : -200, 260, 0.8);
+          break;
+        case ScriptKind::effect:
+          if (key.starts_with("scene/") || key == "background" || key.ends_with("lizi")) {
+            w.stage(key);
+          } else {
+            w.effect(key, 400, 300, 0.8, side > 0 ? 0 : 1);
+          }
+          break;
+        case ScriptKind::actor:
+          w.actor(0, "obj_enter", {0, 0, 200, 400, 1, 2});
+          break;
+      }
+      w.host().run_until_quiet(30000);
+      EXPECT_EQ(w.host().open_actions(), 0) << key << " side " << side;
+      EXPECT_TRUE(w.host().quiet()) << key << " side " << side;
+      for (const auto& d : w.host().diagnostics()) {
+        ADD_FAILURE() << key << " side " << side << ": " << d.key << " " << d.call << ": " << d.text;
+      }
+    }
+  }
+}
 
 }  // namespace
 }  // namespace bfx::test
