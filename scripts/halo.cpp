@@ -141,13 +141,6 @@ constexpr std::array<Halo, 13> members{{
      .lift = 100},
 }};
 
-consteval std::size_t member(std::string_view key) {
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (members[i].key == key) return i;
-  }
-  throw "no halo member has this key";
-}
-
 template <std::size_t I>
 void obj_creat(UserData ud, double posx, double posy, double scale, double /*time*/, double ismirror,
                double /*color_r*/, double /*color_g*/, double /*color_b*/) {
@@ -197,18 +190,18 @@ constexpr EffectScript halo_script{.obj_preload = nullptr, .obj_init = nullptr, 
 
 }  // namespace
 
-BFX_REGISTER_SCRIPT("halo", halo_script<member("halo")>);
-BFX_REGISTER_SCRIPT("halo2", halo_script<member("halo2")>);
-BFX_REGISTER_SCRIPT("halo2hit", halo_script<member("halo2hit")>);
-BFX_REGISTER_SCRIPT("halo2hit_zi", halo_script<member("halo2hit_zi")>);
-BFX_REGISTER_SCRIPT("halo2hitd", halo_script<member("halo2hitd")>);
-BFX_REGISTER_SCRIPT("halo3", halo_script<member("halo3")>);
-BFX_REGISTER_SCRIPT("halo4", halo_script<member("halo4")>);
-BFX_REGISTER_SCRIPT("halo_b", halo_script<member("halo_b")>);
-BFX_REGISTER_SCRIPT("halo_g", halo_script<member("halo_g")>);
-BFX_REGISTER_SCRIPT("halo_l", halo_script<member("halo_l")>);
-BFX_REGISTER_SCRIPT("halo_r", halo_script<member("halo_r")>);
-BFX_REGISTER_SCRIPT("halo_rd", halo_script<member("halo_rd")>);
-BFX_REGISTER_SCRIPT("test_effect", halo_script<member("test_effect")>);
+BFX_REGISTER_SCRIPT("halo", halo_script<row_of(members, "halo")>);
+BFX_REGISTER_SCRIPT("halo2", halo_script<row_of(members, "halo2")>);
+BFX_REGISTER_SCRIPT("halo2hit", halo_script<row_of(members, "halo2hit")>);
+BFX_REGISTER_SCRIPT("halo2hit_zi", halo_script<row_of(members, "halo2hit_zi")>);
+BFX_REGISTER_SCRIPT("halo2hitd", halo_script<row_of(members, "halo2hitd")>);
+BFX_REGISTER_SCRIPT("halo3", halo_script<row_of(members, "halo3")>);
+BFX_REGISTER_SCRIPT("halo4", halo_script<row_of(members, "halo4")>);
+BFX_REGISTER_SCRIPT("halo_b", halo_script<row_of(members, "halo_b")>);
+BFX_REGISTER_SCRIPT("halo_g", halo_script<row_of(members, "halo_g")>);
+BFX_REGISTER_SCRIPT("halo_l", halo_script<row_of(members, "halo_l")>);
+BFX_REGISTER_SCRIPT("halo_r", halo_script<row_of(members, "halo_r")>);
+BFX_REGISTER_SCRIPT("halo_rd", halo_script<row_of(members, "halo_rd")>);
+BFX_REGISTER_SCRIPT("test_effect", halo_script<row_of(members, "test_effect")>);
 
 }  // namespace bfx

@@ -49,13 +49,6 @@ constexpr std::array<Burst, 5> members{{
      .end = 500},
 }};
 
-consteval std::size_t member(std::string_view key) {
-  for (std::size_t i = 0; i < members.size(); ++i) {
-    if (members[i].key == key) return i;
-  }
-  throw "no burst has this key";
-}
-
 template <std::size_t I>
 void obj_creat(UserData ud, double posx, double posy, double scale, double /*time*/, double /*ismirror*/,
                double color_r, double color_g, double color_b) {
@@ -97,10 +90,10 @@ constexpr EffectScript burst_script{.obj_preload = nullptr, .obj_init = nullptr,
 
 }  // namespace
 
-BFX_REGISTER_SCRIPT("effect/eff_bo_01", burst_script<member("effect/eff_bo_01")>);
-BFX_REGISTER_SCRIPT("effect/eff_bo_02", burst_script<member("effect/eff_bo_02")>);
-BFX_REGISTER_SCRIPT("effect/eff_bo_03", burst_script<member("effect/eff_bo_03")>);
-BFX_REGISTER_SCRIPT("effect/eff_bo_05", burst_script<member("effect/eff_bo_05")>);
-BFX_REGISTER_SCRIPT("effect/eff_bo_06", burst_script<member("effect/eff_bo_06")>);
+BFX_REGISTER_SCRIPT("effect/eff_bo_01", burst_script<row_of(members, "effect/eff_bo_01")>);
+BFX_REGISTER_SCRIPT("effect/eff_bo_02", burst_script<row_of(members, "effect/eff_bo_02")>);
+BFX_REGISTER_SCRIPT("effect/eff_bo_03", burst_script<row_of(members, "effect/eff_bo_03")>);
+BFX_REGISTER_SCRIPT("effect/eff_bo_05", burst_script<row_of(members, "effect/eff_bo_05")>);
+BFX_REGISTER_SCRIPT("effect/eff_bo_06", burst_script<row_of(members, "effect/eff_bo_06")>);
 
 }  // namespace bfx

@@ -4,107 +4,71 @@
 // backdrop. From stage 006 on the image number is not the stage number, and
 // stage 011 loads fb17_bg.
 #include <array>
-#include <cstddef>
-#include <string_view>
 
-#include "host/api.h"
 #include "scripts/registration.h"
+#include "scripts/stage.h"
 
 namespace bfx {
-
-// The two stage templates (scripts/stage.cpp).
-void stage_backdrop(UserData ud, std::string_view image_key);
-void stage_particle_layer(UserData ud, std::string_view file, int layer);
-
 namespace {
 
-enum class Template { backdrop, particle_layer };
-
-struct StageScript {
-  std::string_view key;
-  Template form;
-  std::string_view resource;  // image key or emitter file
-  int layer;
-};
-
 constexpr std::array<StageScript, 27> scripts{{
-    {"scene/fb_001", Template::backdrop, "UI_bg_battle_01", 2},
-    {"scene/fb_001_bg", Template::particle_layer, "partical/fb1_bg.xml", 4},
-    {"scene/fb_002", Template::backdrop, "UI_bg_battle_02", 2},
-    {"scene/fb_003", Template::backdrop, "UI_bg_battle_03", 2},
-    {"scene/fb_003_bg", Template::particle_layer, "partical/fb3_bg.xml", 4},
-    {"scene/fb_004_bg", Template::particle_layer, "partical/fb4_bg.xml", 4},
-    {"scene/fb_006", Template::backdrop, "UI_bg_battle_09", 2},
-    {"scene/fb_006_bg", Template::particle_layer, "partical/fb6_bg.xml", 4},
-    {"scene/fb_007", Template::backdrop, "UI_bg_battle_05", 2},
-    {"scene/fb_007_bg", Template::particle_layer, "partical/fb7_bg.xml", 4},
-    {"scene/fb_008", Template::backdrop, "UI_bg_battle_06", 2},
-    {"scene/fb_008_bg", Template::particle_layer, "partical/fb8_bg.xml", 4},
-    {"scene/fb_009_bg", Template::particle_layer, "partical/fb9_bg.xml", 4},
-    {"scene/fb_010", Template::backdrop, "UI_bg_battle_07", 2},
-    {"scene/fb_010_bg", Template::particle_layer, "partical/fb10_bg.xml", 4},
-    {"scene/fb_011", Template::backdrop, "UI_bg_battle_04", 2},
-    {"scene/fb_011_bg", Template::particle_layer, "partical/fb17_bg.xml", 4},
-    {"scene/fb_012", Template::backdrop, "UI_bg_battle_08", 2},
-    {"scene/fb_012_bg", Template::particle_layer, "partical/fb12_bg.xml", 4},
-    {"scene/fb_013", Template::backdrop, "UI_bg_battle_10", 2},
-    {"scene/fb_013_bg", Template::particle_layer, "partical/fb13_bg.xml", 4},
-    {"scene/fb_014", Template::backdrop, "UI_bg_battle_11", 2},
-    {"scene/fb_014_bg", Template::particle_layer, "partical/fb14_bg.xml", 4},
-    {"scene/fb_015", Template::backdrop, "UI_bg_battle_12", 2},
-    {"scene/fb_015_bg", Template::particle_layer, "partical/fb15_bg.xml", 4},
-    {"scene/fb_016", Template::backdrop, "UI_bg_battle_13", 2},
-    {"scene/fb_016_bg", Template::particle_layer, "partical/fb16_bg.xml", 4},
+    {"scene/fb_001", StageForm::backdrop, "UI_bg_battle_01", 2},
+    {"scene/fb_001_bg", StageForm::particle_layer, "partical/fb1_bg.xml", 4},
+    {"scene/fb_002", StageForm::backdrop, "UI_bg_battle_02", 2},
+    {"scene/fb_003", StageForm::backdrop, "UI_bg_battle_03", 2},
+    {"scene/fb_003_bg", StageForm::particle_layer, "partical/fb3_bg.xml", 4},
+    {"scene/fb_004_bg", StageForm::particle_layer, "partical/fb4_bg.xml", 4},
+    {"scene/fb_006", StageForm::backdrop, "UI_bg_battle_09", 2},
+    {"scene/fb_006_bg", StageForm::particle_layer, "partical/fb6_bg.xml", 4},
+    {"scene/fb_007", StageForm::backdrop, "UI_bg_battle_05", 2},
+    {"scene/fb_007_bg", StageForm::particle_layer, "partical/fb7_bg.xml", 4},
+    {"scene/fb_008", StageForm::backdrop, "UI_bg_battle_06", 2},
+    {"scene/fb_008_bg", StageForm::particle_layer, "partical/fb8_bg.xml", 4},
+    {"scene/fb_009_bg", StageForm::particle_layer, "partical/fb9_bg.xml", 4},
+    {"scene/fb_010", StageForm::backdrop, "UI_bg_battle_07", 2},
+    {"scene/fb_010_bg", StageForm::particle_layer, "partical/fb10_bg.xml", 4},
+    {"scene/fb_011", StageForm::backdrop, "UI_bg_battle_04", 2},
+    {"scene/fb_011_bg", StageForm::particle_layer, "partical/fb17_bg.xml", 4},
+    {"scene/fb_012", StageForm::backdrop, "UI_bg_battle_08", 2},
+    {"scene/fb_012_bg", StageForm::particle_layer, "partical/fb12_bg.xml", 4},
+    {"scene/fb_013", StageForm::backdrop, "UI_bg_battle_10", 2},
+    {"scene/fb_013_bg", StageForm::particle_layer, "partical/fb13_bg.xml", 4},
+    {"scene/fb_014", StageForm::backdrop, "UI_bg_battle_11", 2},
+    {"scene/fb_014_bg", StageForm::particle_layer, "partical/fb14_bg.xml", 4},
+    {"scene/fb_015", StageForm::backdrop, "UI_bg_battle_12", 2},
+    {"scene/fb_015_bg", StageForm::particle_layer, "partical/fb15_bg.xml", 4},
+    {"scene/fb_016", StageForm::backdrop, "UI_bg_battle_13", 2},
+    {"scene/fb_016_bg", StageForm::particle_layer, "partical/fb16_bg.xml", 4},
 }};
-
-consteval std::size_t row(std::string_view key) {
-  for (std::size_t i = 0; i < scripts.size(); ++i) {
-    if (scripts[i].key == key) return i;
-  }
-  throw "no stage script has this key";
-}
-
-template <std::size_t I>
-void obj_creat(UserData ud, double, double, double, double, double, double, double, double) {
-  constexpr const StageScript& s = scripts[I];
-  if constexpr (s.form == Template::backdrop) {
-    stage_backdrop(ud, s.resource);
-  } else {
-    stage_particle_layer(ud, s.resource, s.layer);
-  }
-}
-
-template <std::size_t I>
-constexpr EffectScript stage_script{.obj_preload = nullptr, .obj_init = nullptr, .obj_creat = &obj_creat<I>};
 
 }  // namespace
 
-BFX_REGISTER_SCRIPT("scene/fb_001", stage_script<row("scene/fb_001")>);
-BFX_REGISTER_SCRIPT("scene/fb_001_bg", stage_script<row("scene/fb_001_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_002", stage_script<row("scene/fb_002")>);
-BFX_REGISTER_SCRIPT("scene/fb_003", stage_script<row("scene/fb_003")>);
-BFX_REGISTER_SCRIPT("scene/fb_003_bg", stage_script<row("scene/fb_003_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_004_bg", stage_script<row("scene/fb_004_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_006", stage_script<row("scene/fb_006")>);
-BFX_REGISTER_SCRIPT("scene/fb_006_bg", stage_script<row("scene/fb_006_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_007", stage_script<row("scene/fb_007")>);
-BFX_REGISTER_SCRIPT("scene/fb_007_bg", stage_script<row("scene/fb_007_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_008", stage_script<row("scene/fb_008")>);
-BFX_REGISTER_SCRIPT("scene/fb_008_bg", stage_script<row("scene/fb_008_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_009_bg", stage_script<row("scene/fb_009_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_010", stage_script<row("scene/fb_010")>);
-BFX_REGISTER_SCRIPT("scene/fb_010_bg", stage_script<row("scene/fb_010_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_011", stage_script<row("scene/fb_011")>);
-BFX_REGISTER_SCRIPT("scene/fb_011_bg", stage_script<row("scene/fb_011_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_012", stage_script<row("scene/fb_012")>);
-BFX_REGISTER_SCRIPT("scene/fb_012_bg", stage_script<row("scene/fb_012_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_013", stage_script<row("scene/fb_013")>);
-BFX_REGISTER_SCRIPT("scene/fb_013_bg", stage_script<row("scene/fb_013_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_014", stage_script<row("scene/fb_014")>);
-BFX_REGISTER_SCRIPT("scene/fb_014_bg", stage_script<row("scene/fb_014_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_015", stage_script<row("scene/fb_015")>);
-BFX_REGISTER_SCRIPT("scene/fb_015_bg", stage_script<row("scene/fb_015_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_016", stage_script<row("scene/fb_016")>);
-BFX_REGISTER_SCRIPT("scene/fb_016_bg", stage_script<row("scene/fb_016_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_001", stage_script<scripts, row_of(scripts, "scene/fb_001")>);
+BFX_REGISTER_SCRIPT("scene/fb_001_bg", stage_script<scripts, row_of(scripts, "scene/fb_001_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_002", stage_script<scripts, row_of(scripts, "scene/fb_002")>);
+BFX_REGISTER_SCRIPT("scene/fb_003", stage_script<scripts, row_of(scripts, "scene/fb_003")>);
+BFX_REGISTER_SCRIPT("scene/fb_003_bg", stage_script<scripts, row_of(scripts, "scene/fb_003_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_004_bg", stage_script<scripts, row_of(scripts, "scene/fb_004_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_006", stage_script<scripts, row_of(scripts, "scene/fb_006")>);
+BFX_REGISTER_SCRIPT("scene/fb_006_bg", stage_script<scripts, row_of(scripts, "scene/fb_006_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_007", stage_script<scripts, row_of(scripts, "scene/fb_007")>);
+BFX_REGISTER_SCRIPT("scene/fb_007_bg", stage_script<scripts, row_of(scripts, "scene/fb_007_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_008", stage_script<scripts, row_of(scripts, "scene/fb_008")>);
+BFX_REGISTER_SCRIPT("scene/fb_008_bg", stage_script<scripts, row_of(scripts, "scene/fb_008_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_009_bg", stage_script<scripts, row_of(scripts, "scene/fb_009_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_010", stage_script<scripts, row_of(scripts, "scene/fb_010")>);
+BFX_REGISTER_SCRIPT("scene/fb_010_bg", stage_script<scripts, row_of(scripts, "scene/fb_010_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_011", stage_script<scripts, row_of(scripts, "scene/fb_011")>);
+BFX_REGISTER_SCRIPT("scene/fb_011_bg", stage_script<scripts, row_of(scripts, "scene/fb_011_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_012", stage_script<scripts, row_of(scripts, "scene/fb_012")>);
+BFX_REGISTER_SCRIPT("scene/fb_012_bg", stage_script<scripts, row_of(scripts, "scene/fb_012_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_013", stage_script<scripts, row_of(scripts, "scene/fb_013")>);
+BFX_REGISTER_SCRIPT("scene/fb_013_bg", stage_script<scripts, row_of(scripts, "scene/fb_013_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_014", stage_script<scripts, row_of(scripts, "scene/fb_014")>);
+BFX_REGISTER_SCRIPT("scene/fb_014_bg", stage_script<scripts, row_of(scripts, "scene/fb_014_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_015", stage_script<scripts, row_of(scripts, "scene/fb_015")>);
+BFX_REGISTER_SCRIPT("scene/fb_015_bg", stage_script<scripts, row_of(scripts, "scene/fb_015_bg")>);
+BFX_REGISTER_SCRIPT("scene/fb_016", stage_script<scripts, row_of(scripts, "scene/fb_016")>);
+BFX_REGISTER_SCRIPT("scene/fb_016_bg", stage_script<scripts, row_of(scripts, "scene/fb_016_bg")>);
 
 }  // namespace bfx

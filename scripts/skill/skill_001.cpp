@@ -3,7 +3,7 @@
 #include "blocks/beam.h"
 #include "blocks/emitters.h"
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 
 namespace bfx {
 namespace {
@@ -31,10 +31,6 @@ constexpr Key end_pulse[] = {
 
 // Push-back offsets along the facing direction.
 constexpr Key push[] = {{0, 1, {0}}, {300, 1, {50}}, {350, 1, {0}}};
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*dst_y*/, double scale) {
   api_post_msg(ud, 0, msg::begin);
@@ -93,8 +89,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
       {.stage = stage, .colour = HurtColour::red, .x = dst_x, .y = src_y, .at = T0 + 500, .length = 600, .layer = 4});
 }
 
-const SkillScript script{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_001", script);
+BFX_REGISTER_SKILL("skill/skill_001", obj_launch);
 
 }  // namespace
 }  // namespace bfx

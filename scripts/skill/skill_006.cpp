@@ -5,7 +5,7 @@
 #include "blocks/emitters.h"
 #include "blocks/gather.h"
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 
 namespace bfx {
 namespace {
@@ -40,10 +40,6 @@ constexpr RingPost rings[] = {
     {.t = 1500, .at_target = true, .key = "halo_b", .scale = 1},
     {.t = 1700, .at_target = true, .key = "halo_b", .scale = 0.9},
 };
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double /*scale*/) {
   int S = api_scene_hero_launch_get_bool_side(ud);
@@ -123,8 +119,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
                      .length = 600, .layer = 4});
 }
 
-const SkillScript skill_006{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_006", skill_006);
+BFX_REGISTER_SKILL("skill/skill_006", obj_launch);
 
 }  // namespace
 }  // namespace bfx

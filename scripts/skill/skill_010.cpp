@@ -5,7 +5,7 @@
 #include "blocks/beam.h"
 #include "blocks/flicker.h"
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 
 namespace bfx {
 namespace {
@@ -50,10 +50,6 @@ constexpr Key end_pulse[] = {
     {400, 1, {0.9, 0.9}}, {500, 1, {1.1, 1.4}}, {600, 1, {1.1, 1.4}}, {700, 1, {0.9, 0.9}},
     {800, 1, {1.0, 1.0}}, {900, 1, {0.3, 1.2}}, {1000, 1, {0.1, 3.3}}, {1100, 1, {0, 0, 0}},
 };
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*dst_y*/, double scale) {
   const int S = api_scene_hero_launch_get_bool_side(ud);
@@ -126,8 +122,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   api_post_msg(ud, 3000, msg::end);
 }
 
-const SkillScript skill_010{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_010", skill_010);
+BFX_REGISTER_SKILL("skill/skill_010", obj_launch);
 
 }  // namespace
 }  // namespace bfx

@@ -2,7 +2,7 @@
 // without a head or an impact end image; the skill's scale is not used.
 #include "blocks/beam.h"
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 
 namespace bfx {
 namespace {
@@ -14,10 +14,6 @@ constexpr Key thickness[] = {
     {400, 1, {1.8, 1.8}}, {500, 1, {2.2, 2.2}}, {600, 1, {2.2, 2.2}}, {700, 1, {1.8, 1.8}},
     {800, 1, {2.0, 2.0}}, {900, 1, {0.4, 0.4}}, {1000, 1, {0, 0}},    {1200, 1, {0, 0}},
 };
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 ObjId animation_14(UserData ud) {
   const ObjId anim = api_scene_obj_create(ud, kind::animation);
@@ -61,8 +57,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   api_post_msg(ud, 2000, msg::end);
 }
 
-const SkillScript script{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_014", script);
+BFX_REGISTER_SKILL("skill/skill_014", obj_launch);
 
 }  // namespace
 }  // namespace bfx

@@ -7,7 +7,7 @@
 #include "blocks/flicker.h"
 #include "blocks/gather.h"
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 
 namespace bfx {
 namespace {
@@ -58,10 +58,6 @@ constexpr Key end_pulse[] = {
     {800, 1, {1.0, 1.2}}, {900, 1, {0.3, 1.2}}, {1000, 1, {0.1, 3.3}}, {1100, 1, {0, 0, 0}},
 };
 constexpr Key shown_at_once[] = {{0, 0, {1}}};
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*dst_y*/, double scale) {
   api_post_msg(ud, 0, msg::begin);
@@ -134,8 +130,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   api_post_msg(ud, 2300, msg::end);
 }
 
-const SkillScript skill_020{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_020", skill_020);
+BFX_REGISTER_SKILL("skill/skill_020", obj_launch);
 
 }  // namespace
 }  // namespace bfx

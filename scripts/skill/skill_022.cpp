@@ -1,15 +1,11 @@
 // A beam laid in stage coordinates from the caster to the target after a
 // charge animation at the caster; it reaches the target in 200 ms from 550.
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 #include "scripts/skill/stage_beam_keys.h"
 
 namespace bfx {
 namespace {
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*dst_y*/, double scale) {
   api_post_msg(ud, 0, msg::begin);
@@ -32,8 +28,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   stage_keys::muzzle(ud, par_bo2, src_x, src_y, S, D);
 }
 
-const SkillScript script{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_022", script);
+BFX_REGISTER_SKILL("skill/skill_022", obj_launch);
 
 }  // namespace
 }  // namespace bfx

@@ -4,7 +4,7 @@
 
 #include "blocks/link.h"
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 
 namespace bfx {
 namespace {
@@ -34,10 +34,6 @@ void extend(Keys& keys, const Keys& tail) {
   std::erase_if(keys, [](const Key& key) { return key.t > 1300; });
   keys.insert(keys.end(), tail.begin(), tail.end());
 }
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
   api_post_msg(ud, 0, msg::begin);
@@ -69,8 +65,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   api_post_msg(ud, 2500, msg::end);
 }
 
-const SkillScript skill_023{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_023", skill_023);
+BFX_REGISTER_SKILL("skill/skill_023", obj_launch);
 
 }  // namespace
 }  // namespace bfx

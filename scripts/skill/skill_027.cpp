@@ -1,15 +1,11 @@
 // The stage-anchored beam without a charge animation, opened by a ring at the
 // caster; the body overshoots the target by 300 px after holding at it.
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 #include "scripts/skill/stage_beam_keys.h"
 
 namespace bfx {
 namespace {
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*dst_y*/, double scale) {
   api_post_msg(ud, 0, msg::begin);
@@ -34,8 +30,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   stage_keys::muzzle(ud, par_bo2, src_x, src_y, S, D);
 }
 
-const SkillScript script{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_027", script);
+BFX_REGISTER_SKILL("skill/skill_027", obj_launch);
 
 }  // namespace
 }  // namespace bfx

@@ -2,17 +2,13 @@
 // animation and the hit comes 200 ms after it is back.
 #include "blocks/link.h"
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 
 namespace bfx {
 namespace {
 
 // The caster end's key scale, written just before its track is built.
 double scalestart = 0;
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
   api_post_msg(ud, 0, msg::begin);
@@ -31,8 +27,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   api_post_msg(ud, 5000, msg::end);
 }
 
-const SkillScript skill_037{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_037", skill_037);
+BFX_REGISTER_SKILL("skill/skill_037", obj_launch);
 
 }  // namespace
 }  // namespace bfx

@@ -1,15 +1,11 @@
 // The stage-anchored beam at twice the skill's scale, opened by a ring at the
 // caster; its body is twice as thick again.
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 #include "scripts/skill/stage_beam_keys.h"
 
 namespace bfx {
 namespace {
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*dst_y*/, double scale) {
   scale *= 2;
@@ -35,8 +31,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   stage_keys::muzzle(ud, par_bo2, src_x, src_y, S, D);
 }
 
-const SkillScript script{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_045", script);
+BFX_REGISTER_SKILL("skill/skill_045", obj_launch);
 
 }  // namespace
 }  // namespace bfx

@@ -1,17 +1,13 @@
 // A link from the caster to the target with two hit effects at the target.
 #include "blocks/link.h"
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 
 namespace bfx {
 namespace {
 
 // The caster end's key scale, written just before its track is built.
 double scalestart = 0;
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
   api_post_msg(ud, 0, msg::begin);
@@ -30,8 +26,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   api_post_msg(ud, 2500, msg::end);
 }
 
-const SkillScript skill_051{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_051", skill_051);
+BFX_REGISTER_SKILL("skill/skill_051", obj_launch);
 
 }  // namespace
 }  // namespace bfx

@@ -2,14 +2,10 @@
 // swap, with the hit the moment the figure is back and no shake.
 #include "blocks/link.h"
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 
 namespace bfx {
 namespace {
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
   api_post_msg(ud, 0, msg::begin);
@@ -27,8 +23,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   api_post_msg(ud, 5200, msg::end);
 }
 
-const SkillScript skill_068{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_068", skill_068);
+BFX_REGISTER_SKILL("skill/skill_068", obj_launch);
 
 }  // namespace
 }  // namespace bfx

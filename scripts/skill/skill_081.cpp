@@ -3,7 +3,7 @@
 #include "blocks/beam.h"
 #include "blocks/emitters.h"
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 
 namespace bfx {
 namespace {
@@ -41,10 +41,6 @@ constexpr RingPost rings[] = {
     {.t = 1500, .at_target = true, .key = "halo_l", .scale = 1},
     {.t = 1700, .at_target = true, .key = "halo_l", .scale = 0.9},
 };
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double /*scale*/) {
   api_post_msg(ud, 0, msg::begin);
@@ -122,8 +118,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
                      .length = 700});
 }
 
-const SkillScript script{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_081", script);
+BFX_REGISTER_SKILL("skill/skill_081", obj_launch);
 
 }  // namespace
 }  // namespace bfx

@@ -5,7 +5,7 @@
 #include "blocks/emitters.h"
 #include "blocks/gather.h"
 #include "blocks/messages.h"
-#include "scripts/registration.h"
+#include "scripts/skill/skill.h"
 
 namespace bfx {
 namespace {
@@ -35,10 +35,6 @@ constexpr RingPost rings[] = {
     {.t = 700, .at_target = false, .key = "halo2hit_zi", .scale = 0.7},
     {.t = 900, .at_target = false, .key = "halo2hit_zi", .scale = 0.8},
 };
-
-void obj_preload(UserData) {}
-
-void obj_init(UserData ud) { api_my_skill_root(ud); }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double /*scale*/) {
   int S = api_scene_hero_launch_get_bool_side(ud);
@@ -105,8 +101,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
                        .all_round_bind = 0});
 }
 
-const SkillScript skill_082{.obj_preload = obj_preload, .obj_init = obj_init, .obj_launch = obj_launch};
-BFX_REGISTER_SCRIPT("skill/skill_082", skill_082);
+BFX_REGISTER_SKILL("skill/skill_082", obj_launch);
 
 }  // namespace
 }  // namespace bfx

@@ -1,0 +1,26 @@
+// What every skill script shares: obj_preload does nothing, obj_init asks for
+// the skill root and does nothing with it, and obj_launch builds the whole
+// use of the skill on the launch clock.
+#pragma once
+
+#include "host/api.h"
+#include "host/script.h"
+#include "scripts/registration.h"
+
+namespace bfx {
+
+inline void skill_preload(UserData) {}
+inline void skill_init(UserData ud) { api_my_skill_root(ud); }
+
+using SkillLaunch = void (*)(UserData, double src_x, double src_y, double dst_x, double dst_y, double scale);
+
+constexpr SkillScript skill_script(SkillLaunch launch) {
+  return SkillScript{.obj_preload = &skill_preload, .obj_init = &skill_init, .obj_launch = launch};
+}
+
+}  // namespace bfx
+
+// Registers a skill under its key with its obj_launch.
+#define BFX_REGISTER_SKILL(key, launch)                                                   \
+  static constexpr ::bfx::SkillScript BFX_CONCAT(bfx_skill_, __LINE__) = ::bfx::skill_script(launch); \
+  BFX_REGISTER_SCRIPT(key, BFX_CONCAT(bfx_skill_, __LINE__))
