@@ -3,6 +3,7 @@
 #include "blocks/beam.h"
 #include "blocks/emitters.h"
 #include "blocks/messages.h"
+#include "scripts/skill/caster_beam_keys.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {
@@ -19,14 +20,6 @@ constexpr Key head_pulse[] = {
 constexpr Key thickness[] = {
     {0, 1, {0.5}},   {100, 1, {1.8}}, {150, 1, {1.5}}, {200, 1, {1.5}},  {400, 1, {0.9}}, {500, 1, {1.1}},
     {600, 1, {1.1}}, {700, 1, {0.9}}, {800, 1, {1.0}}, {1300, 1, {0.2}}, {1400, 1, {0}},  {1500, 1, {0}},
-};
-
-// End pulse ("scaley", "scalex"), multiplied by 1.5k; the last key has a
-// third value, which the host ignores.
-constexpr Key end_pulse[] = {
-    {0, 1, {0.5, 0.5}},   {100, 1, {1.8, 1.8}}, {150, 1, {1.5, 1.5}},  {200, 1, {1.5, 1.6}},
-    {400, 1, {0.9, 0.9}}, {500, 1, {1.1, 1.4}}, {600, 1, {1.1, 1.4}},  {700, 1, {0.9, 0.9}},
-    {800, 1, {1.0, 1.0}}, {900, 1, {0.3, 1.2}}, {1000, 1, {0.1, 3.3}}, {1100, 1, {0, 0, 0}},
 };
 
 // Push-back offsets along the facing direction.
@@ -56,7 +49,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
                    .head_pulse = scaled(head_pulse, {k, k}),
                    .length = length,
                    .thickness = scaled(thickness, {2 * k}),
-                   .end_pulse = scaled(end_pulse, {1.5 * k, 1.5 * k}),
+                   .end_pulse = scaled(caster_keys::end_pulse, {1.5 * k, 1.5 * k}),
                    .jitter = caster_jitter(E),
                    .after_head = {}});
 

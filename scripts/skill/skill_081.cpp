@@ -3,6 +3,7 @@
 #include "blocks/beam.h"
 #include "blocks/emitters.h"
 #include "blocks/messages.h"
+#include "scripts/skill/caster_beam_keys.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {
@@ -13,22 +14,6 @@ constexpr Key head_pulse[] = {
     {0, 1, {0.5, 0.5, 1}},   {100, 1, {3.9, 1.4, 1}}, {200, 1, {1.5, 3.0, 1}}, {300, 1, {1.5, 1.6, 1}},
     {400, 1, {0.9, 0.9, 1}}, {500, 1, {1.1, 1.2, 1}}, {600, 1, {1.3, 1.5, 1}}, {700, 1, {0.9, 0.9, 1}},
     {800, 1, {1.0, 1.0, 1}}, {900, 1, {1.5, 1.5, 1}}, {1000, 1, {2, 2, 1}},    {1100, 1, {3, 3, 0}},
-};
-
-// Thickness ("scaley"), multiplied by k; each key carries its value twice and
-// the host ignores the second.
-constexpr Key thickness[] = {
-    {0, 1, {0.5, 0.5}},   {100, 1, {1.8, 1.8}}, {150, 1, {1.5, 1.5}}, {200, 1, {1.5, 1.5}},
-    {400, 1, {0.9, 0.9}}, {500, 1, {1.1, 1.1}}, {600, 1, {1.1, 1.1}}, {700, 1, {0.9, 0.9}},
-    {800, 1, {1.0, 1.0}}, {900, 1, {0.2, 0.2}}, {1000, 1, {0, 0}},    {1100, 1, {0, 0}},
-};
-
-// End pulse ("scaley", "scalex"), multiplied by k; the last key has a third
-// value, which the host ignores.
-constexpr Key end_pulse[] = {
-    {0, 1, {0.5, 0.5}},   {100, 1, {1.8, 1.8}}, {150, 1, {1.5, 1.5}},  {200, 1, {1.5, 1.6}},
-    {400, 1, {0.9, 0.9}}, {500, 1, {1.1, 1.4}}, {600, 1, {1.1, 1.4}},  {700, 1, {0.9, 0.9}},
-    {800, 1, {1.0, 1.0}}, {900, 1, {0.3, 1.2}}, {1000, 1, {0.1, 3.3}}, {1100, 1, {0, 0, 0}},
 };
 
 // Charge rings: where two fall due together the big one is posted first.
@@ -75,8 +60,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
                    .head_x = 0,
                    .head_pulse = scaled(head_pulse, {k, k}),
                    .length = length,
-                   .thickness = scaled(thickness, {k, k}),
-                   .end_pulse = scaled(end_pulse, {k, k}),
+                   .thickness = scaled(caster_keys::short_thickness, {k, k}),
+                   .end_pulse = scaled(caster_keys::end_pulse, {k, k}),
                    .jitter = caster_jitter(E),
                    .after_head = [&] {
                      charge_rings(

@@ -1,34 +1,11 @@
 // A charged caster-anchored beam: motes gather on the caster for 500 ms, then
 // a beam with its head set 50 px back reaches the target, holds, overshoots
 // and fades while two big rings burst and the muzzle emitters spray.
-#include "blocks/beam.h"
-#include "blocks/emitters.h"
-#include "blocks/gather.h"
-#include "blocks/messages.h"
+#include "scripts/skill/charged_beam.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {
 namespace {
-
-constexpr int T0 = 500;  // every beam track is bound here
-
-// Scales are factors of k (the thickness of 2 x k).
-constexpr Key head_pulse[] = {
-    {0, 1, {0.5, 0.5, 1}},    {100, 1, {3.9, 1.4, 1}},  {200, 1, {1.3, 2.0, 1}},  {300, 1, {1.3, 1.3, 1}},
-    {400, 1, {0.9, 0.9, 1}},  {500, 1, {1.1, 1.2, 1}},  {600, 1, {1.3, 1.5, 1}},  {700, 1, {0.9, 0.9, 1}},
-    {800, 1, {1.0, 1.0, 1}},  {900, 1, {1.3, 1.3, 1}},  {1000, 1, {1.3, 1.3, 1}}, {1300, 1, {1.3, 1.3, 1}},
-    {1500, 1, {0.2, 0.2, 0}},
-};
-constexpr Key thickness[] = {
-    {0, 1, {0.5}},   {100, 1, {1.8}}, {150, 1, {1.5}},  {200, 1, {1.5}},  {400, 1, {0.9}},
-    {500, 1, {1.1}}, {600, 1, {1.1}}, {700, 1, {0.9}},  {800, 1, {1.0}},  {1300, 1, {1.0}},
-    {1500, 1, {0.2}}, {1700, 1, {0}}, {1800, 1, {0}},
-};
-constexpr Key end_pulse[] = {
-    {0, 1, {0.5, 0.5}},   {100, 1, {1.8, 1.8}}, {150, 1, {1.5, 1.5}}, {200, 1, {1.5, 1.6}},
-    {400, 1, {0.9, 0.9}}, {500, 1, {1.1, 1.4}}, {600, 1, {1.1, 1.4}}, {700, 1, {0.9, 0.9}},
-    {800, 1, {1.0, 1.0}}, {900, 1, {0.3, 1.2}}, {1000, 1, {0.1, 3.3}}, {1100, 1, {0, 0, 0}},
-};
 
 // Two big rings at the launch point.
 constexpr RingPost rings[] = {
@@ -36,69 +13,20 @@ constexpr RingPost rings[] = {
     {.t = 900, .at_target = false, .key = "halo2hit_zi", .scale = 0.8},
 };
 
+constexpr ChargedBeam member{.motes = "dibao",
+                             .charge_animation = "",
+                             .head_first = "pohuaiguangxian3",
+                             .head_second = "pohuaiguangxian5",
+                             .body = "shenti",
+                             .end = "pohuaiguangxian1",
+                             .head_back = 50,
+                             .rings = rings,
+                             .burst = "effect/eff_bo_03",
+                             .muzzle = par_bo2_zi,
+                             .target_emitters = false};
+
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double /*scale*/) {
-  int S = api_scene_hero_launch_get_bool_side(ud);
-  const double x0 = S == 1 ? src_x - 50 : src_x;
-  api_post_msg(ud, 0, msg::begin);
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", x0}, {"posy", src_y}});
-  S = api_scene_hero_launch_get_bool_side(ud);
-  const int D = api_scene_hero_launch_get_side(ud);
-
-  gather(ud, {.root = root,
-              .content = "dibao",
-              .animation = false,
-              .near = {.count = 11, .offset_bound = 100, .scale_lo = 0.7, .scale_hi = 2.6, .attach_bound = 50,
-                       .layer = 3, .bind = 0, .converge_length = 800, .fade = tight_near_fade, .late_bind = 100,
-                       .late_fade = tight_late_fade},
-              .far = {.count = 31, .offset_bound = 300, .scale_lo = 3.3, .scale_hi = 3.9, .attach_bound = 50,
-                      .layer = 1, .bind = 0, .converge_length = 800, .fade = tight_far_fade, .late_bind = -1,
-                      .late_fade = {}}});
-  const double k = 1.4;
-
-  const double L = (dst_x - x0 + 15) * D;
-  const double E = dst_x - x0 + 15;
-  const Keys length{{0, 1, {0}}, {500, 1, {L}}, {800, 1, {L}}, {900, 1, {L + 300}}};
-  caster_beam(ud, {.root = root,
-                   .S = S,
-                   .D = D,
-                   .T0 = T0,
-                   .head_first = "pohuaiguangxian3",
-                   .head_second = "pohuaiguangxian5",
-                   .body = "shenti",
-                   .end = "pohuaiguangxian1",
-                   .head_x = -50.0 * D,  // the head stands 50 px back
-                   .head_pulse = scaled(head_pulse, {k, k}),
-                   .length = length,
-                   .thickness = scaled_all(thickness, 2 * k),
-                   .end_pulse = scaled(end_pulse, {k, k}),
-                   .jitter = caster_jitter(E),
-                   .after_head = [&] {
-                     charge_rings(ud, {.src_x = x0, .src_y = src_y, .dst_x = dst_x, .dst_y = dst_y, .S = S,
-                                       .posts = rings});
-                   }});
-
-  api_post_msg(ud, T0 + 500, msg::hit);
-  post_shake(ud, T0 + 400, 3);
-  post_shake(ud, T0 + 800, 3);
-  post_effect(ud, T0 + 800, {.x = dst_x, .y = src_y, .scale = k, .key = "effect/eff_bo_03", .mirror = static_cast<double>(S)});
-  api_post_msg(ud, 2500, msg::end);
-
-  const ObjId stage = api_mgr_root(ud);
-  muzzle_emitters(ud, {.stage = stage,
-                       .files = par_bo2_zi,
-                       .src_x = x0,
-                       .src_y = src_y,
-                       .S = S,
-                       .D = D,
-                       .attach = T0 + 20,
-                       .bind = T0 + 1,
-                       .forward_length = 700,
-                       .vertical_length = 900,
-                       .ring_length = 700,
-                       .ring2_length = 900,
-                       .all_round_length = 0,
-                       .all_round_bind = 0});
+  charged_beam_launch(ud, member, src_x, src_y, dst_x, dst_y);
 }
 
 BFX_REGISTER_SKILL("skill/skill_082", obj_launch);
