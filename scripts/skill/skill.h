@@ -12,6 +12,16 @@ namespace bfx {
 inline void skill_preload(UserData) {}
 inline void skill_init(UserData ud) { api_my_skill_root(ud); }
 
+// The opening of most launches: "begin" at 0, then the skill root placed at
+// once at (x, y). Returns the skill root.
+inline ObjId open_at(UserData ud, double x, double y) {
+  api_post_msg(ud, 0, msg::begin);
+  const ObjId root = api_my_skill_root(ud);
+  api_scene_obj_set_param(ud, root, "posx", x);
+  api_scene_obj_set_param(ud, root, "posy", y);
+  return root;
+}
+
 using SkillLaunch = void (*)(UserData, double src_x, double src_y, double dst_x, double dst_y, double scale);
 
 constexpr SkillScript skill_script(SkillLaunch launch) {

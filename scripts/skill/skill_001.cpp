@@ -26,9 +26,7 @@ constexpr Key thickness[] = {
 constexpr Key push[] = {{0, 1, {0}}, {300, 1, {50}}, {350, 1, {0}}};
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*dst_y*/, double scale) {
-  api_post_msg(ud, 0, msg::begin);
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", src_x}, {"posy", src_y}});
+  const ObjId root = open_at(ud, src_x, src_y);
   const int S = api_scene_hero_launch_get_bool_side(ud);
   const int D = api_scene_hero_launch_get_side(ud);
   constexpr int T0 = 0;

@@ -44,9 +44,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   const int S = api_scene_hero_launch_get_bool_side(ud);
   double launch_x = S == 1 ? src_x - 40 : src_x;
   const double x0 = launch_x;
-  api_post_msg(ud, 0, msg::begin);
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", x0}, {"posy", src_y}});
+  const ObjId root = open_at(ud, x0, src_y);
   const int D = api_scene_hero_launch_get_side(ud);
   scale = 1;  // every scale of this skill is the same at any skill scale
   const double k = scale;

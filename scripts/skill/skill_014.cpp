@@ -22,9 +22,7 @@ ObjId animation_14(UserData ud) {
 }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double /*scale*/) {
-  api_post_msg(ud, 0, msg::begin);
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", src_x}, {"posy", src_y}});
+  open_at(ud, src_x, src_y);  // nothing hangs on the skill root
   const int S = api_scene_hero_launch_get_bool_side(ud);
   const int D = api_scene_hero_launch_get_side(ud);
   const double L = (dst_x - src_x + 15) * D;

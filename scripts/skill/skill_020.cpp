@@ -60,9 +60,7 @@ constexpr Key end_pulse[] = {
 constexpr Key shown_at_once[] = {{0, 0, {1}}};
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*dst_y*/, double scale) {
-  api_post_msg(ud, 0, msg::begin);
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", src_x}, {"posy", src_y}});
+  const ObjId root = open_at(ud, src_x, src_y);
 
   gather(ud, {.root = root,
               .content = "ustrel3",

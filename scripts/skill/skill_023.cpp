@@ -36,9 +36,7 @@ void extend(Keys& keys, const Keys& tail) {
 }
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
-  api_post_msg(ud, 0, msg::begin);
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", src_x}, {"posy", src_y}});
+  const ObjId root = open_at(ud, src_x, src_y);
   post_effect(ud, 700, {.x = dst_x, .y = dst_y, .scale = 0.6, .key = "halo_b"});
 
   scalestart = 1.5 * scale;

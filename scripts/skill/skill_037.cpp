@@ -11,9 +11,7 @@ namespace {
 double scalestart = 0;
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
-  api_post_msg(ud, 0, msg::begin);
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", src_x}, {"posy", src_y}});
+  const ObjId root = open_at(ud, src_x, src_y);
 
   scalestart = 1.5 * scale;
   const LinkKeys keys = standard_link_keys(scalestart, scale, 0.5, 0.5);

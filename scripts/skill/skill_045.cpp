@@ -9,11 +9,7 @@ namespace {
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*dst_y*/, double scale) {
   scale *= 2;
-  api_post_msg(ud, 0, msg::begin);
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", 0}, {"posy", 0}});
-  const int S = api_scene_hero_launch_get_bool_side(ud);
-  const int D = api_scene_hero_launch_get_side(ud);
+  const auto [root, S, D] = stage_keys::open(ud);
   post_effect(ud, 600, {.x = src_x, .y = src_y, .scale = scale, .key = "halo2"});
   post_effect(ud, 800, {.x = dst_x, .y = src_y, .scale = scale, .key = "halo2hit", .r = 1.5, .g = 1.5, .b = 1.0});
 

@@ -8,9 +8,7 @@ namespace bfx {
 namespace {
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
-  api_post_msg(ud, 0, msg::begin);
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", src_x}, {"posy", src_y}});
+  const ObjId root = open_at(ud, src_x, src_y);
 
   const LinkKeys keys = standard_link_keys(scale, scale, 0.5, 0.5);
   link(ud, {.root = root, .end_image = "qiaokeli1", .strip_image = "qiaokeli3", .src_x = src_x, .src_y = src_y,

@@ -8,11 +8,7 @@ namespace bfx {
 namespace {
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
-  api_post_msg(ud, 0, msg::begin);
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", 0}, {"posy", 0}});
-  const int S = api_scene_hero_launch_get_bool_side(ud);
-  const int D = api_scene_hero_launch_get_side(ud);
+  const auto [root, S, D] = stage_keys::open(ud);
   if (S == 1) src_x -= 45;
 
   stage_keys::charge_animation(ud, root, "skill_87", src_x, src_y, D);

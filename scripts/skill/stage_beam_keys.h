@@ -19,6 +19,22 @@ namespace bfx::stage_keys {
 
 inline constexpr int attach = 550;
 
+// The opening every stage-anchored beam shares: "begin", the skill root set
+// to the stage origin, and the launching hero's sides.
+struct Opening {
+  ObjId root;
+  int S = 0;
+  int D = 1;
+};
+inline Opening open(UserData ud) {
+  api_post_msg(ud, 0, msg::begin);
+  const ObjId root = api_my_skill_root(ud);
+  set_params(ud, root, {{"posx", 0}, {"posy", 0}});
+  const int S = api_scene_hero_launch_get_bool_side(ud);
+  const int D = api_scene_hero_launch_get_side(ud);
+  return {root, S, D};
+}
+
 // Head pulse ("scaley", "scalex", "alpha"); the scales are multiplied by k.
 inline constexpr Key head_pulse[] = {
     {0, 1, {3.9, 3.9, 1}},    {100, 1, {3.9, 3.9, 1}},  {200, 1, {1.5, 1.5, 1}},  {300, 1, {1.5, 1.6, 1}},
