@@ -1,8 +1,8 @@
 // A link, then the target swap: the target's figure gives way to an
 // animation and the hit comes 200 ms after it is back.
-#include "blocks/link.h"
 #include "blocks/messages.h"
 #include "scripts/skill/skill.h"
+#include "scripts/skill/swap_link.h"
 
 namespace bfx {
 namespace {
@@ -14,11 +14,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   const ObjId root = open_at(ud, src_x, src_y);
 
   scalestart = 1.5 * scale;
-  const LinkKeys keys = standard_link_keys(scalestart, scale, 0.5, 0.5);
-  link(ud, {.root = root, .end_image = "qiaokeli1", .strip_image = "qiaokeli3", .src_x = src_x, .src_y = src_y,
-            .dst_x = dst_x, .dst_y = dst_y, .keys = &keys});
-
-  target_swap(ud, {.animation = "skill_37", .hide_at = 1500, .show_at = 4000});
+  swap_link(ud, root, src_x, src_y, dst_x, dst_y, scalestart, scale, "skill_37");
   api_post_msg(ud, 4200, msg::hit);
   post_shake(ud, 700, 3);
   post_shake(ud, 3600, 1);

@@ -1,8 +1,8 @@
 // A link whose caster end flickers at the skill scale itself, then the target
 // swap, with the hit the moment the figure is back and no shake.
-#include "blocks/link.h"
 #include "blocks/messages.h"
 #include "scripts/skill/skill.h"
+#include "scripts/skill/swap_link.h"
 
 namespace bfx {
 namespace {
@@ -10,13 +10,9 @@ namespace {
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
   const ObjId root = open_at(ud, src_x, src_y);
 
-  const LinkKeys keys = standard_link_keys(scale, scale, 0.5, 0.5);
-  link(ud, {.root = root, .end_image = "qiaokeli1", .strip_image = "qiaokeli3", .src_x = src_x, .src_y = src_y,
-            .dst_x = dst_x, .dst_y = dst_y, .keys = &keys});
-
   // The figure is shown again at 4000 before the hit of that moment is
   // delivered, so the hurt reaction starts on a visible figure.
-  target_swap(ud, {.animation = "skill_68", .hide_at = 1500, .show_at = 4000});
+  swap_link(ud, root, src_x, src_y, dst_x, dst_y, scale, scale, "skill_68");
   api_post_msg(ud, 4000, msg::hit);
   api_post_msg(ud, 5200, msg::end);
 }
