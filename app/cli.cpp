@@ -166,6 +166,11 @@ Doc run_document(const RunOptions& o, const CLI::App& run, const Registry& scrip
   }
   if (given("--catalogue")) {
     Doc overrides = ref::read_json_file(o.catalogue);
+    try {
+      ref::Catalogue::builtin().merge(nlohmann::json::parse(overrides.dump()));
+    } catch (const std::exception& e) {
+      throw ScenarioError(fmt::format("--catalogue {}: {}", o.catalogue, e.what()));
+    }
     if (!doc.contains("catalogue")) {
       doc["catalogue"] = std::move(overrides);
     } else if (doc["catalogue"].is_array()) {
