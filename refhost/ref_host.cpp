@@ -1355,6 +1355,9 @@ void RefHost::deliver(std::uint32_t id) {
 }
 
 void RefHost::route(const MessageRecord& m) {
+  // Starting a script posts messages and may move messages_, so the id is
+  // kept before any script is started.
+  const std::uint32_t id = m.id;
   const InstanceRecord& sender = instances_[m.sender];
   auto number = [&](std::size_t i, double fallback) {
     return i < m.values.size() && m.values[i].is_number() ? m.values[i].number() : fallback;
@@ -1391,7 +1394,7 @@ void RefHost::route(const MessageRecord& m) {
     const double dst_x = troot.params[static_cast<std::size_t>(Param::posx)];
     const double dst_y = troot.params[static_cast<std::size_t>(Param::posy)] - th / 2;
     const InstanceId inst = start_skill(key, caster, target, skillid, src_x, src_y, dst_x, dst_y, number(2, 1));
-    if (inst != 0) instances_[inst].started_by = m.id;
+    if (inst != 0) instances_[inst].started_by = id;
   } else if (m.name == "hit") {
     if (sender.kind != ScriptKind::skill || sender.target < 0) return;
     const Object& troot = objects_[fighters_[static_cast<std::size_t>(sender.target)].root.index];
@@ -1418,7 +1421,7 @@ void RefHost::route(const MessageRecord& m) {
     }
     const InstanceId inst = start_effect(key, number(0, 0), number(1, 0), number(2, 1), number(4, 0),
                                          number(5, 1), number(6, 1), number(7, 1));
-    if (inst != 0) instances_[inst].started_by = m.id;
+    if (inst != 0) instances_[inst].started_by = id;
   }
 }
 
