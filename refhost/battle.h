@@ -20,17 +20,9 @@
 
 namespace bfx::ref {
 
-// A fighter faces +x (bool side 0, signed side +1, drawn unmirrored) or -x
-// (bool side 1, signed side -1, drawn mirrored); the two sides are read from
-// this one value, so they always agree.
-enum class Facing { plus_x, minus_x };
-
-constexpr int signed_side_of(Facing f) { return f == Facing::plus_x ? 1 : -1; }
-constexpr int bool_side_of(Facing f) { return f == Facing::plus_x ? 0 : 1; }
-constexpr Facing facing_of_side(int signed_side) {
-  return signed_side < 0 ? Facing::minus_x : Facing::plus_x;
-}
-
+// A fighter by name. Its facing is the one signed side of its setup (+1
+// faces +x, -1 faces -x); the host reads the bool side (0, 1) and the figure's
+// mirroring from it, so the two sides always agree.
 struct BattleFighter {
   std::string name;
   FighterSetup setup;

@@ -303,7 +303,7 @@ class Parser {
       if (j.contains("side")) {
         const std::int64_t side = whole(j["side"], field(p, "side"));
         if (side != 1 && side != -1) fail(field(p, "side"), fmt::format("must be 1 (facing +x) or -1 (facing -x), not {}", side));
-        f.setup.side = signed_side_of(facing_of_side(static_cast<int>(side)));
+        f.setup.side = static_cast<int>(side);
       }
       if (j.contains("figure_set")) figure_set(j["figure_set"], field(p, "figure_set"), f);
       if (j.contains("actor")) {

@@ -60,6 +60,7 @@ TEST(Cli, ErrorsGoToStderrWithExitCode1) {
       {{"run", "hero/test_actor", "--callback", "obj_idle", "--caster-side", "3"}, "fighters[0].side"},
       {{"run", "effect/test_burst", "--screen", "wide"}, "--screen: give the screen as WxH"},
       {{"run", "effect/test_burst", "--at", "soon"}, "--at"},
+      {{"run", "effect/test_burst", "--trace", "/nonexistent/trace.jsonl"}, "--trace: \"/nonexistent/trace.jsonl\" cannot be written"},
       {{"run", "effect/test_burst", "--wind-up"}, "--wind-up: \"effect/test_burst\" is no skill script"},
       {{"run", "skill/test_beam", "--catalogue", temp_file("bad_catalogue.json", R"({"images": []})")},
        "bfx_cli_test_bad_catalogue.json: catalogue: \"images\" must be an object"},
