@@ -1,11 +1,6 @@
 // battlefx: runs scripts and battles on the reference host.
 #include <iostream>
 
-#include "scripts/registration.h"
+#include "app/cli.h"
 
-int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
-  for (const auto& key : bfx::builtin_scripts().keys()) std::cout << key << '\n';
-  return 0;
-}
+int main(int argc, char** argv) { return bfx::app::run_cli(argc, argv, std::cout, std::cerr); }

@@ -1,0 +1,560 @@
+#include "refhost/scenario.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <map>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "refhost/params.h"
+
+namespace bfx::ref {
+
+namespace {
+
+using Doc = nlohmann::ordered_json;
+
+[[noreturn]] void fail(const std::string& path, const std::string& text) {
+  throw ScenarioError(fmt::format("{}: {}", path, text));
+}
+
+std::string field(const std::string& path, std::string_view name) {
+  return path.empty() ? std::string(name) : fmt::format("{}.{}", path, name);
+}
+
+std::string item(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
+
+// A short rendering of a value for error messages.
+std::string shown(const Doc& j) {
+  std::string s = j.dump();
+  if (s.size() > 40) s = s.substr(0, 37) + "...";
+  return s;
+}
+
+std::string join(std::initializer_list<std::string_view> names) {
+  std::string out;
+  for (std::string_view n : names) {
+    if (!out.empty()) out += ", ";
+    out += n;
+  }
+  return out;
+}
+
+void require_object(const Doc& j, const std::string& path) {
+  if (!j.is_object()) fail(path, fmt::format("must be an object, not {}", shown(j)));
+}
+
+void require_array(const Doc& j, const std::string& path) {
+  if (!j.is_array()) fail(path, fmt::format("must be a list, not {}", shown(j)));
+}
+
+// Rejects fields the document does not know (a misspelt field would
+// otherwise be silently left out).
+void known_fields(const Doc& j, const std::string& path, std::initializer_list<std::string_view> names) {
+  for (const auto& [key, value] : j.items()) {
+    if (std::find(names.begin(), names.end(), key) == names.end()) {
+      fail(field(path, key), fmt::format("unknown field (known: {})", join(names)));
+    }
+  }
+}
+
+double number(const Doc& j, const std::string& path) {
+  if (!j.is_number()) fail(path, fmt::format("must be a number, not {}", shown(j)));
+  const double v = j.get<double>();
+  if (!std::isfinite(v)) fail(path, "must be a finite number");
+  return v;
+}
+
+std::int64_t whole(const Doc& j, const std::string& path) {
+  const double v = number(j, path);
+  if (std::floor(v) != v || std::fabs(v) > 9.0e15) fail(path, fmt::format("must be a whole number, not {}", shown(j)));
+  return static_cast<std::int64_t>(v);
+}
+
+std::int64_t whole_at_least(const Doc& j, const std::string& path, std::int64_t low) {
+  const std::int64_t v = whole(j, path);
+  if (v < low) fail(path, fmt::format("must be at least {}, not {}", low, v));
+  return v;
+}
+
+std::string text(const Doc& j, const std::string& path) {
+  if (!j.is_string()) fail(path, fmt::format("must be a string, not {}", shown(j)));
+  return j.get<std::string>();
+}
+
+std::string nonempty_text(const Doc& j, const std::string& path) {
+  std::string s = text(j, path);
+  if (s.empty()) fail(path, "must not be empty");
+  return s;
+}
+
+std::pair<double, double> pair_of_numbers(const Doc& j, const std::string& path) {
+  if (!j.is_array() || j.size() != 2) fail(path, fmt::format("must be a list of two numbers [x, y], not {}", shown(j)));
+  return {number(j[0], item(path, 0)), number(j[1], item(path, 1))};
+}
+
+void merge_catalogue(Catalogue& catalogue, const Doc& j, const std::string& path) {
+  require_object(j, path);
+  try {
+    catalogue.merge(nlohmann::json::parse(j.dump()));
+  } catch (const std::exception& e) {
+    std::string what = e.what();
+    constexpr std::string_view prefix = "catalogue: ";
+    if (what.compare(0, prefix.size(), prefix) == 0) what.erase(0, prefix.size());
+    fail(path, what);
+  }
+}
+
+// --- Actor callbacks and their arguments after user_data ---
+
+struct CallbackArgs {
+  std::string_view name;
+  std::string_view args;  // their names, in order
+  int count;
+  bool skill;  // takes a skill id first (obj_new_skill: after its animation key)
+};
+
+constexpr std::array<CallbackArgs, 15> actor_callbacks{{
+    {"obj_preload", "", 0, false},
+    {"obj_init", "", 0, false},
+    {"obj_idle", "", 0, false},
+    {"obj_dodge", "", 0, false},
+    {"obj_enter", "begin_x, begin_y, end_x, end_y, scale, layer", 6, false},
+    {"obj_move", "src_x, src_y, dst_x, dst_y, src_scale, dst_scale", 6, false},
+    {"obj_aoe_out", "src_x, src_y, scale", 3, false},
+    {"obj_dead", "near_x, near_y, scale", 3, false},
+    {"obj_attack", "begin_x, begin_y, scale, hit_x, hit_y", 5, false},
+    {"obj_attack_win", "begin_x, begin_y, enter_x, enter_y, end_x, end_y, scale", 7, false},
+    {"obj_attack_lost", "hit_x, hit_y, begin_x, begin_y, out_x, out_y, scale", 7, false},
+    {"obj_attack_lost_to_near", "hit_x, hit_y, begin_x, begin_y, scale", 5, false},
+    {"obj_skill", "skillid, posx, posy, scale", 4, true},
+    {"obj_new_skill", "attack_ani_name, skillid, posx, posy, scale", 5, true},
+    {"obj_hurt", "skillid, posx, posy, scale", 4, true},
+}};
+
+const CallbackArgs* actor_callback(std::string_view name) {
+  for (const CallbackArgs& c : actor_callbacks) {
+    if (c.name == name) return &c;
+  }
+  return nullptr;
+}
+
+std::string actor_callback_names() {
+  std::string out;
+  for (const CallbackArgs& c : actor_callbacks) {
+    if (!out.empty()) out += ", ";
+    out += c.name;
+  }
+  return out;
+}
+
+std::vector<double> numbers(const Doc& j, const std::string& path, std::size_t from = 0) {
+  std::vector<double> out;
+  for (std::size_t i = from; i < j.size(); ++i) out.push_back(number(j[i], item(path, i)));
+  return out;
+}
+
+std::string argument_count(std::string_view callback, int count, std::string_view names, std::size_t given) {
+  return fmt::format("{} takes {} argument{}{}, not {}", callback, count, count == 1 ? "" : "s",
+                     names.empty() ? std::string() : fmt::format(" ({})", names), given);
+}
+
+// --- The parts of the document ---
+
+class Parser {
+ public:
+  Parser(const Registry& registry, const Catalogue& base) : registry_(registry) { out_.catalogue = base; }
+
+  Scenario parse(const Doc& doc) {
+    require_object(doc, "scenario");
+    known_fields(doc, "", {"description", "screen", "seed", "random", "wall_clock", "catalogue", "stage",
+                           "fighters", "skills", "call", "battle", "limit"});
+    if (doc.contains("description")) out_.description = text(doc["description"], "description");
+    host_config(doc);
+    if (doc.contains("catalogue")) {
+      const Doc& c = doc["catalogue"];
+      if (c.is_array()) {
+        for (std::size_t i = 0; i < c.size(); ++i) merge_catalogue(out_.catalogue, c[i], item("catalogue", i));
+      } else {
+        merge_catalogue(out_.catalogue, c, "catalogue");
+      }
+    }
+    std::map<int, SkillData> shared;
+    if (doc.contains("skills")) shared = skills(doc["skills"], "skills");
+    fighters(doc, shared);
+    if (doc.contains("stage")) stage(doc["stage"]);
+    if (doc.contains("limit")) out_.plan.limit = whole_at_least(doc["limit"], "limit", 1);
+    const bool has_call = doc.contains("call");
+    const bool has_battle = doc.contains("battle");
+    if (has_call && has_battle) fail("battle", "a scenario has either a \"call\" or a \"battle\", not both");
+    if (!has_call && !has_battle) fail("call", "missing: a scenario needs a \"call\" or a \"battle\"");
+    if (has_call) {
+      out_.plan.steps.push_back(step(doc["call"], "call", true));
+    } else {
+      out_.battle = true;
+      const Doc& b = doc["battle"];
+      require_object(b, "battle");
+      known_fields(b, "battle", {"steps"});
+      if (!b.contains("steps")) fail("battle.steps", "missing: a battle needs a list of steps");
+      const Doc& steps = b["steps"];
+      require_array(steps, "battle.steps");
+      if (steps.empty()) fail("battle.steps", "must hold at least one step");
+      for (std::size_t i = 0; i < steps.size(); ++i) {
+        out_.plan.steps.push_back(step(steps[i], item("battle.steps", i), false));
+      }
+    }
+    return std::move(out_);
+  }
+
+ private:
+  void host_config(const Doc& doc) {
+    HostConfig& c = out_.config;
+    if (doc.contains("screen")) {
+      const Doc& s = doc["screen"];
+      require_object(s, "screen");
+      known_fields(s, "screen", {"w", "h"});
+      for (const char* side : {"w", "h"}) {
+        if (!s.contains(side)) fail(field("screen", side), "missing");
+        const double v = number(s[side], field("screen", side));
+        if (!(v > 0)) fail(field("screen", side), fmt::format("must be above 0, not {}", v));
+        (side[0] == 'w' ? c.screen_w : c.screen_h) = v;
+      }
+    }
+    if (doc.contains("seed")) {
+      const Doc& s = doc["seed"];
+      if (!s.is_number_unsigned()) fail("seed", fmt::format("must be a whole number from 0 up, not {}", shown(s)));
+      c.seed = s.get<std::uint64_t>();
+    }
+    if (doc.contains("random")) {
+      require_array(doc["random"], "random");
+      c.scripted_random = numbers(doc["random"], "random");
+    }
+    if (doc.contains("wall_clock")) c.wall_clock = whole_at_least(doc["wall_clock"], "wall_clock", 0);
+  }
+
+  std::map<int, SkillData> skills(const Doc& j, const std::string& path) {
+    require_object(j, path);
+    std::map<int, SkillData> out;
+    for (const auto& [id_text, entry] : j.items()) {
+      const std::string p = field(path, id_text);
+      int id = 0;
+      const bool digits = !id_text.empty() && id_text.size() < 10 &&
+                          std::all_of(id_text.begin(), id_text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+      if (!digits) fail(p, "a skill id must be a whole number from 0 up");
+      id = std::stoi(id_text);
+      require_object(entry, p);
+      known_fields(entry, p, {"launch_action", "bear_action", "attack", "script"});
+      SkillData d;
+      if (entry.contains("launch_action")) d.launch_action = static_cast<int>(whole(entry["launch_action"], field(p, "launch_action")));
+      if (entry.contains("bear_action")) d.bear_action = static_cast<int>(whole(entry["bear_action"], field(p, "bear_action")));
+      if (entry.contains("attack")) std::tie(d.attack_x, d.attack_y) = pair_of_numbers(entry["attack"], field(p, "attack"));
+      if (entry.contains("script")) d.script = nonempty_text(entry["script"], field(p, "script"));
+      out[id] = d;
+    }
+    return out;
+  }
+
+  std::vector<std::pair<std::string, double>> params(const Doc& j, const std::string& path) {
+    require_object(j, path);
+    std::vector<std::pair<std::string, double>> out;
+    for (const auto& [name, value] : j.items()) {
+      if (!param_from_name(name)) {
+        std::string known;
+        for (std::string_view n : param_names) known += (known.empty() ? "" : ", ") + std::string(n);
+        fail(field(path, name), fmt::format("unknown parameter (known: {})", known));
+      }
+      out.emplace_back(name, number(value, field(path, name)));
+    }
+    return out;
+  }
+
+  void fighters(const Doc& doc, const std::map<int, SkillData>& shared) {
+    // The caster stands on the left facing +x, the target on the right facing -x.
+    BattleFighter caster{"caster", FighterSetup{}};
+    caster.setup.x = 200;
+    caster.setup.y = 400;
+    caster.setup.side = 1;
+    caster.setup.figure_set = "hero_a";
+    BattleFighter target{"target", FighterSetup{}};
+    target.setup.x = 600;
+    target.setup.y = 400;
+    target.setup.side = -1;
+    target.setup.figure_set = "hero_b";
+    out_.fighters = {caster, target};
+    for (BattleFighter& f : out_.fighters) f.setup.skills = shared;
+    explicit_actor_.assign(2, std::string());
+    if (!doc.contains("fighters")) return;
+    const Doc& list = doc["fighters"];
+    require_array(list, "fighters");
+    if (list.size() != 2) fail("fighters", fmt::format("must list two fighters, not {}", list.size()));
+    for (std::size_t i = 0; i < 2; ++i) {
+      const std::string p = item("fighters", i);
+      const Doc& j = list[i];
+      BattleFighter& f = out_.fighters[i];
+      require_object(j, p);
+      known_fields(j, p, {"name", "x", "y", "side", "figure_set", "actor", "skills", "root_params", "body_params"});
+      if (j.contains("name")) f.name = nonempty_text(j["name"], field(p, "name"));
+      if (j.contains("x")) f.setup.x = number(j["x"], field(p, "x"));
+      if (j.contains("y")) f.setup.y = number(j["y"], field(p, "y"));
+      if (j.contains("side")) {
+        const std::int64_t side = whole(j["side"], field(p, "side"));
+        if (side != 1 && side != -1) fail(field(p, "side"), fmt::format("must be 1 (facing +x) or -1 (facing -x), not {}", side));
+        f.setup.side = static_cast<int>(side);
+      }
+      if (j.contains("figure_set")) figure_set(j["figure_set"], field(p, "figure_set"), f);
+      if (j.contains("actor")) {
+        const std::string key = nonempty_text(j["actor"], field(p, "actor"));
+        const ScriptEntry* entry = registry_.find(key);
+        if (entry == nullptr || entry->kind != ScriptKind::actor) {
+          fail(field(p, "actor"), fmt::format("no actor script is registered under \"{}\"", key));
+        }
+        f.setup.actor_key = key;
+        explicit_actor_[i] = field(p, "actor");
+      }
+      if (j.contains("skills")) {
+        for (auto& [id, data] : skills(j["skills"], field(p, "skills"))) f.setup.skills[id] = data;
+      }
+      if (j.contains("root_params")) f.setup.root_params = params(j["root_params"], field(p, "root_params"));
+      if (j.contains("body_params")) f.setup.body_params = params(j["body_params"], field(p, "body_params"));
+    }
+    if (out_.fighters[0].name == out_.fighters[1].name) {
+      fail("fighters[1].name", fmt::format("both fighters are named \"{}\"", out_.fighters[1].name));
+    }
+  }
+
+  void figure_set(const Doc& j, const std::string& path, BattleFighter& f) {
+    if (j.is_string()) {
+      f.setup.figure_set = nonempty_text(j, path);
+    } else {
+      // A figure set of the scenario's own: it becomes a catalogue entry.
+      require_object(j, path);
+      known_fields(j, path, {"name", "figure", "animations"});
+      f.setup.figure_set = j.contains("name") ? nonempty_text(j["name"], field(path, "name")) : f.name;
+      Doc entry = Doc::object();
+      if (j.contains("figure")) entry["figure"] = j["figure"];
+      if (j.contains("animations")) entry["animations"] = j["animations"];
+      Doc sets;
+      sets["figure_sets"][f.setup.figure_set] = std::move(entry);
+      merge_catalogue(out_.catalogue, sets, path);
+    }
+    if (out_.catalogue.figure_set(f.setup.figure_set) == nullptr) {
+      fail(path, fmt::format("the catalogue has no figure set \"{}\"", f.setup.figure_set));
+    }
+  }
+
+  void stage(const Doc& j) {
+    if (j.is_string()) {
+      out_.stage.name = nonempty_text(j, "stage");
+      return;
+    }
+    if (!j.is_array()) fail("stage", fmt::format("must be a stage name or a list of stage script keys, not {}", shown(j)));
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      const std::string key = nonempty_text(j[i], item("stage", i));
+      const ScriptEntry* entry = registry_.find(key);
+      if (entry == nullptr || entry->kind != ScriptKind::effect) {
+        fail(item("stage", i), fmt::format("no stage script is registered under \"{}\"", key));
+      }
+      out_.stage.keys.push_back(key);
+    }
+  }
+
+  int fighter_index(const std::string& name, const std::string& path) {
+    for (std::size_t i = 0; i < out_.fighters.size(); ++i) {
+      if (out_.fighters[i].name == name) return static_cast<int>(i);
+    }
+    fail(path, fmt::format("no fighter is named \"{}\" (the fighters are \"{}\" and \"{}\")", name,
+                           out_.fighters[0].name, out_.fighters[1].name));
+  }
+
+  // A fighter runs one actor script for the whole battle.
+  void use_actor(int f, const std::string& key, const std::string& path) {
+    std::string& by = explicit_actor_[static_cast<std::size_t>(f)];
+    FighterSetup& s = out_.fighters[static_cast<std::size_t>(f)].setup;
+    if (!by.empty() && s.actor_key != key) {
+      fail(path, fmt::format("fighter \"{}\" runs \"{}\" (from {}), not \"{}\"",
+                             out_.fighters[static_cast<std::size_t>(f)].name, s.actor_key, by, key));
+    }
+    s.actor_key = key;
+    by = path;
+  }
+
+  // The skill's data names its script, for both fighters: the caster's
+  // wind-up posts "skill" for it and the target reacts by its bear action.
+  void name_skill(int skillid, const std::string& key, const std::string& path) {
+    for (BattleFighter& f : out_.fighters) {
+      SkillData& d = f.setup.skills[skillid];
+      if (!d.script.empty() && d.script != key) {
+        fail(path, fmt::format("skill {} of fighter \"{}\" runs \"{}\", not \"{}\"", skillid, f.name, d.script, key));
+      }
+      d.script = key;
+    }
+  }
+
+  BattleStep step(const Doc& j, const std::string& path, bool is_call) {
+    require_object(j, path);
+    if (is_call) {
+      known_fields(j, path, {"key", "callback", "fighter", "args", "skillid"});
+    } else {
+      known_fields(j, path, {"key", "callback", "fighter", "args", "skillid", "at", "wait"});
+    }
+    BattleStep s;
+    const std::string key = j.contains("key") ? nonempty_text(j["key"], field(path, "key")) : std::string();
+    std::string callback = j.contains("callback") ? nonempty_text(j["callback"], field(path, "callback")) : std::string();
+    const ScriptEntry* entry = nullptr;
+    if (!key.empty()) {
+      entry = registry_.find(key);
+      if (entry == nullptr) fail(field(path, "key"), fmt::format("no script is registered under \"{}\"", key));
+    }
+    int fighter = 0;
+    if (j.contains("fighter")) fighter = fighter_index(nonempty_text(j["fighter"], field(path, "fighter")), field(path, "fighter"));
+    s.fighter = out_.fighters[static_cast<std::size_t>(fighter)].name;
+    const Doc no_args = Doc::array();
+    const Doc& args = j.contains("args") ? j["args"] : no_args;
+    require_array(args, field(path, "args"));
+    const std::string args_path = field(path, "args");
+
+    const bool skill_key = entry != nullptr && entry->kind == ScriptKind::skill;
+    const bool effect_key = entry != nullptr && entry->kind == ScriptKind::effect;
+    if (skill_key && callback.empty()) callback = "obj_launch";
+    if (effect_key && callback.empty()) callback = "obj_creat";
+    if (callback.empty()) {
+      fail(field(path, "callback"), key.empty() ? "missing: name an actor callback, or a script in \"key\""
+                                                : fmt::format("missing: \"{}\" is an actor script; name its callback", key));
+    }
+
+    if (callback == "obj_launch" || callback == "obj_creat") {
+      if (!(callback == "obj_launch" ? skill_key : effect_key)) {
+        fail(field(path, "callback"),
+             key.empty() ? fmt::format("{} belongs to a script named in \"key\"", callback)
+                         : fmt::format("\"{}\" has no {}", key, callback));
+      }
+      s.key = key;
+      if (callback == "obj_launch") {
+        s.kind = BattleStep::Kind::skill;
+        if (!args.empty() && args.size() != 5) {
+          fail(args_path, argument_count(callback, 5, "src_x, src_y, dst_x, dst_y, scale", args.size()));
+        }
+        s.args = numbers(args, args_path);
+        if (j.contains("skillid")) s.skillid = static_cast<int>(whole(j["skillid"], field(path, "skillid")));
+        name_skill(s.skillid, key, field(path, "key"));
+      } else {
+        s.kind = is_stage_key(key) ? BattleStep::Kind::stage : BattleStep::Kind::effect;
+        if (j.contains("fighter")) fail(field(path, "fighter"), "an effect or stage script belongs to no fighter");
+        if (j.contains("skillid")) fail(field(path, "skillid"), "an effect or stage script takes no skill id");
+        if (s.kind == BattleStep::Kind::stage && !args.empty()) {
+          fail(args_path, "a stage script is called with the host's own values; give no args");
+        }
+        if (!args.empty() && args.size() != 8) {
+          fail(args_path, argument_count(callback, 8, "posx, posy, scale, time, ismirror, color_r, color_g, color_b", args.size()));
+        }
+        s.args = numbers(args, args_path);
+        if (!s.args.empty() && s.args[3] != 0) {
+          fail(item(args_path, 3), "obj_creat's time is the host's to give, and this host gives 0");
+        }
+      }
+    } else {
+      const CallbackArgs* cb = actor_callback(callback);
+      if (cb == nullptr) {
+        fail(field(path, "callback"),
+             fmt::format("\"{}\" is no actor callback (known: {}, and obj_launch, obj_creat for skill and effect "
+                         "scripts)",
+                         callback, actor_callback_names()));
+      }
+      if (effect_key) fail(field(path, "callback"), fmt::format("\"{}\" is an effect or stage script; it runs obj_creat", key));
+      if (skill_key && callback != "obj_skill" && callback != "obj_new_skill") {
+        fail(field(path, "callback"),
+             fmt::format("a skill runs with obj_launch, or through the caster's wind-up with obj_skill or "
+                         "obj_new_skill; not {}",
+                         callback));
+      }
+      s.kind = BattleStep::Kind::actor;
+      s.call.name = callback;
+      std::size_t from = 0;
+      if (callback == "obj_new_skill") {
+        if (args.empty()) {
+          fail(args_path, "obj_new_skill needs at least its attack animation key, e.g. [\"attack_1\"]");
+        }
+        s.call.text = text(args[0], item(args_path, 0));
+        from = 1;
+        if (args.size() != 1 && static_cast<int>(args.size()) != cb->count) {
+          fail(args_path, argument_count(callback, cb->count, cb->args, args.size()));
+        }
+      } else if (!(cb->skill && args.empty()) && static_cast<int>(args.size()) != cb->count) {
+        fail(args_path, argument_count(callback, cb->count, cb->args, args.size()));
+      }
+      s.call.args = numbers(args, args_path, from);
+      if (j.contains("skillid")) {
+        if (!cb->skill) fail(field(path, "skillid"), fmt::format("{} takes no skill id", callback));
+        if (!s.call.args.empty()) fail(field(path, "skillid"), "the skill id is given in \"args\" already");
+        s.skillid = static_cast<int>(whole(j["skillid"], field(path, "skillid")));
+      }
+      if (cb->skill && !s.call.args.empty()) {
+        s.skillid = static_cast<int>(whole(args[from], item(args_path, from)));
+      }
+      if (entry != nullptr && entry->kind == ScriptKind::actor) use_actor(fighter, key, field(path, "key"));
+      if (skill_key) name_skill(s.skillid, key, field(path, "key"));
+    }
+
+    if (j.contains("at")) {
+      if (j.contains("wait")) fail(field(path, "wait"), "a step given a time (\"at\") does not wait");
+      s.at = whole_at_least(j["at"], field(path, "at"), 0);
+    }
+    if (j.contains("wait")) {
+      if (!j["wait"].is_boolean()) fail(field(path, "wait"), fmt::format("must be true or false, not {}", shown(j["wait"])));
+      s.wait = j["wait"].get<bool>();
+    }
+    return s;
+  }
+
+  const Registry& registry_;
+  Scenario out_;
+  std::vector<std::string> explicit_actor_;  // where each fighter's actor script was named
+};
+
+}  // namespace
+
+bool is_stage_key(std::string_view key) {
+  return key.substr(0, 6) == "scene/" || key == "background" || key == "bg_lizi" || key == "front_lizi";
+}
+
+Scenario parse_scenario(const nlohmann::ordered_json& doc, const Registry& registry, const Catalogue& base) {
+  return Parser(registry, base).parse(doc);
+}
+
+Scenario parse_scenario(std::string_view text, std::string_view source, const Registry& registry,
+                        const Catalogue& base) {
+  Doc doc;
+  try {
+    doc = Doc::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ScenarioError(fmt::format("{}: not a JSON document: {}", source, e.what()));
+  }
+  return parse_scenario(doc, registry, base);
+}
+
+nlohmann::ordered_json read_json_file(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw ScenarioError(fmt::format("{}: cannot be read", path));
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    return Doc::parse(text.str());
+  } catch (const nlohmann::json::parse_error& e) {
+    throw ScenarioError(fmt::format("{}: not a JSON document: {}", path, e.what()));
+  }
+}
+
+std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry, std::ostream* trace) {
+  auto battle = std::make_unique<Battle>(registry, scenario.catalogue, scenario.config);
+  if (trace != nullptr) battle->host().set_trace_stream(trace);
+  for (const BattleFighter& f : scenario.fighters) battle->add_fighter(f);
+  battle->set_stage(scenario.stage);
+  battle->start(scenario.plan);
+  return battle;
+}
+
+}  // namespace bfx::ref

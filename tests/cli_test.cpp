@@ -1,0 +1,247 @@
+// The program battlefx, driven through run_cli on stand-in scripts
+// (tests/standins.h).
+#include "app/cli.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "tests/standins.h"
+
+namespace bfx::app {
+namespace {
+
+using nlohmann::json;
+
+struct Result {
+  int code = 0;
+  std::string out;
+  std::string err;
+};
+
+Result cli(std::vector<std::string> args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = run_cli(args, out, err, test::standin_scripts());
+  return {code, out.str(), err.str()};
+}
+
+std::string temp_file(const std::string& name, const std::string& content = {}) {
+  const std::string path = testing::TempDir() + "bfx_cli_test_" + name;
+  if (!content.empty()) std::ofstream(path) << content;
+  return path;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(Cli, ErrorsGoToStderrWithExitCode1) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* error;  // part of stderr
+  };
+  const std::vector<Case> cases{
+      {{"run", "skill/none"}, "unknown script key \"skill/none\""},
+      {{"run", "effect/test_burst", "--bogus"}, "--bogus"},
+      {{"fly"}, "fly"},
+      {{"run"}, "give a script KEY or --scenario FILE"},
+      {{"run", "--scenario", temp_file("missing.json")}, "cannot be read"},
+      {{"run", "--scenario", temp_file("broken.json", "{\"call\": ")}, "not a JSON document"},
+      {{"run", "--scenario", temp_file("bad_side.json", R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"side": 0}]})")},
+       "fighters[1].side: must be 1 (facing +x) or -1 (facing -x), not 0"},
+      {{"run", "hero/test_actor", "--callback", "obj_enter", "--args", "1,2"}, "call.args: obj_enter takes 6 arguments"},
+      {{"run", "hero/test_actor", "--callback", "obj_idle", "--caster-side", "3"}, "fighters[0].side"},
+      {{"run", "effect/test_burst", "--screen", "wide"}, "--screen: give the screen as WxH"},
+      {{"run", "effect/test_burst", "--at", "soon"}, "--at"},
+      {{"run", "effect/test_burst", "--trace", "/nonexistent/trace.jsonl"}, "--trace: \"/nonexistent/trace.jsonl\" cannot be written"},
+      {{"run", "effect/test_burst", "--wind-up"}, "--wind-up: \"effect/test_burst\" is no skill script"},
+      {{"run", "skill/test_beam", "--catalogue", temp_file("bad_catalogue.json", R"({"images": []})")},
+       "bfx_cli_test_bad_catalogue.json: catalogue: \"images\" must be an object"},
+  };
+  for (const Case& c : cases) {
+    const Result r = cli(c.args);
+    std::string shown;
+    for (const auto& a : c.args) shown += a + " ";
+    EXPECT_EQ(r.code, 1) << shown;
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << shown << "\nstderr: " << r.err;
+    EXPECT_EQ(r.out, "") << shown;
+  }
+}
+
+TEST(Cli, HelpAndListSucceed) {
+  const Result help = cli({"--help"});
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("run"), std::string::npos);
+  const Result list = cli({"list"});
+  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(lines(list.out), test::standin_scripts().keys());
+  EXPECT_EQ(list.err, "");
+}
+
+TEST(Cli, RunPrintsTheTimeline) {
+  const Result r = cli({"run", "effect/test_burst", "--args", "300,200,0.5,0,1,1,0.5,0.25"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> expected{
+      "      0  step 1   effect/test_burst obj_creat(300, 200, 0.5, 0, 1, 1, 0.5, 0.25)",
+      "      0  begin    effect/test_burst#3 obj_creat",
+      "      0  attach   obj7 partical \"partical/par_baozha.xml\" on stage, layer 4",
+      "    100  attach   obj6 image \"redcircle\" on effect/test_burst#3 root, layer 2",
+      "    200  end      effect/test_burst#3 obj_creat",
+  };
+  for (const std::string& line : expected) {
+    EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << "missing: " << line << "\nout:\n" << r.out;
+  }
+  EXPECT_NE(r.out.find("no diagnostics"), std::string::npos) << r.out;
+}
+
+TEST(Cli, AWindUpRunsTheSkillKeyFromTheCastersObjSkill) {
+  const Result r = cli({"run", "skill/test_beam", "--wind-up", "--skill-id", "4", "--launch-action", "1",
+                        "--bear-action", "2", "--attack", "80,-150", "--target-side", "1"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  // The caster at (200, 400); the target, now facing +x, keeps its place.
+  for (const std::string& line : {
+           std::string("      0  step 1   caster obj_skill(4, 200, 400, 1)"),
+           std::string("      0  skill    caster obj_skill: offset (80, -150), scale 1"),
+           std::string("      0  start    skill/test_beam#3 (skill) on \"skill\" from caster"),
+           std::string("      0  call     skill/test_beam#3 obj_launch(280, 250, 600, 260, 1)"),
+           std::string("    600  call     target obj_hurt(4, 600, 260, 1)"),
+       }) {
+    EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << "missing: " << line << "\nout:\n" << r.out;
+  }
+}
+
+TEST(Cli, AtPrintsTheStateAsJson) {
+  const Result r = cli({"run", "effect/test_burst", "--args", "300,200,0.5,0,1,1,0.5,0.25", "--at", "150", "--at", "50"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto docs = lines(r.out);
+  ASSERT_EQ(docs.size(), 2u) << r.out;
+  const json early = json::parse(docs[0]);
+  const json late = json::parse(docs[1]);
+  EXPECT_EQ(early["t"], 50);
+  EXPECT_EQ(late["t"], 150);
+
+  const json& objects = late["objects"];
+  ASSERT_TRUE(objects.is_array());
+  for (const json& o : objects) {
+    for (const char* key : {"id", "kind", "content", "name", "parent", "role", "created", "attached_at", "layer",
+                            "present", "shown", "params", "box", "draw"}) {
+      EXPECT_TRUE(o.contains(key)) << key << " in " << o.dump();
+    }
+    EXPECT_EQ(o["params"].size(), 21u);
+  }
+  const auto with_content = [](const json& objs, const std::string& key) {
+    for (const json& o : objs) {
+      if (o["content"] == json::array({key})) return o;
+    }
+    return json();
+  };
+  // The burst image: attached at 100 to the effect root, at (300, 200), life 300.
+  const json early_burst = with_content(early["objects"], "redcircle");
+  const json burst = with_content(objects, "redcircle");
+  ASSERT_FALSE(burst.is_null());
+  EXPECT_EQ(early_burst["present"], false);
+  EXPECT_EQ(early_burst["attached_at"], nullptr);
+  EXPECT_EQ(burst["kind"], "image");
+  EXPECT_EQ(burst["present"], true);
+  EXPECT_EQ(burst["shown"], true);
+  EXPECT_EQ(burst["attached_at"], 100);
+  EXPECT_EQ(burst["layer"], 2);
+  EXPECT_EQ(burst["params"]["posx"], 300);
+  EXPECT_EQ(burst["params"]["life"], 300);
+  EXPECT_EQ(burst["box"], json::parse("[300, 200, 428, 328]"));  // a 128 x 128 image from (300, 200)
+  EXPECT_EQ(objects[burst["parent"].get<std::size_t>()]["role"], "effect");
+  const json emitter = with_content(objects, "partical/par_baozha.xml");
+  ASSERT_FALSE(emitter.is_null());
+  EXPECT_EQ(emitter["emitting"], true);
+  EXPECT_EQ(emitter["parent"], 0);
+
+  std::vector<std::string> messages;
+  for (const json& m : late["messages"]) {
+    for (const char* key : {"from", "posted_at", "delivered_at", "values", "order"}) {
+      EXPECT_TRUE(m.contains(key)) << key << " in " << m.dump();
+    }
+    messages.push_back(fmt::format("{} from {} posted {} delivered {}", m["name"].get<std::string>(),
+                                   m["from"].get<std::string>(), m["posted_at"].dump(), m["delivered_at"].dump()));
+  }
+  EXPECT_EQ(messages, (std::vector<std::string>{"begin from effect/test_burst posted 0 delivered 0",
+                                                "end from effect/test_burst posted 0 delivered null"}));
+  const json& scripts = late["scripts"];
+  ASSERT_EQ(scripts.size(), 3u);  // two actors and the effect
+  EXPECT_EQ(scripts[2]["key"], "effect/test_burst");
+  EXPECT_EQ(scripts[2]["args"], json::parse("[300, 200, 0.5, 0, 1, 1, 0.5, 0.25]"));
+}
+
+TEST(Cli, SetUpOptionsReachTheHost) {
+  const std::string overrides = temp_file("catalogue.json", R"({"images": {"redcircle": {"w": 64, "h": 32}}})");
+  const Result r = cli({"run", "effect/test_burst", "--args", "300,200,1,0,0,1,1,1", "--screen", "1024x768",
+                        "--catalogue", overrides, "--caster-side", "-1", "--stage", "fb_002", "--at", "100"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const json state = json::parse(r.out);
+  EXPECT_EQ(state["screen"], json::parse("[1024, 768]"));
+  std::vector<std::string> started;
+  for (const json& s : state["scripts"]) started.push_back(s["key"].get<std::string>() + " " + s["kind"].get<std::string>());
+  EXPECT_EQ(started, (std::vector<std::string>{"hero/hero_default actor", "hero/hero_default actor",
+                                               "scene/fb_002 stage", "effect/test_burst effect"}));
+  json burst, body;
+  for (const json& o : state["objects"]) {
+    if (o["content"] == json::array({"redcircle"})) burst = o;
+    if (o["role"] == "caster body") body = o;
+  }
+  ASSERT_FALSE(burst.is_null());
+  EXPECT_EQ(burst["size"], json::parse("[64, 32]"));
+  EXPECT_EQ(burst["box"], json::parse("[300, 200, 364, 232]"));
+  // The caster, now facing -x, has its figure drawn mirrored.
+  ASSERT_FALSE(body.is_null());
+  EXPECT_EQ(body["mirrored"], true);
+}
+
+TEST(Cli, TraceWritesOneJsonDocumentPerLine) {
+  const std::string path = temp_file("trace.jsonl");
+  const Result r = cli({"run", "hero/test_actor", "--callback", "obj_attack", "--args", "200,400,1,-40,400", "--trace", path});
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  const auto trace = lines(text.str());
+  ASSERT_FALSE(trace.empty());
+  std::vector<std::string> callbacks;
+  for (const std::string& line : trace) {
+    const json j = json::parse(line);
+    ASSERT_TRUE(j.is_object()) << line;
+    EXPECT_TRUE(j.contains("type")) << line;
+    EXPECT_TRUE(j.contains("t")) << line;
+    if (j["type"] == "callback") callbacks.push_back(j["cb"].get<std::string>() + j["args"].dump());
+  }
+  EXPECT_EQ(callbacks, (std::vector<std::string>{"obj_init[]", "obj_init[]", "obj_attack[200.0,400.0,1.0,-40.0,400.0]"}));
+}
+
+TEST(Cli, ScenarioFileWithOptionsWrittenOverIt) {
+  const std::string path = temp_file("scenario.json", R"({
+    "fighters": [{"name": "red"}, {"name": "blue"}],
+    "call": {"key": "hero/test_actor", "callback": "obj_enter", "args": [0, 400, 200, 400, 1, 2]}
+  })");
+  const Result r = cli({"run", "--scenario", path, "--args", "0,400,250,400,1,2"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("      0  step 1   red obj_enter(0, 400, 250, 400, 1, 2)\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("   1200  end      red obj_enter\n"), std::string::npos) << r.out;
+}
+
+TEST(Cli, TheDemoIsTheDefault) {
+  const Result plain = cli({});
+  const Result demo = cli({"demo"});
+  EXPECT_EQ(plain.code, 0) << plain.err;
+  EXPECT_EQ(plain.out, demo.out);
+  EXPECT_NE(demo.out.find("   8900  step 12  red obj_new_skill(\"attack_1\", 10, 200, 400, 1)\n"), std::string::npos)
+      << demo.out;
+  EXPECT_NE(demo.out.find("no diagnostics"), std::string::npos) << demo.out;
+}
+
+}  // namespace
+}  // namespace bfx::app

@@ -1,0 +1,287 @@
+// Scenario documents: what a good one sets up, what a bad one is told, and
+// runs made from them on stand-in scripts (tests/standins.h).
+#include "refhost/scenario.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "tests/standins.h"
+
+namespace bfx::ref {
+namespace {
+
+using test::standin_scripts;
+
+Scenario parse(std::string_view text) { return parse_scenario(text, "test", standin_scripts()); }
+
+TEST(ScenarioParse, AGoodDocumentSetsUpEverything) {
+  const Scenario s = parse(R"({
+    "description": "a wind-up on a tall fighter",
+    "screen": {"w": 1024, "h": 768},
+    "seed": 42,
+    "random": [3, 0.5],
+    "wall_clock": 1700000000,
+    "catalogue": {"images": {"redcircle": {"w": 64}}},
+    "stage": "fb_001",
+    "skills": {
+      "1": {"launch_action": 2, "bear_action": 5, "attack": [80, -150]},
+      "9": {"launch_action": 3}
+    },
+    "fighters": [
+      {"name": "red", "x": 150, "y": 420, "side": -1,
+       "figure_set": {"name": "tall", "figure": {"w": 100, "h": 500, "origin": [50, 500]},
+                      "animations": {"attack_1": {"w": 650, "h": 500, "play_ms": 700}}},
+       "actor": "hero/test_actor",
+       "root_params": {"scaley": 0.8, "scalex": 0.8, "layer": 3},
+       "body_params": {"alpha": 0.5}},
+      {"name": "blue", "side": 1, "figure_set": "hero_a",
+       "skills": {"9": {"bear_action": 2, "script": "skill/late_hit"}}}
+    ],
+    "limit": 30000,
+    "call": {"key": "skill/test_beam", "callback": "obj_skill", "args": [1, 150, 420, 0.8]}
+  })");
+  EXPECT_EQ(s.description, "a wind-up on a tall fighter");
+  EXPECT_EQ(s.config.screen_w, 1024);
+  EXPECT_EQ(s.config.screen_h, 768);
+  EXPECT_EQ(s.config.seed, 42u);
+  EXPECT_EQ(s.config.scripted_random, (std::vector<double>{3, 0.5}));
+  EXPECT_EQ(s.config.wall_clock, 1700000000);
+  ASSERT_NE(s.catalogue.image("redcircle"), nullptr);
+  EXPECT_EQ(s.catalogue.image("redcircle")->w, 64);
+  EXPECT_EQ(s.catalogue.image("redcircle")->h, 128);  // the override gives only "w"
+  EXPECT_EQ(s.stage.name, "fb_001");
+  EXPECT_EQ(s.plan.limit, 30000);
+  EXPECT_FALSE(s.battle);
+
+  ASSERT_EQ(s.fighters.size(), 2u);
+  const FighterSetup& red = s.fighters[0].setup;
+  EXPECT_EQ(s.fighters[0].name, "red");
+  EXPECT_EQ(red.x, 150);
+  EXPECT_EQ(red.y, 420);
+  EXPECT_EQ(red.side, -1);
+  EXPECT_EQ(red.actor_key, "hero/test_actor");
+  EXPECT_EQ(red.root_params, (std::vector<std::pair<std::string, double>>{{"scaley", 0.8}, {"scalex", 0.8}, {"layer", 3}}));
+  EXPECT_EQ(red.body_params, (std::vector<std::pair<std::string, double>>{{"alpha", 0.5}}));
+  // The fighter's own figure set is a catalogue entry.
+  EXPECT_EQ(red.figure_set, "tall");
+  const FigureSet* tall = s.catalogue.figure_set("tall");
+  ASSERT_NE(tall, nullptr);
+  EXPECT_EQ(tall->figure.h, 500);
+  EXPECT_EQ(tall->figure.origin_x, 50);
+  EXPECT_EQ(tall->animations.at("attack_1").w, 650);
+  EXPECT_EQ(tall->animations.at("attack_1").play_ms, 700);
+
+  const FighterSetup& blue = s.fighters[1].setup;
+  EXPECT_EQ(s.fighters[1].name, "blue");
+  EXPECT_EQ(blue.x, 600);  // the second fighter's place unless told otherwise
+  EXPECT_EQ(blue.y, 400);
+  EXPECT_EQ(blue.side, 1);
+  EXPECT_EQ(blue.figure_set, "hero_a");
+  EXPECT_EQ(blue.actor_key, "hero/hero_default");
+
+  // Shared skill data, the call's wind-up naming its skill, and blue's own entry for 9.
+  for (const FighterSetup* f : {&red, &blue}) {
+    EXPECT_EQ(f->skills.at(1).launch_action, 2);
+    EXPECT_EQ(f->skills.at(1).bear_action, 5);
+    EXPECT_EQ(f->skills.at(1).attack_x, 80);
+    EXPECT_EQ(f->skills.at(1).attack_y, -150);
+    EXPECT_EQ(f->skills.at(1).script, "skill/test_beam");
+  }
+  EXPECT_EQ(red.skills.at(9).launch_action, 3);
+  EXPECT_EQ(blue.skills.at(9).launch_action, 0);
+  EXPECT_EQ(blue.skills.at(9).bear_action, 2);
+  EXPECT_EQ(blue.skills.at(9).script, "skill/late_hit");
+
+  ASSERT_EQ(s.plan.steps.size(), 1u);
+  const BattleStep& call = s.plan.steps[0];
+  EXPECT_EQ(call.kind, BattleStep::Kind::actor);
+  EXPECT_EQ(call.fighter, "red");
+  EXPECT_EQ(call.call.name, "obj_skill");
+  EXPECT_EQ(call.call.args, (std::vector<double>{1, 150, 420, 0.8}));
+  EXPECT_EQ(call.skillid, 1);
+}
+
+TEST(ScenarioParse, ABattlePlanReadsItsSteps) {
+  const Scenario s = parse(R"({
+    "stage": ["scene/fb_002", "scene/fb_001_bg"],
+    "battle": {"steps": [
+      {"fighter": "target", "callback": "obj_new_skill", "args": ["attack_1"], "skillid": 4},
+      {"key": "skill/test_beam", "skillid": 3, "at": 2500},
+      {"key": "effect/test_burst", "args": [1, 2, 3, 0, 1, 0.5, 0.5, 0.5], "wait": false},
+      {"key": "hero/hero_default", "callback": "obj_idle"}
+    ]}
+  })");
+  EXPECT_TRUE(s.battle);
+  EXPECT_EQ(s.stage.keys, (std::vector<std::string>{"scene/fb_002", "scene/fb_001_bg"}));
+  ASSERT_EQ(s.plan.steps.size(), 4u);
+  const auto& st = s.plan.steps;
+  EXPECT_EQ(st[0].kind, BattleStep::Kind::actor);
+  EXPECT_EQ(st[0].fighter, "target");
+  EXPECT_EQ(st[0].call.text, "attack_1");
+  EXPECT_TRUE(st[0].call.args.empty());
+  EXPECT_EQ(st[0].skillid, 4);
+  EXPECT_EQ(st[1].kind, BattleStep::Kind::skill);
+  EXPECT_EQ(st[1].fighter, "caster");
+  EXPECT_EQ(st[1].skillid, 3);
+  EXPECT_EQ(st[1].at, std::optional<Time>(2500));
+  EXPECT_EQ(s.fighters[1].setup.skills.at(3).script, "skill/test_beam");
+  EXPECT_EQ(st[2].kind, BattleStep::Kind::effect);
+  EXPECT_FALSE(st[2].wait);
+  EXPECT_EQ(st[2].args, (std::vector<double>{1, 2, 3, 0, 1, 0.5, 0.5, 0.5}));
+  EXPECT_EQ(st[3].call.name, "obj_idle");
+}
+
+TEST(ScenarioParse, ABadDocumentIsToldWhichFieldIsWrong) {
+  struct Case {
+    const char* doc;
+    const char* error;  // the start of the message
+  };
+  const std::vector<Case> cases{
+      {R"([1])", "scenario: must be an object"},
+      {R"({"call": {"key": "hero/hero_default", "callback": "obj_idle"}, "sede": 3})", "sede: unknown field"},
+      {R"({"call": {"key": "skill/none"}})", "call.key: no script is registered under \"skill/none\""},
+      {R"({"call": {"callback": "obj_fly"}})", "call.callback: \"obj_fly\" is no actor callback"},
+      {R"({"call": {"key": "hero/hero_default"}})", "call.callback: missing"},
+      {R"({"call": {"key": "hero/hero_default", "callback": "obj_enter", "args": [1, 2]}})",
+       "call.args: obj_enter takes 6 arguments (begin_x, begin_y, end_x, end_y, scale, layer), not 2"},
+      {R"({"call": {"callback": "obj_attack", "args": [1, 2, "x", 4, 5]}})", "call.args[2]: must be a number"},
+      {R"({"call": {"callback": "obj_new_skill"}})", "call.args: obj_new_skill needs at least its attack animation key"},
+      {R"({"call": {"callback": "obj_skill", "args": [1.5, 0, 0, 1]}})", "call.args[0]: must be a whole number"},
+      {R"({"call": {"callback": "obj_skill", "args": [1, 0, 0, 1], "skillid": 1}})", "call.skillid: the skill id is given"},
+      {R"({"call": {"callback": "obj_enter", "skillid": 1, "args": [0, 0, 0, 0, 1, 2]}})", "call.skillid: obj_enter takes no skill id"},
+      {R"({"call": {"key": "skill/test_beam", "callback": "obj_hurt"}})", "call.callback: a skill runs with obj_launch"},
+      {R"({"call": {"key": "skill/test_beam", "args": [1, 2]}})", "call.args: obj_launch takes 5 arguments"},
+      {R"({"call": {"key": "effect/test_burst", "callback": "obj_launch"}})", "call.callback: \"effect/test_burst\" has no obj_launch"},
+      {R"({"call": {"key": "effect/test_burst", "args": [1, 2, 1, 5, 0, 1, 1, 1]}})", "call.args[3]: obj_creat's time"},
+      {R"({"call": {"key": "effect/test_burst", "fighter": "caster"}})", "call.fighter: an effect or stage script belongs to no fighter"},
+      {R"({"call": {"key": "scene/fb_001", "args": [0, 0, 1, 0, 0, 1, 1, 1]}})", "call.args: a stage script is called with the host's own values"},
+      {R"({"call": {"callback": "obj_idle", "fighter": "green"}})", "call.fighter: no fighter is named \"green\""},
+      {R"({"call": {"callback": "obj_idle", "at": 5}})", "call.at: unknown field"},
+      {R"({"call": {"key": "skill/test_beam", "callback": "obj_skill"}, "skills": {"1": {"script": "skill/late_hit"}}})",
+       "call.key: skill 1 of fighter \"caster\" runs \"skill/late_hit\", not \"skill/test_beam\""},
+      {R"({"call": {"key": "hero/test_actor", "callback": "obj_idle"}, "fighters": [{"actor": "hero/hero_default"}, {}]})",
+       "call.key: fighter \"caster\" runs \"hero/hero_default\" (from fighters[0].actor), not \"hero/test_actor\""},
+      {R"({})", "call: missing"},
+      {R"({"call": {"callback": "obj_idle"}, "battle": {"steps": []}})", "battle: a scenario has either"},
+      {R"({"battle": {"steps": []}})", "battle.steps: must hold at least one step"},
+      {R"({"battle": {}})", "battle.steps: missing"},
+      {R"({"battle": {"steps": [{"callback": "obj_idle", "fighter": "nobody"}]}})", "battle.steps[0].fighter: no fighter is named \"nobody\""},
+      {R"({"battle": {"steps": [{"callback": "obj_idle", "at": 5, "wait": true}]}})", "battle.steps[0].wait: a step given a time"},
+      {R"({"battle": {"steps": [{"callback": "obj_idle", "at": -5}]}})", "battle.steps[0].at: must be at least 0"},
+      {R"({"battle": {"steps": [{"callback": "obj_idle", "wait": "yes"}]}})", "battle.steps[0].wait: must be true or false"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{}]})", "fighters: must list two fighters, not 1"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"side": 2}]})", "fighters[1].side: must be 1 (facing +x) or -1 (facing -x), not 2"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"name": "caster"}]})", "fighters[1].name: both fighters are named \"caster\""},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"figure_set": "hero_z"}, {}]})", "fighters[0].figure_set: the catalogue has no figure set \"hero_z\""},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"figure_set": {"figure": {"w": "wide"}}}, {}]})", "fighters[0].figure_set: \"w\" must be a number"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"root_params": {"sizex": 2}}, {}]})", "fighters[0].root_params.sizex: unknown parameter"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"body_params": {"alpha": "half"}}]})", "fighters[1].body_params.alpha: must be a number"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"actor": "skill/test_beam"}, {}]})", "fighters[0].actor: no actor script is registered under \"skill/test_beam\""},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"x": null}, {}]})", "fighters[0].x: must be a number"},
+      {R"({"call": {"callback": "obj_idle"}, "skills": {"one": {}}})", "skills.one: a skill id must be a whole number"},
+      {R"({"call": {"callback": "obj_idle"}, "skills": {"1": {"attack": [1]}}})", "skills.1.attack: must be a list of two numbers"},
+      {R"({"call": {"callback": "obj_idle"}, "skills": {"1": {"bear": 1}}})", "skills.1.bear: unknown field"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"skills": {"2": {"launch_action": 0.5}}}, {}]})", "fighters[0].skills.2.launch_action: must be a whole number"},
+      {R"({"call": {"callback": "obj_idle"}, "screen": {"w": 0, "h": 480}})", "screen.w: must be above 0"},
+      {R"({"call": {"callback": "obj_idle"}, "screen": {"w": 800}})", "screen.h: missing"},
+      {R"({"call": {"callback": "obj_idle"}, "seed": -1})", "seed: must be a whole number from 0 up"},
+      {R"({"call": {"callback": "obj_idle"}, "random": [1, "a"]})", "random[1]: must be a number"},
+      {R"({"call": {"callback": "obj_idle"}, "wall_clock": 1.5})", "wall_clock: must be a whole number"},
+      {R"({"call": {"callback": "obj_idle"}, "limit": 0})", "limit: must be at least 1"},
+      {R"({"call": {"callback": "obj_idle"}, "catalogue": {"images": {"redcircle": 5}}})", "catalogue: \"image\" must be an object"},
+      {R"({"call": {"callback": "obj_idle"}, "catalogue": [{}, {"particles": "x"}]})", "catalogue[1]: \"particles\" must be a list"},
+      {R"({"call": {"callback": "obj_idle"}, "stage": ["scene/fb_404"]})", "stage[0]: no stage script is registered under \"scene/fb_404\""},
+      {R"({"call": {"callback": "obj_idle"}, "stage": 5})", "stage: must be a stage name or a list"},
+      {R"({"call": )", "test: not a JSON document"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parse(c.doc);
+      ADD_FAILURE() << "accepted: " << c.doc;
+    } catch (const ScenarioError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << "document: " << c.doc << "\nerror: " << e.what();
+    }
+  }
+}
+
+// The timed callbacks one instance was called with: "callback@called-end".
+std::vector<std::string> actions_of(const RefHost& host, InstanceId inst) {
+  std::vector<std::string> out;
+  for (const ActionRecord& a : host.actions()) {
+    if (a.inst == inst) out.push_back(fmt::format("{}@{}-{}", a.callback, a.called_at, a.end_at));
+  }
+  return out;
+}
+
+TEST(ScenarioRun, AnActorCallbackRunsOnTheCasterAfterItsParametersAreSet) {
+  const Scenario s = parse(R"({
+    "fighters": [{"root_params": {"scalex": 0.5}, "body_params": {"visible": 0}}, {}],
+    "call": {"key": "hero/test_actor", "callback": "obj_attack", "args": [200, 400, 1, 400, 400]}
+  })");
+  auto b = make_battle(s, standin_scripts());
+  const RefHost& host = b->host();
+  // Before any time passes the parameters are in place.
+  EXPECT_EQ(host.param(host.fighter_root(0), "scalex"), 0.5);
+  EXPECT_EQ(host.param(host.fighter_body(0), "visible"), 0);
+  EXPECT_EQ(host.instance(host.fighter_instance(0)).key, "hero/test_actor");
+  EXPECT_EQ(host.instance(host.fighter_instance(1)).key, "hero/hero_default");
+  EXPECT_EQ(b->finish(), 500);
+  EXPECT_EQ(actions_of(host, host.fighter_instance(0)), (std::vector<std::string>{"obj_attack@0-500"}));
+  EXPECT_TRUE(actions_of(host, host.fighter_instance(1)).empty());
+  const auto& trace = host.trace();
+  const auto call = std::find_if(trace.begin(), trace.end(),
+                                 [](const std::string& l) { return l.find("\"cb\":\"obj_attack\"") != std::string::npos; });
+  ASSERT_NE(call, trace.end());
+  EXPECT_EQ(nlohmann::json::parse(*call)["args"], nlohmann::json::parse("[200, 400, 1, 400, 400]"));
+  EXPECT_TRUE(host.diagnostics().empty());
+}
+
+TEST(ScenarioRun, AnEffectsObjCreatGetsTheCallsValues) {
+  const Scenario s = parse(R"({
+    "call": {"key": "effect/test_burst", "args": [300, 200, 0.5, 0, 1, 1, 0.5, 0.25]}
+  })");
+  auto b = make_battle(s, standin_scripts());
+  b->finish();
+  const RefHost& host = b->host();
+  const InstanceId inst = b->steps()[0].inst;
+  ASSERT_NE(inst, 0u);
+  EXPECT_EQ(host.instance(inst).key, "effect/test_burst");
+  EXPECT_EQ(host.instance(inst).args, (std::vector<double>{300, 200, 0.5, 0, 1, 1, 0.5, 0.25}));
+  const auto burst = host.objects_with_content("redcircle");
+  ASSERT_EQ(burst.size(), 1u);
+  EXPECT_EQ(host.info(burst[0]).parent, host.instance(inst).root);
+  EXPECT_EQ(host.info(burst[0]).attached_at, 100);
+  EXPECT_EQ(host.param(burst[0], "posx"), 300);
+  EXPECT_EQ(host.param(burst[0], "posy"), 200);
+  std::vector<std::string> messages;
+  for (const MessageRecord& m : host.messages()) {
+    if (m.sender == inst) messages.push_back(fmt::format("{}@{}", m.name, m.delivered_at));
+  }
+  EXPECT_EQ(messages, (std::vector<std::string>{"begin@0", "end@200"}));
+}
+
+TEST(ScenarioRun, ASkillKeyRunsThroughTheCastersWindUp) {
+  const Scenario s = parse(R"({
+    "skills": {"3": {"launch_action": 1, "bear_action": 1, "attack": [50, -100]}},
+    "call": {"key": "skill/test_beam", "callback": "obj_skill", "skillid": 3}
+  })");
+  auto b = make_battle(s, standin_scripts());
+  b->finish();
+  const RefHost& host = b->host();
+  // obj_skill (3, the caster's place, scale 1); its "skill" starts the
+  // skill at (200 + 50, 400 - 100) aimed at the target's hurt point.
+  EXPECT_EQ(actions_of(host, host.fighter_instance(0)), (std::vector<std::string>{"obj_skill@0-500"}));
+  const auto& inst = host.instances();
+  const auto skill = std::find_if(inst.begin(), inst.end(), [](const InstanceRecord& r) { return r.kind == ScriptKind::skill; });
+  ASSERT_NE(skill, inst.end());
+  EXPECT_EQ(skill->key, "skill/test_beam");
+  EXPECT_EQ(skill->skillid, 3);
+  EXPECT_EQ(skill->args, (std::vector<double>{250, 300, 600, 260, 1}));
+  EXPECT_EQ(actions_of(host, host.fighter_instance(1)), (std::vector<std::string>{"obj_hurt@600-900"}));
+  EXPECT_TRUE(host.diagnostics().empty());
+}
+
+}  // namespace
+}  // namespace bfx::ref
