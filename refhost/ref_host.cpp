@@ -1228,7 +1228,15 @@ void RefHost::bind_now(std::uint32_t track, ObjId obj, std::uint64_t seq) {
   if (tr.keys.empty()) return;
   apply_binding(b, now_);
   const bool over = !tr.keys.loop && tr.keys.last_time() <= 0;
-  if (!over) bindings_.push_back(b);
+  if (!over) {
+    bindings_.push_back(b);
+    return;
+  }
+  // A track that ends at its own bind never overrides a running one: the
+  // tracks still running on the object show their values again.
+  for (Binding& running : bindings_) {
+    if (!running.done && running.obj == obj) apply_binding(running, now_);
+  }
 }
 
 void RefHost::process(const Event& ev) {
