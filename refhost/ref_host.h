@@ -432,6 +432,8 @@ class RefHost final : public Host {
 
   // Trace and diagnostics.
   void diag(const char* fn, std::string text);
+  void report(InstanceId inst, std::string_view callback, const char* fn, std::string text);
+  void hold_records();
   void trace_line(nlohmann::ordered_json line);
   template <class Args>
   void trace_call(const char* fn, Args&& args, std::optional<nlohmann::json> ret = std::nullopt);
@@ -458,8 +460,11 @@ class RefHost final : public Host {
   std::vector<Diagnostic> diagnostics_;
   std::vector<ShakeRecord> shakes_;
   std::vector<ActionRecord> actions_;
+  std::uint32_t starting_msg_ = 0;  // the message whose delivery starts the next script
   std::vector<std::string> trace_;
   std::ostream* trace_out_ = nullptr;
+  bool holding_ = false;  // a call with a result is running: its records wait for its own
+  std::vector<nlohmann::ordered_json> held_;
 };
 
 }  // namespace bfx::ref
