@@ -188,9 +188,11 @@ TEST(HostSchedule, ADeliveryStartedCallbackComesAfterWhatWasDue) {
   for (const auto& s : probe.host().shakes()) strengths.push_back(s.strength);
   EXPECT_EQ(strengths, (std::vector<double>{3, 1, 2}));
   for (const auto& s : probe.host().shakes()) EXPECT_EQ(s.t, 100) << "shake " << s.strength;
-  const std::vector<std::string> want{"deliver:effect@100", "deliver:zhendong@100", "deliver:zhendong@100",
-                                      "attach:obj2@100",    "deliver:zhendong@100", "attach:obj4@100"};
-  EXPECT_EQ(events(probe), want);
+  // obj3 is the effect's root, which the host attaches as it starts the effect.
+  const std::vector<std::string> want{"deliver:effect@100",   "attach:obj3@100", "deliver:zhendong@100",
+                                      "deliver:zhendong@100", "attach:obj2@100", "deliver:zhendong@100",
+                                      "attach:obj4@100"};
+  EXPECT_EQ(events(probe, 1), want);
   EXPECT_EQ(probe.host().instances().back().started_at, 100);
 }
 
