@@ -1134,6 +1134,8 @@ double RefHost::get_scr_h(InstanceId) {
 
 int RefHost::get_random(InstanceId, int low, int high) {
   hold_records();
+  const int given_low = low;  // recorded as given
+  const int given_high = high;
   if (low > high) {
     diag("api_get_random", fmt::format("low {} above high {}; swapped", low, high));
     std::swap(low, high);
@@ -1145,12 +1147,14 @@ int RefHost::get_random(InstanceId, int low, int high) {
   } else {
     out = static_cast<int>(random_.whole(low, high));
   }
-  if (config_.trace) trace_call("api_get_random", arr(low, high), out);
+  if (config_.trace) trace_call("api_get_random", arr(given_low, given_high), out);
   return out;
 }
 
 double RefHost::script_random(InstanceId, double low, double high) {
   hold_records();
+  const double given_low = low;  // recorded as given
+  const double given_high = high;
   double out = 0;
   if (!finite(low) || !finite(high)) {
     diag("script_random", "a bound that is not a finite number; 0 drawn");
@@ -1165,7 +1169,7 @@ double RefHost::script_random(InstanceId, double low, double high) {
       out = random_.real(low, high);
     }
   }
-  if (config_.trace) trace_call("script_random", arr(low, high), out);
+  if (config_.trace) trace_call("script_random", arr(given_low, given_high), out);
   return out;
 }
 
