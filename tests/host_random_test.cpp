@@ -129,5 +129,31 @@ TEST(HostRandom, EachDrawIsRecordedWithItsBoundsAndAnswer) {
   EXPECT_EQ(calls[1]["ret"], 0.5);
 }
 
+// Bounds given the other way round are drawn between all the same, and the
+// call is recorded with its arguments as given.
+TEST(HostRandom, BoundsGivenHighFirstAreRecordedAsGiven) {
+  struct Case {
+    const char* fn;
+    std::function<double(UserData)> draw;
+    const char* args;
+    bool diagnosed;
+  };
+  const Case cases[] = {
+      {"api_get_random", [](UserData ud) -> double { return api_get_random(ud, 6, 4); }, "[6, 4]", true},
+      {"script_random", [](UserData ud) { return script_random(ud, 6, 4); }, "[6.0, 4.0]", false},
+  };
+  for (const Case& c : cases) {
+    Probe probe;
+    double v = 0;
+    probe.launch("skill/p", [&](UserData ud) { v = c.draw(ud); });
+    EXPECT_GE(v, 4) << c.fn;
+    EXPECT_LE(v, 6) << c.fn;
+    const auto calls = probe.records({"call"});
+    ASSERT_EQ(calls.size(), 1u) << c.fn;
+    EXPECT_EQ(calls[0]["args"], nlohmann::json::parse(c.args)) << c.fn;
+    EXPECT_EQ(probe.host().diagnostics().size(), c.diagnosed ? 1u : 0u) << c.fn;
+  }
+}
+
 }  // namespace
 }  // namespace bfx
