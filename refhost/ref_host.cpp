@@ -1419,6 +1419,12 @@ void RefHost::route(const MessageRecord& m) {
     std::string key = it != f.setup.skills.end() && !it->second.script.empty()
                           ? it->second.script
                           : fmt::format("skill/skill_{:03d}", skillid);
+    const ScriptEntry* entry = registry_.find(key);
+    if (entry == nullptr || entry->kind != ScriptKind::skill) {
+      report(m.sender, m.callback, "api_post_msg",
+             fmt::format("\"skill\" names \"{}\", which is no skill script; nothing starts", key));
+      return;
+    }
     // The launch point: the caster's root position plus the posted offset,
     // its x taken along the caster's facing.
     const Object& root = objects_[f.root.index];
