@@ -223,6 +223,44 @@ TEST(HostErrors, DelayedCallsOnAnObjectThatHasLeftAreReported) {
   }
 }
 
+// A message that names no script starts nothing; it is reported under its
+// sender, at its delivery, and the sender carries on.
+TEST(HostErrors, AMessageNamingNoScriptIsReportedUnderItsSender) {
+  struct Case {
+    const char* name;
+    const char* message;
+    std::vector<MsgValue> values;
+  };
+  const Case cases[] = {
+      {"skill", "skill", {0, 0, 1}},
+      {"effect", "effect", {10, 20, 1, "effect/none", 0, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    Probe probe;
+    probe.actor("hero/p", {{"obj_skill", [&](UserData ud) {
+                              api_post_msg(ud, 100, c.message, c.values);
+                              api_post_msg(ud, 200, "end");
+                            }}});
+    ref::FighterSetup setup;
+    setup.actor_key = "hero/p";
+    setup.figure_set = "probe_fig";
+    setup.skills[4] = ref::SkillData{.launch_action = 0, .bear_action = 0, .attack_x = 0, .attack_y = 0,
+                                     .script = "skill/none"};
+    probe.host().add_fighter(setup);
+    probe.host().add_fighter(setup);
+    probe.host().call_actor(0, ref::ActorCall{.name = "obj_skill", .args = {4, 0, 0, 1}, .text = ""});
+    EXPECT_EQ(probe.host().run_until_quiet(1000), 200) << c.name << ": the sender's \"end\" still comes";
+    const auto& diags = probe.host().diagnostics();
+    ASSERT_EQ(diags.size(), 1u) << c.name;
+    EXPECT_EQ(diags[0].key, "hero/p") << c.name;
+    EXPECT_EQ(diags[0].inst, probe.host().fighter_instance(0)) << c.name;
+    EXPECT_EQ(diags[0].callback, "obj_skill") << c.name;
+    EXPECT_EQ(diags[0].call, "api_post_msg") << c.name;
+    EXPECT_EQ(diags[0].t, 100) << c.name;
+    EXPECT_EQ(probe.host().instances().size(), 3u) << c.name << ": the host and two fighters";
+  }
+}
+
 // A host function given more arguments than it takes ignores the rest.
 TEST(HostErrors, SurplusArgumentsAreIgnored) {
   Probe probe;
