@@ -60,6 +60,7 @@ std::vector<SampleCase> sample_cases() {
   const TrackKeys bare = track({key(0, 1, {}), key(100, 1, {10})});
   const TrackKeys looped = track({key(0, 1, {0}), key(100, 1, {10})}, true);
   const TrackKeys once = track({key(0, 1, {0}), key(100, 1, {10})});
+  const TrackKeys fractional_loop = track({key(0, 1, {0}), key(100.5, 1, {10})}, true);
   const TrackKeys shuffled = track({key(100, 1, {10}), key(0, 1, {0})});
   const TrackKeys shuffled_twin = track({key(100, 1, {10}), key(0, 1, {0}), key(100, 1, {20})});
   const TrackKeys four = track({key(0, 1, {0, 10, 20, 30}), key(100, 1, {100, 110, 120, 130})});
@@ -89,6 +90,9 @@ std::vector<SampleCase> sample_cases() {
       {"a looped track in its second period", looped, 250, {5}},
       {"a looped track just before a period", looped, 199, {9.9}},
       {"a track played once at its last key", once, 100, {10}},
+      {"a looped track with a fractional period at two periods", fractional_loop, 201, {0}},
+      {"a looped track with a fractional period in its second period", fractional_loop, 150.75, {5}},
+      {"a looped track with a fractional period, whole time", fractional_loop, 1005, {0}},
       {"keys out of time order are sorted", shuffled, 50, {5}},
       {"keys out of order at one time keep their order", shuffled_twin, 100, {20}},
       {"four names move together", four, 25, {25, 35, 45, 55}},
