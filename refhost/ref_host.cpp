@@ -1333,15 +1333,19 @@ void RefHost::process(const Event& ev) {
 
 void RefHost::advance_to(Time t) {
   if (t < now_) return;
-  while (!queue_.empty() && queue_.top().t <= t) {
-    const Event ev = queue_.top();
-    queue_.pop();
-    if (ev.t != now_) now_ = ev.t;
+  // Applying the tracks at t can make something due at t (a "life" a track
+  // shortens), so the events are looked at again after it.
+  do {
+    while (!queue_.empty() && queue_.top().t <= t) {
+      const Event ev = queue_.top();
+      queue_.pop();
+      if (ev.t != now_) now_ = ev.t;
+      apply_tracks(now_);
+      process(ev);
+    }
+    now_ = t;
     apply_tracks(now_);
-    process(ev);
-  }
-  now_ = t;
-  apply_tracks(now_);
+  } while (!queue_.empty() && queue_.top().t <= t);
 }
 
 bool RefHost::quiet() const {
