@@ -79,6 +79,23 @@ TEST(HostLife, LifeSetAfterTheAttachmentCountsFromTheAttachment) {
   EXPECT_FALSE(probe.host().present(obj));
 }
 
+// A running track that shortens the life below the time already run removes
+// the object at the moment the host reaches, not later.
+TEST(HostLife, ALifeEndedByARunningTrackRemovesTheObjectAtThatMoment) {
+  Probe probe;
+  ObjId obj;
+  probe.launch("skill/p", [&](UserData ud) {
+    obj = make(ud, "image", "box");
+    api_obj_addto_obj(ud, -1, obj, api_mgr_root(ud), 0);
+    bind_track(ud, 0, obj, {"life"}, {{0, 0, {1000}}, {200, 0, {50}}});
+  });
+  probe.at(150);
+  EXPECT_TRUE(probe.host().present(obj));
+  probe.at(200);
+  EXPECT_FALSE(probe.host().present(obj));
+  EXPECT_EQ(probe.host().info(obj).removed_at, 200);
+}
+
 // An animation leaves when its plays are done; the earlier of plays and life
 // removes it ("burst" plays 400 ms).
 TEST(HostLife, AnAnimationLeavesWhenItsPlaysAreDone) {
