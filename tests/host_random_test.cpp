@@ -93,24 +93,24 @@ TEST(HostRandom, TheSameSeedGivesTheSameDrawsAndAnotherSeedOthers) {
 }
 
 // The host's draws and the scripts' own draws come from one generator, and
-// so do the draws of every instance.
+// so do the draws of every instance: mixed draws from two instances give the
+// sequence that draws of one kind in one instance give.
 TEST(HostRandom, OneGeneratorServesEveryDraw) {
-  std::vector<double> a, b;
-  {
-    Probe probe(seeded(9));
-    probe.launch("skill/p", [&](UserData ud) { a.push_back(api_get_random(ud, 0, 1000000)); });
-    probe.start_effect("effect/e");  // not registered: nothing runs
-    probe.effect("effect/e", [&](UserData ud) { a.push_back(script_random(ud, 0, 1000000)); });
-    probe.start_effect("effect/e");
-  }
-  {
-    Probe probe(seeded(9));
-    probe.launch("skill/p", [&](UserData ud) {
-      b.push_back(script_random(ud, 0, 1000000));
-      b.push_back(api_get_random(ud, 0, 1000000));
-    });
-  }
-  EXPECT_EQ(a, b);
+  const std::vector<double> one_kind =
+      draws(seeded(9), 4, [](UserData ud, int) -> double { return api_get_random(ud, 0, 1000000); });
+  std::vector<double> mixed;
+  Probe probe(seeded(9));
+  probe.effect("effect/e", [&](UserData ud) {
+    mixed.push_back(script_random(ud, 0, 1000000));
+    mixed.push_back(api_get_random(ud, 0, 1000000));
+  });
+  probe.launch("skill/p", [&](UserData ud) {
+    mixed.push_back(api_get_random(ud, 0, 1000000));
+    mixed.push_back(script_random(ud, 0, 1000000));
+  });
+  probe.start_effect("effect/e");
+  EXPECT_EQ(mixed, one_kind);
+  EXPECT_EQ(std::set<double>(one_kind.begin(), one_kind.end()).size(), 4u) << "four different draws";
 }
 
 TEST(HostRandom, EachDrawIsRecordedWithItsBoundsAndAnswer) {
