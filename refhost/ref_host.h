@@ -14,8 +14,10 @@
 //  - at each moment the running tracks are applied first, then the events due
 //    at that moment in order; a bind applies its track's values at once;
 //  - tracks that reach their last key at a moment are applied before tracks
-//    that go on running, so an ended track never overrides a running one;
-//    among running tracks on one parameter the later bind shows.
+//    that go on running, and the running tracks on an object are applied
+//    again after a track that ends at its own bind, so an ended track never
+//    overrides a running one; among running tracks on one parameter the
+//    later bind shows.
 #pragma once
 
 #include <array>
