@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -111,8 +112,7 @@ const InstanceRecord& RefHost::instance(InstanceId id) const {
 InstanceId RefHost::new_instance(InstanceRecord record) {
   record.id = static_cast<InstanceId>(instances_.size());
   record.started_at = now_;
-  record.started_by = starting_msg_;
-  starting_msg_ = 0;
+  record.started_by = std::exchange(starting_msg_, 0);
   instances_.push_back(std::move(record));
   const InstanceRecord& r = instances_.back();
   if (config_.trace) {
@@ -281,6 +281,13 @@ InstanceId RefHost::start_skill(std::string_view key, int caster, int target, in
     diag("start_skill", fmt::format("\"{}\" names no skill script; nothing starts", key));
     return 0;
   }
+  auto fighter_or_none = [&](int f, const char* role) {
+    if (f == -1 || (f >= 0 && f < fighter_count())) return f;
+    diag("start_skill", fmt::format("no fighter {} to be the {}; the skill has none", f, role));
+    return -1;
+  };
+  caster = fighter_or_none(caster, "caster");
+  target = fighter_or_none(target, "target");
   InstanceRecord r;
   r.key = std::string(key);
   r.kind = ScriptKind::skill;
@@ -426,6 +433,13 @@ void RefHost::attach_now(ObjId child, ObjId parent, int layer, std::uint64_t seq
   c.attached_at = now_;
   c.attach_seq = seq;
   c.params[static_cast<std::size_t>(Param::layer)] = layer;
+  if (config_.trace) {
+    trace_line(ordered_json{{"type", "attach"},
+                            {"t", now_},
+                            {"obj", fmt::format("obj{}", child.index)},
+                            {"parent", fmt::format("obj{}", parent.index)},
+                            {"layer", layer}});
+  }
   update_deadline(child.index);
 }
 
@@ -525,6 +539,7 @@ const FighterSetup& RefHost::fighter_setup(int fighter) const {
 }
 
 ObjId RefHost::my_root(InstanceId inst) {
+  hold_records();
   const InstanceRecord* r = record_of(inst);
   ObjId out;
   if (r != nullptr && r->kind == ScriptKind::actor) {
@@ -537,6 +552,7 @@ ObjId RefHost::my_root(InstanceId inst) {
 }
 
 ObjId RefHost::my_skill_root(InstanceId inst) {
+  hold_records();
   const InstanceRecord* r = record_of(inst);
   ObjId out;
   if (r != nullptr && r->kind == ScriptKind::skill) {
@@ -549,6 +565,7 @@ ObjId RefHost::my_skill_root(InstanceId inst) {
 }
 
 ObjId RefHost::my_effect_root(InstanceId inst) {
+  hold_records();
   const InstanceRecord* r = record_of(inst);
   ObjId out;
   if (r != nullptr && r->kind == ScriptKind::effect && !r->stage) {
@@ -567,6 +584,7 @@ ObjId RefHost::mgr_root(InstanceId) {
 }
 
 ObjId RefHost::my_skill_launch_hero_root(InstanceId inst) {
+  hold_records();
   const InstanceRecord* r = record_of(inst);
   ObjId out;
   if (r != nullptr && r->kind == ScriptKind::skill) {
@@ -579,6 +597,7 @@ ObjId RefHost::my_skill_launch_hero_root(InstanceId inst) {
 }
 
 ObjId RefHost::my_skill_positive_hero_root(InstanceId inst) {
+  hold_records();
   const InstanceRecord* r = record_of(inst);
   ObjId out;
   if (r != nullptr && r->kind == ScriptKind::skill) {
@@ -596,6 +615,7 @@ int bool_side(int side) { return side < 0 ? 1 : 0; }
 }  // namespace
 
 int RefHost::scene_hero_launch_get_side(InstanceId inst) {
+  hold_records();
   const int h = hero_of(inst, "api_scene_hero_launch_get_side");
   const int out = h < 0 ? 1 : signed_side(fighters_[static_cast<std::size_t>(h)].setup.side);
   if (config_.trace) trace_call("api_scene_hero_launch_get_side", json::array(), out);
@@ -603,6 +623,7 @@ int RefHost::scene_hero_launch_get_side(InstanceId inst) {
 }
 
 int RefHost::scene_hero_launch_get_bool_side(InstanceId inst) {
+  hold_records();
   const int h = hero_of(inst, "api_scene_hero_launch_get_bool_side");
   const int out = h < 0 ? 0 : bool_side(fighters_[static_cast<std::size_t>(h)].setup.side);
   if (config_.trace) trace_call("api_scene_hero_launch_get_bool_side", json::array(), out);
@@ -610,6 +631,7 @@ int RefHost::scene_hero_launch_get_bool_side(InstanceId inst) {
 }
 
 int RefHost::hero_get_side(InstanceId inst) {
+  hold_records();
   const int h = hero_of(inst, "api_hero_get_side");
   const int out = h < 0 ? 1 : signed_side(fighters_[static_cast<std::size_t>(h)].setup.side);
   if (config_.trace) trace_call("api_hero_get_side", json::array(), out);
@@ -617,6 +639,7 @@ int RefHost::hero_get_side(InstanceId inst) {
 }
 
 int RefHost::hero_get_bool_side(InstanceId inst) {
+  hold_records();
   const int h = hero_of(inst, "api_hero_get_bool_side");
   const int out = h < 0 ? 0 : bool_side(fighters_[static_cast<std::size_t>(h)].setup.side);
   if (config_.trace) trace_call("api_hero_get_bool_side", json::array(), out);
@@ -624,6 +647,7 @@ int RefHost::hero_get_bool_side(InstanceId inst) {
 }
 
 int RefHost::scene_hero_get_mirror(InstanceId inst) {
+  hold_records();
   const int h = hero_of(inst, "api_scene_hero_get_mirror");
   const int out = h < 0 ? 0 : bool_side(fighters_[static_cast<std::size_t>(h)].setup.side);
   if (config_.trace) trace_call("api_scene_hero_get_mirror", json::array(), out);
@@ -631,6 +655,7 @@ int RefHost::scene_hero_get_mirror(InstanceId inst) {
 }
 
 double RefHost::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
+  hold_records();
   const int h = hero_of(inst, "api_scene_hero_get_attack");
   double out = 0;
   if (h >= 0) {
@@ -649,6 +674,7 @@ double RefHost::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
 }
 
 int RefHost::get_skill_data_launch_action(InstanceId inst, int skillid) {
+  hold_records();
   const int h = hero_of(inst, "api_get_skill_data_launch_action");
   int out = 0;
   if (h >= 0) {
@@ -665,6 +691,7 @@ int RefHost::get_skill_data_launch_action(InstanceId inst, int skillid) {
 }
 
 int RefHost::get_skill_data_bear_action(InstanceId inst, int skillid) {
+  hold_records();
   const int h = hero_of(inst, "api_get_skill_data_bear_action");
   int out = 0;
   if (h >= 0) {
@@ -684,6 +711,7 @@ int RefHost::get_skill_data_bear_action(InstanceId inst, int skillid) {
 // Creation and loaders
 
 ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
+  hold_records();
   static constexpr std::pair<std::string_view, Kind> kinds[] = {
       {"image", Kind::image},         {"imageex", Kind::imageex},
       {"changeimage", Kind::changeimage}, {"image_direct", Kind::image_direct},
@@ -875,6 +903,7 @@ void RefHost::scene_obj_set_param(InstanceId, ObjId id, std::string_view key, do
 }
 
 double RefHost::scene_obj_get_width(InstanceId, ObjId id) {
+  hold_records();
   const Object* obj = live(id, "api_scene_obj_get_width");
   const double out = obj != nullptr ? obj->content.w : 0.0;
   if (config_.trace) trace_call("api_scene_obj_get_width", arr(obj_ref(id)), out);
@@ -882,6 +911,7 @@ double RefHost::scene_obj_get_width(InstanceId, ObjId id) {
 }
 
 double RefHost::scene_obj_get_height(InstanceId, ObjId id) {
+  hold_records();
   const Object* obj = live(id, "api_scene_obj_get_height");
   const double out = obj != nullptr ? obj->content.h : 0.0;
   if (config_.trace) trace_call("api_scene_obj_get_height", arr(obj_ref(id)), out);
@@ -894,6 +924,7 @@ void RefHost::scene_obj_set_name(InstanceId, ObjId id, std::string_view name) {
 }
 
 ObjId RefHost::scene_obj_find_child(InstanceId, ObjId parent, std::string_view name) {
+  hold_records();
   ObjId out;
   if (const Object* obj = live(parent, "api_scene_obj_find_child")) {
     for (std::uint32_t k : obj->children) {
@@ -908,6 +939,7 @@ ObjId RefHost::scene_obj_find_child(InstanceId, ObjId parent, std::string_view n
 }
 
 ObjId RefHost::scene_obj_clone(InstanceId inst, ObjId id) {
+  hold_records();
   ObjId out;
   if (live(id, "api_scene_obj_clone") != nullptr) out = handle(clone_tree(id.index, true, inst));
   if (config_.trace) trace_call("api_scene_obj_clone", arr(obj_ref(id)), obj_ref(out));
@@ -957,6 +989,7 @@ RefHost::Track* RefHost::live_track(TrackId id, const char* fn) {
 }
 
 TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
+  hold_records();
   TrackId out;
   if (kind != "param") {
     diag("api_auto_create", fmt::format("unknown track kind \"{}\"", kind));
@@ -1009,7 +1042,10 @@ void RefHost::auto_param_add(InstanceId, TrackId id, double time, int mode,
     diag("api_auto_param_add", "a key added before api_auto_param_begin; ignored");
     return;
   }
-  if (!finite(time) || std::any_of(values.begin(), values.end(), [](double v) { return !finite(v); })) {
+  // Values beyond the named parameters are surplus and ignored unread.
+  const std::size_t n = std::min<std::size_t>(values.size(), static_cast<std::size_t>(t->name_count));
+  if (!finite(time) || std::any_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n),
+                                   [](double v) { return !finite(v); })) {
     diag("api_auto_param_add", "a key with a value that is not a finite number; ignored");
     return;
   }
@@ -1020,7 +1056,6 @@ void RefHost::auto_param_add(InstanceId, TrackId id, double time, int mode,
     diag("api_auto_param_add", fmt::format("key mode {} is neither 0 nor 1; held as 0", mode));
     key.mode = 0;
   }
-  const std::size_t n = std::min<std::size_t>(values.size(), static_cast<std::size_t>(t->name_count));
   for (std::size_t i = 0; i < n; ++i) {
     key.v[i] = values[i];
     key.has |= static_cast<std::uint8_t>(1u << i);
@@ -1028,9 +1063,6 @@ void RefHost::auto_param_add(InstanceId, TrackId id, double time, int mode,
   // Keys out of time order are sorted in (stably); keys added after the
   // track's end join it the same way and act from the next moment on.
   t->keys.insert(key);
-  for (Binding& b : bindings_) {
-    if (b.track == id.index) b.cursor = 0;
-  }
 }
 
 void RefHost::auto_param_end(InstanceId, TrackId id) {
@@ -1106,6 +1138,9 @@ double RefHost::get_scr_h(InstanceId) {
 }
 
 int RefHost::get_random(InstanceId, int low, int high) {
+  hold_records();
+  const int given_low = low;  // recorded as given
+  const int given_high = high;
   if (low > high) {
     diag("api_get_random", fmt::format("low {} above high {}; swapped", low, high));
     std::swap(low, high);
@@ -1117,14 +1152,17 @@ int RefHost::get_random(InstanceId, int low, int high) {
   } else {
     out = static_cast<int>(random_.whole(low, high));
   }
-  if (config_.trace) trace_call("api_get_random", arr(low, high), out);
+  if (config_.trace) trace_call("api_get_random", arr(given_low, given_high), out);
   return out;
 }
 
 double RefHost::script_random(InstanceId, double low, double high) {
+  hold_records();
+  const double given_low = low;  // recorded as given
+  const double given_high = high;
   double out = 0;
   if (!finite(low) || !finite(high)) {
-    diag("random", "a bound that is not a finite number; 0 drawn");
+    diag("script_random", "a bound that is not a finite number; 0 drawn");
   } else {
     if (low > high) std::swap(low, high);
     double scripted = 0;
@@ -1136,11 +1174,12 @@ double RefHost::script_random(InstanceId, double low, double high) {
       out = random_.real(low, high);
     }
   }
-  if (config_.trace) trace_call("random", arr(low, high), out);
+  if (config_.trace) trace_call("script_random", arr(given_low, given_high), out);
   return out;
 }
 
 double RefHost::get_ani_time(InstanceId, ObjId id) {
+  hold_records();
   double out = 0;
   if (const Object* obj = live(id, "api_get_ani_time")) {
     if (obj->kind != Kind::animation && obj->kind != Kind::smart_obj) {
@@ -1235,7 +1274,15 @@ void RefHost::bind_now(std::uint32_t track, ObjId obj, std::uint64_t seq) {
   if (tr.keys.empty()) return;
   apply_binding(b, now_);
   const bool over = !tr.keys.loop && tr.keys.last_time() <= 0;
-  if (!over) bindings_.push_back(b);
+  if (!over) {
+    bindings_.push_back(b);
+    return;
+  }
+  // A track that ends at its own bind never overrides a running one: the
+  // tracks still running on the object show their values again.
+  for (Binding& running : bindings_) {
+    if (!running.done && running.obj == obj) apply_binding(running, now_);
+  }
 }
 
 void RefHost::process(const Event& ev) {
@@ -1246,40 +1293,32 @@ void RefHost::process(const Event& ev) {
                           : nullptr;
       const bool parent_ok =
           any(ev.b) != nullptr && objects_[ev.b.index].generation == ev.b.generation;
-      const std::string key = instances_[ev.inst].key;
-      auto report = [&](std::string text) {
-        diagnostics_.push_back(Diagnostic{now_, key, ev.inst, "", "api_obj_addto_obj", text});
-        if (config_.trace) {
-          trace_line(ordered_json{{"type", "diag"}, {"t", now_}, {"key", key}, {"inst", ev.inst},
-                                  {"fn", "api_obj_addto_obj"}, {"text", text}});
-        }
-      };
+      // An attachment that falls due reports under the script that asked for
+      // it; no callback is running then.
+      auto refuse = [&](std::string text) { report(ev.inst, "", "api_obj_addto_obj", std::move(text)); };
       if (child == nullptr || !parent_ok) {
-        report("the object or its parent left the scene before the attachment");
+        refuse("the object or its parent left the scene before the attachment");
         return;
       }
       if (child->parent != none) {
-        report(fmt::format("obj{} is attached already; ignored", ev.a.index));
+        refuse(fmt::format("obj{} is attached already; ignored", ev.a.index));
         return;
       }
       for (std::uint32_t p = ev.b.index; p != none; p = objects_[p].parent) {
         if (p == ev.a.index) {
-          report("attaching an object under itself; ignored");
+          refuse("attaching an object under itself; ignored");
           return;
         }
       }
       attach_now(ev.a, ev.b, ev.layer, ev.seq);
-      if (config_.trace) {
-        trace_line(ordered_json{{"type", "attach"},
-                                {"t", now_},
-                                {"obj", fmt::format("obj{}", ev.a.index)},
-                                {"parent", fmt::format("obj{}", ev.b.index)},
-                                {"layer", ev.layer}});
-      }
       return;
     }
     case EventKind::bind:
-      if (objects_[ev.a.index].generation == ev.a.generation) bind_now(ev.track, ev.a, ev.seq);
+      if (objects_[ev.a.index].generation != ev.a.generation) {
+        report(ev.inst, "", "api_obj_bind_auto", "the object left the scene before the bind");
+        return;
+      }
+      bind_now(ev.track, ev.a, ev.seq);
       return;
     case EventKind::deliver:
       deliver(ev.message);
@@ -1299,15 +1338,19 @@ void RefHost::process(const Event& ev) {
 
 void RefHost::advance_to(Time t) {
   if (t < now_) return;
-  while (!queue_.empty() && queue_.top().t <= t) {
-    const Event ev = queue_.top();
-    queue_.pop();
-    if (ev.t != now_) now_ = ev.t;
+  // Applying the tracks at t can make something due at t (a "life" a track
+  // shortens), so the events are looked at again after it.
+  do {
+    while (!queue_.empty() && queue_.top().t <= t) {
+      const Event ev = queue_.top();
+      queue_.pop();
+      if (ev.t != now_) now_ = ev.t;
+      apply_tracks(now_);
+      process(ev);
+    }
+    now_ = t;
     apply_tracks(now_);
-    process(ev);
-  }
-  now_ = t;
-  apply_tracks(now_);
+  } while (!queue_.empty() && queue_.top().t <= t);
 }
 
 bool RefHost::quiet() const {
@@ -1387,6 +1430,12 @@ void RefHost::route(const MessageRecord& m) {
     std::string key = it != f.setup.skills.end() && !it->second.script.empty()
                           ? it->second.script
                           : fmt::format("skill/skill_{:03d}", skillid);
+    const ScriptEntry* entry = registry_.find(key);
+    if (entry == nullptr || entry->kind != ScriptKind::skill) {
+      report(m.sender, m.callback, "api_post_msg",
+             fmt::format("\"skill\" names \"{}\", which is no skill script; nothing starts", key));
+      return;
+    }
     // The launch point: the caster's root position plus the posted offset,
     // its x taken along the caster's facing.
     const Object& root = objects_[f.root.index];
@@ -1419,11 +1468,7 @@ void RefHost::route(const MessageRecord& m) {
     const ScriptEntry* entry = registry_.find(key);
     if (entry == nullptr || entry->kind != ScriptKind::effect) {
       const std::string text = fmt::format("\"effect\" names \"{}\", which is no effect script; nothing starts", raw);
-      diagnostics_.push_back(Diagnostic{now_, m.sender_key, m.sender, m.callback, "api_post_msg", text});
-      if (config_.trace) {
-        trace_line(ordered_json{{"type", "diag"}, {"t", now_}, {"key", m.sender_key}, {"inst", m.sender},
-                                {"cb", m.callback}, {"fn", "api_post_msg"}, {"text", text}});
-      }
+      report(m.sender, m.callback, "api_post_msg", text);
       return;
     }
     starting_msg_ = m.id;
@@ -1438,15 +1483,25 @@ void RefHost::route(const MessageRecord& m) {
 
 void RefHost::diag(const char* fn, std::string text) {
   const Frame& f = frame();
-  const std::string& key = instances_[f.inst].key;
-  diagnostics_.push_back(Diagnostic{now_, key, f.inst, std::string(f.callback), fn, text});
+  report(f.inst, f.callback, fn, std::move(text));
+}
+
+void RefHost::report(InstanceId inst, std::string_view callback, const char* fn, std::string text) {
+  const std::string& key = instances_[inst].key;
+  diagnostics_.push_back(Diagnostic{now_, key, inst, std::string(callback), fn, text});
   if (config_.trace) {
-    trace_line(ordered_json{{"type", "diag"},  {"t", now_},   {"key", key}, {"inst", f.inst},
-                            {"cb", std::string(f.callback)}, {"fn", fn}, {"text", std::move(text)}});
+    trace_line(ordered_json{{"type", "diag"}, {"t", now_},   {"key", key},           {"inst", inst},
+                            {"cb", std::string(callback)},   {"fn", fn}, {"text", std::move(text)}});
   }
 }
 
+void RefHost::hold_records() { holding_ = config_.trace; }
+
 void RefHost::trace_line(ordered_json line) {
+  if (holding_) {
+    held_.push_back(std::move(line));
+    return;
+  }
   trace_.push_back(line.dump());
   if (trace_out_ != nullptr) *trace_out_ << trace_.back() << '\n';
 }
@@ -1462,7 +1517,12 @@ void RefHost::trace_call(const char* fn, Args&& args, std::optional<json> ret) {
                     {"fn", fn},
                     {"args", std::forward<Args>(args)}};
   if (ret) line["ret"] = std::move(*ret);
+  // A call with a result is recorded when it returns; what it caused while it
+  // ran (diagnostics, the attachments inside a clone) follows its record.
+  holding_ = false;
   trace_line(std::move(line));
+  for (ordered_json& held : held_) trace_line(std::move(held));
+  held_.clear();
 }
 
 json RefHost::obj_ref(ObjId id) const {

@@ -14,8 +14,10 @@
 //  - at each moment the running tracks are applied first, then the events due
 //    at that moment in order; a bind applies its track's values at once;
 //  - tracks that reach their last key at a moment are applied before tracks
-//    that go on running, so an ended track never overrides a running one;
-//    among running tracks on one parameter the later bind shows.
+//    that go on running, and the running tracks on an object are applied
+//    again after a track that ends at its own bind, so an ended track never
+//    overrides a running one; among running tracks on one parameter the
+//    later bind shows.
 #pragma once
 
 #include <array>
@@ -433,6 +435,8 @@ class RefHost final : public Host {
 
   // Trace and diagnostics.
   void diag(const char* fn, std::string text);
+  void report(InstanceId inst, std::string_view callback, const char* fn, std::string text);
+  void hold_records();
   void trace_line(nlohmann::ordered_json line);
   template <class Args>
   void trace_call(const char* fn, Args&& args, std::optional<nlohmann::json> ret = std::nullopt);
@@ -447,7 +451,6 @@ class RefHost final : public Host {
   Time applied_at_ = -1;
   std::uint64_t seq_ = 0;
   std::int64_t deliveries_ = 0;
-  std::uint32_t starting_msg_ = 0;  // the message whose routing starts a script
   std::vector<Object> objects_;
   std::vector<Track> tracks_;
   std::vector<Binding> bindings_;
@@ -460,8 +463,11 @@ class RefHost final : public Host {
   std::vector<Diagnostic> diagnostics_;
   std::vector<ShakeRecord> shakes_;
   std::vector<ActionRecord> actions_;
+  std::uint32_t starting_msg_ = 0;  // the message whose delivery starts the next script
   std::vector<std::string> trace_;
   std::ostream* trace_out_ = nullptr;
+  bool holding_ = false;  // a call with a result is running: its records wait for its own
+  std::vector<nlohmann::ordered_json> held_;
 };
 
 }  // namespace bfx::ref

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace bfx::ref {
 
@@ -23,6 +24,17 @@ std::size_t locate(const std::vector<TrackKey>& keys, double tau, std::size_t& c
   return i;
 }
 
+// tau modulo period (tau >= period > 0). Whole numbers, as the host's times
+// and most key times are, take the integer remainder, which is what fmod
+// gives them, at a fraction of its cost.
+double wrap(double tau, double period) {
+  constexpr double exact_limit = 9007199254740992.0;  // 2^53
+  if (tau < exact_limit && std::floor(tau) == tau && std::floor(period) == period) {
+    return static_cast<double>(static_cast<std::int64_t>(tau) % static_cast<std::int64_t>(period));
+  }
+  return std::fmod(tau, period);
+}
+
 }  // namespace
 
 Sample sample(const TrackKeys& track, double tau, std::size_t& cursor) {
@@ -30,7 +42,7 @@ Sample sample(const TrackKeys& track, double tau, std::size_t& cursor) {
   const auto& keys = track.keys;
   if (keys.empty()) return out;
   const double period = keys.back().t;
-  if (track.loop && period > 0 && tau >= period) tau = std::fmod(tau, period);
+  if (track.loop && period > 0 && tau >= period) tau = wrap(tau, period);
   if (tau < keys.front().t) return out;
 
   const std::size_t i = locate(keys, tau, cursor);

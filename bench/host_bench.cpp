@@ -1,0 +1,141 @@
+// The reference host's own costs, with tracing off: one frame (16 ms) of a
+// scene of 300 objects with 8 running tracks each, one track evaluation, and
+// one callback that creates 10 objects and binds 10 tracks.
+#include <array>
+#include <memory>
+#include <string_view>
+
+#include <benchmark/benchmark.h>
+
+#include "blocks/track.h"
+#include "host/api.h"
+#include "refhost/ref_host.h"
+#include "refhost/track_eval.h"
+
+namespace bfx {
+namespace {
+
+nlohmann::json bench_catalogue() {
+  return nlohmann::json::parse(R"({"images": {"dot": {"w": 32, "h": 32}}})");
+}
+
+ref::HostConfig untraced() {
+  ref::HostConfig config;
+  config.trace = false;
+  return config;
+}
+
+// 300 images on the stage root, each with 8 looping tracks on 8 different
+// parameters, 4 keys each, periods from 400 to 1100 ms.
+constexpr int scene_objects = 300;
+constexpr std::array<std::string_view, 8> scene_params{"posx",  "posy",    "scalex",  "scaley",
+                                                       "roll",  "alpha",   "color_r", "color_g"};
+
+void scene_launch(UserData ud, double, double, double, double, double) {
+  const ObjId stage = api_mgr_root(ud);
+  for (int i = 0; i < scene_objects; ++i) {
+    const ObjId obj = api_scene_obj_create(ud, "image");
+    api_scene_image_init(ud, obj, "dot", -1);
+    api_obj_addto_obj(ud, -1, obj, stage, i % 5);
+    for (std::size_t p = 0; p < scene_params.size(); ++p) {
+      const double period = 400 + 100 * static_cast<double>(p);
+      const TrackId t = api_auto_create(ud, "param");
+      api_auto_set_loop(ud, t, 1);
+      api_auto_param_begin(ud, t, scene_params[p]);
+      api_auto_param_add(ud, t, 0, 1, 0.0);
+      api_auto_param_add(ud, t, period / 3, 1, 1.0);
+      api_auto_param_add(ud, t, 2 * period / 3, 0, 0.5);
+      api_auto_param_add(ud, t, period, 1, 0.0);
+      api_auto_param_end(ud, t);
+      api_obj_bind_auto(ud, i % 7, obj, t);
+    }
+  }
+}
+
+const SkillScript scene_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = scene_launch};
+
+// 10 images, each attached at 0 and bound to a two-name track of 3 keys.
+void burst_launch(UserData ud, double, double, double, double, double) {
+  const ObjId root = api_my_skill_root(ud);
+  for (int i = 0; i < 10; ++i) {
+    const ObjId obj = api_scene_obj_create(ud, "image");
+    api_scene_image_init(ud, obj, "dot", -1);
+    api_scene_obj_set_param(ud, obj, "life", 500);
+    api_obj_addto_obj(ud, 0, obj, root, 3);
+    bind_track(ud, 0, obj, {"scalex", "alpha"}, {{0, 1, {0.5, 0}}, {100, 1, {1.2, 1}}, {400, 1, {1.5, 0}}});
+  }
+}
+
+const SkillScript burst_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = burst_launch};
+
+const Registry& bench_registry() {
+  static const Registry registry = [] {
+    Registry r;
+    r.add("skill/scene", scene_skill);
+    r.add("skill/burst", burst_skill);
+    return r;
+  }();
+  return registry;
+}
+
+std::unique_ptr<ref::RefHost> new_host() {
+  return std::make_unique<ref::RefHost>(bench_registry(), ref::Catalogue::from_json(bench_catalogue()),
+                                        untraced());
+}
+
+void BM_Frame300Objects8Tracks(benchmark::State& state) {
+  auto host = new_host();
+  host->start_skill("skill/scene", -1, -1, 1, 0, 0, 0, 0, 1);
+  host->advance_to(1000);
+  for (auto _ : state) {
+    host->advance_to(host->now() + 16);
+  }
+  state.counters["objects"] = scene_objects;
+  state.counters["tracks"] = static_cast<double>(scene_objects * scene_params.size());
+}
+BENCHMARK(BM_Frame300Objects8Tracks);
+
+void BM_TrackSample(benchmark::State& state) {
+  ref::TrackKeys keys;
+  keys.loop = true;
+  const double values[][4] = {{0, 0, 1, 1}, {40, -10, 1.5, 1.5}, {80, 0, 1.2, 1}, {120, 10, 1, 0.8},
+                              {160, 0, 0.9, 1}, {200, -5, 1, 1}, {240, 0, 1.1, 1.2}, {300, 0, 1, 1}};
+  for (int k = 0; k < 8; ++k) {
+    ref::TrackKey key;
+    key.t = 40.0 * k + (k == 7 ? 20 : 0);
+    key.mode = k == 3 ? 0 : 1;
+    for (int v = 0; v < 4; ++v) key.v[static_cast<std::size_t>(v)] = values[k][v];
+    key.has = 0xf;
+    keys.insert(key);
+  }
+  std::size_t cursor = 0;
+  double tau = 0;
+  for (auto _ : state) {
+    const ref::Sample s = ref::sample(keys, tau, cursor);
+    benchmark::DoNotOptimize(s);
+    tau += 16;
+    if (tau > 100000) tau = 0;
+  }
+}
+BENCHMARK(BM_TrackSample);
+
+// The callback and the carrying out of the attachments and binds it
+// scheduled at 0. A fresh host every 1000 callbacks keeps the store small.
+void BM_Callback10Objects10Tracks(benchmark::State& state) {
+  auto host = new_host();
+  int calls = 0;
+  for (auto _ : state) {
+    if (++calls == 1000) {
+      state.PauseTiming();
+      host = new_host();
+      calls = 0;
+      state.ResumeTiming();
+    }
+    host->start_skill("skill/burst", -1, -1, 1, 0, 0, 0, 0, 1);
+    host->advance_to(host->now());
+  }
+}
+BENCHMARK(BM_Callback10Objects10Tracks);
+
+}  // namespace
+}  // namespace bfx
