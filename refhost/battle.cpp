@@ -52,10 +52,6 @@ std::vector<InstanceId> Battle::set_stage(const StageSetup& stage) {
 InstanceId Battle::run_step(const BattleStep& step) {
   RefHost& h = *host_;
   const int who = step.fighter.empty() ? (fighter_count() > 0 ? 0 : -1) : fighter(step.fighter);
-  auto root_x = [&](int f) { return h.param(h.fighter_root(f), "posx"); };
-  auto root_y = [&](int f) { return h.param(h.fighter_root(f), "posy"); };
-  // The hurt point: half the figure's height above the foot point.
-  auto hurt_y = [&](int f) { return root_y(f) - h.height(h.fighter_body(f)) / 2; };
   auto other = [&](int f) { return fighter_count() > 1 ? (f == 0 ? 1 : 0) : f; };
   if ((step.kind == BattleStep::Kind::actor || step.kind == BattleStep::Kind::skill) && who < 0) {
     notes_.push_back(fmt::format("at {}: no fighter named \"{}\"; the step is skipped", h.now(), step.fighter));
@@ -67,8 +63,8 @@ InstanceId Battle::run_step(const BattleStep& step) {
       const bool skill_call =
           call.name == "obj_skill" || call.name == "obj_new_skill" || call.name == "obj_hurt";
       if (skill_call && call.args.empty()) {
-        const double y = call.name == "obj_hurt" ? hurt_y(who) : root_y(who);
-        call.args = {static_cast<double>(step.skillid), root_x(who), y, 1.0};
+        const Point at = call.name == "obj_hurt" ? h.hurt_point(who) : h.launch_point(who, 0, 0);
+        call.args = {static_cast<double>(step.skillid), at.x, at.y, 1.0};
       }
       h.call_actor(who, call);
       return h.fighter_instance(who);
@@ -83,8 +79,9 @@ InstanceId Battle::run_step(const BattleStep& step) {
         const auto it = skills.find(step.skillid);
         const double ax = it == skills.end() ? 0.0 : it->second.attack_x;
         const double ay = it == skills.end() ? 0.0 : it->second.attack_y;
-        const double d = h.fighter_setup(who).side < 0 ? -1.0 : 1.0;
-        a = {root_x(who) + d * ax, root_y(who) + ay, root_x(target), hurt_y(target), 1.0};
+        const Point src = h.launch_point(who, ax, ay);
+        const Point dst = h.hurt_point(target);
+        a = {src.x, src.y, dst.x, dst.y, 1.0};
       }
       a.resize(5, 0.0);
       return h.start_skill(step.key, who, target, step.skillid, a[0], a[1], a[2], a[3], a[4]);
@@ -94,7 +91,8 @@ InstanceId Battle::run_step(const BattleStep& step) {
       if (a.empty()) {
         const int at = fighter_count() > 1 ? 1 : fighter_count() - 1;
         if (at >= 0) {
-          a = {root_x(at), hurt_y(at), 1, 0, 0, 1, 1, 1};
+          const Point p = h.hurt_point(at);
+          a = {p.x, p.y, 1, 0, 0, 1, 1, 1};
         } else {
           a = {h.config().screen_w / 2, h.config().screen_h / 2, 1, 0, 0, 1, 1, 1};
         }
@@ -149,9 +147,18 @@ void Battle::drive(Time t) {
   run_due();
   while (!done() && host_->now() < t) {
     const BattleStep& step = plan_.steps[next_];
-    // A step waiting for "end"s is looked at every millisecond; a step at a
-    // fixed time is run when the clock reaches it.
-    host_->advance_to(step.at ? std::min(*step.at, t) : host_->now() + 1);
+    // A step at a fixed time runs when the clock reaches it; a step waiting
+    // for "end"s is looked at after each event, since only a delivery can
+    // bring one. With nothing left to come, the waiting is over.
+    Time next = t;
+    if (step.at) {
+      next = std::min(*step.at, t);
+    } else {
+      const Time event = host_->next_event();
+      if (event < 0) break;
+      next = std::min(std::max(event, host_->now() + 1), t);
+    }
+    host_->advance_to(next);
     run_due();
   }
 }
@@ -164,8 +171,12 @@ void Battle::advance_to(Time t) {
 Time Battle::finish() {
   drive(plan_.limit);
   if (!done()) {
-    notes_.push_back(fmt::format("the limit of {} ms came with step {} of {} not run", plan_.limit,
-                                 next_ + 1, plan_.steps.size()));
+    notes_.push_back(host_->now() >= plan_.limit
+                         ? fmt::format("the limit of {} ms came with step {} of {} not run", plan_.limit,
+                                       next_ + 1, plan_.steps.size())
+                         : fmt::format("at {}: step {} of {} not run: the \"end\"(s) it waits for will never "
+                                       "come",
+                                       host_->now(), next_ + 1, plan_.steps.size()));
   }
   const Time end = host_->run_until_quiet(plan_.limit);
   if (awaiting()) {

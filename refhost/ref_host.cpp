@@ -24,6 +24,9 @@ constexpr std::size_t max_nesting = 32;
 
 bool finite(double v) { return std::isfinite(v); }
 
+int signed_side(int side) { return side < 0 ? -1 : 1; }
+int bool_side(int side) { return side < 0 ? 1 : 0; }
+
 // A JSON list of the values given, in order.
 template <class... A>
 json arr(A&&... values) {
@@ -534,6 +537,21 @@ InstanceId RefHost::fighter_instance(int fighter) const {
   return fighters_[static_cast<std::size_t>(fighter)].inst;
 }
 
+Point RefHost::launch_point(int fighter, double offset_x, double offset_y) const {
+  const ObjId root = fighter_root(fighter);
+  if (!root) return {};
+  const double D = signed_side(fighters_[static_cast<std::size_t>(fighter)].setup.side);
+  return {param(root, "posx") + D * offset_x, param(root, "posy") + offset_y};
+}
+
+Point RefHost::hurt_point(int fighter) const {
+  const ObjId root = fighter_root(fighter);
+  if (!root) return {};
+  return {param(root, "posx"), param(root, "posy") - height(fighter_body(fighter)) / 2};
+}
+
+Time RefHost::next_event() const { return queue_.empty() ? -1 : queue_.top().t; }
+
 const FighterSetup& RefHost::fighter_setup(int fighter) const {
   return fighters_.at(static_cast<std::size_t>(fighter)).setup;
 }
@@ -609,64 +627,52 @@ ObjId RefHost::my_skill_positive_hero_root(InstanceId inst) {
   return out;
 }
 
-namespace {
-int signed_side(int side) { return side < 0 ? -1 : 1; }
-int bool_side(int side) { return side < 0 ? 1 : 0; }
-}  // namespace
+int RefHost::side_query(InstanceId inst, const char* fn, bool as_bool) {
+  hold_records();
+  const int h = hero_of(inst, fn);
+  const int side = h < 0 ? 1 : fighters_[static_cast<std::size_t>(h)].setup.side;
+  const int out = as_bool ? bool_side(side) : signed_side(side);
+  if (config_.trace) trace_call(fn, json::array(), out);
+  return out;
+}
 
 int RefHost::scene_hero_launch_get_side(InstanceId inst) {
-  hold_records();
-  const int h = hero_of(inst, "api_scene_hero_launch_get_side");
-  const int out = h < 0 ? 1 : signed_side(fighters_[static_cast<std::size_t>(h)].setup.side);
-  if (config_.trace) trace_call("api_scene_hero_launch_get_side", json::array(), out);
-  return out;
+  return side_query(inst, "api_scene_hero_launch_get_side", false);
 }
 
 int RefHost::scene_hero_launch_get_bool_side(InstanceId inst) {
-  hold_records();
-  const int h = hero_of(inst, "api_scene_hero_launch_get_bool_side");
-  const int out = h < 0 ? 0 : bool_side(fighters_[static_cast<std::size_t>(h)].setup.side);
-  if (config_.trace) trace_call("api_scene_hero_launch_get_bool_side", json::array(), out);
-  return out;
+  return side_query(inst, "api_scene_hero_launch_get_bool_side", true);
 }
 
-int RefHost::hero_get_side(InstanceId inst) {
-  hold_records();
-  const int h = hero_of(inst, "api_hero_get_side");
-  const int out = h < 0 ? 1 : signed_side(fighters_[static_cast<std::size_t>(h)].setup.side);
-  if (config_.trace) trace_call("api_hero_get_side", json::array(), out);
-  return out;
-}
+int RefHost::hero_get_side(InstanceId inst) { return side_query(inst, "api_hero_get_side", false); }
 
-int RefHost::hero_get_bool_side(InstanceId inst) {
-  hold_records();
-  const int h = hero_of(inst, "api_hero_get_bool_side");
-  const int out = h < 0 ? 0 : bool_side(fighters_[static_cast<std::size_t>(h)].setup.side);
-  if (config_.trace) trace_call("api_hero_get_bool_side", json::array(), out);
-  return out;
-}
+int RefHost::hero_get_bool_side(InstanceId inst) { return side_query(inst, "api_hero_get_bool_side", true); }
 
+// The figure of a fighter facing -x is drawn mirrored.
 int RefHost::scene_hero_get_mirror(InstanceId inst) {
-  hold_records();
-  const int h = hero_of(inst, "api_scene_hero_get_mirror");
-  const int out = h < 0 ? 0 : bool_side(fighters_[static_cast<std::size_t>(h)].setup.side);
-  if (config_.trace) trace_call("api_scene_hero_get_mirror", json::array(), out);
-  return out;
+  return side_query(inst, "api_scene_hero_get_mirror", true);
+}
+
+const SkillData* RefHost::skill_data(InstanceId inst, int skillid, const char* fn) {
+  const int h = hero_of(inst, fn);
+  if (h < 0) return nullptr;
+  const auto& skills = fighters_[static_cast<std::size_t>(h)].setup.skills;
+  const auto it = skills.find(skillid);
+  if (it == skills.end()) {
+    diag(fn, fmt::format("no skill data for skill {}", skillid));
+    return nullptr;
+  }
+  return &it->second;
 }
 
 double RefHost::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
   hold_records();
-  const int h = hero_of(inst, "api_scene_hero_get_attack");
   double out = 0;
-  if (h >= 0) {
-    const auto& skills = fighters_[static_cast<std::size_t>(h)].setup.skills;
-    const auto it = skills.find(skillid);
-    if (it == skills.end()) {
-      diag("api_scene_hero_get_attack", fmt::format("no skill data for skill {}", skillid));
-    } else if (axis != 0 && axis != 1) {
+  if (const SkillData* data = skill_data(inst, skillid, "api_scene_hero_get_attack")) {
+    if (axis != 0 && axis != 1) {
       diag("api_scene_hero_get_attack", fmt::format("axis {} is neither 0 (x) nor 1 (y)", axis));
     } else {
-      out = axis == 0 ? it->second.attack_x : it->second.attack_y;
+      out = axis == 0 ? data->attack_x : data->attack_y;
     }
   }
   if (config_.trace) trace_call("api_scene_hero_get_attack", arr(skillid, axis), out);
@@ -675,34 +681,16 @@ double RefHost::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
 
 int RefHost::get_skill_data_launch_action(InstanceId inst, int skillid) {
   hold_records();
-  const int h = hero_of(inst, "api_get_skill_data_launch_action");
-  int out = 0;
-  if (h >= 0) {
-    const auto& skills = fighters_[static_cast<std::size_t>(h)].setup.skills;
-    const auto it = skills.find(skillid);
-    if (it == skills.end()) {
-      diag("api_get_skill_data_launch_action", fmt::format("no skill data for skill {}", skillid));
-    } else {
-      out = it->second.launch_action;
-    }
-  }
+  const SkillData* data = skill_data(inst, skillid, "api_get_skill_data_launch_action");
+  const int out = data != nullptr ? data->launch_action : 0;
   if (config_.trace) trace_call("api_get_skill_data_launch_action", arr(skillid), out);
   return out;
 }
 
 int RefHost::get_skill_data_bear_action(InstanceId inst, int skillid) {
   hold_records();
-  const int h = hero_of(inst, "api_get_skill_data_bear_action");
-  int out = 0;
-  if (h >= 0) {
-    const auto& skills = fighters_[static_cast<std::size_t>(h)].setup.skills;
-    const auto it = skills.find(skillid);
-    if (it == skills.end()) {
-      diag("api_get_skill_data_bear_action", fmt::format("no skill data for skill {}", skillid));
-    } else {
-      out = it->second.bear_action;
-    }
-  }
+  const SkillData* data = skill_data(inst, skillid, "api_get_skill_data_bear_action");
+  const int out = data != nullptr ? data->bear_action : 0;
   if (config_.trace) trace_call("api_get_skill_data_bear_action", arr(skillid), out);
   return out;
 }
@@ -1436,32 +1424,18 @@ void RefHost::route(const MessageRecord& m) {
              fmt::format("\"skill\" names \"{}\", which is no skill script; nothing starts", key));
       return;
     }
-    // The launch point: the caster's root position plus the posted offset,
-    // its x taken along the caster's facing.
-    const Object& root = objects_[f.root.index];
-    const double D = signed_side(f.setup.side);
-    const double src_x = root.params[static_cast<std::size_t>(Param::posx)] + D * number(0, 0);
-    const double src_y = root.params[static_cast<std::size_t>(Param::posy)] + number(1, 0);
-    // The target's hurt point: half its figure's height above its foot point.
-    const Object& troot = objects_[fighters_[static_cast<std::size_t>(target)].root.index];
-    const ObjId tbody = fighter_body(target);
-    const double th = tbody ? objects_[tbody.index].content.h : 0.0;
-    const double dst_x = troot.params[static_cast<std::size_t>(Param::posx)];
-    const double dst_y = troot.params[static_cast<std::size_t>(Param::posy)] - th / 2;
+    const Point src = launch_point(caster, number(0, 0), number(1, 0));
+    const Point dst = hurt_point(target);
     starting_msg_ = m.id;
-    start_skill(key, caster, target, skillid, src_x, src_y, dst_x, dst_y, number(2, 1));
+    start_skill(key, caster, target, skillid, src.x, src.y, dst.x, dst.y, number(2, 1));
     starting_msg_ = 0;
   } else if (m.name == "hit") {
     if (sender.kind != ScriptKind::skill || sender.target < 0) return;
-    const Object& troot = objects_[fighters_[static_cast<std::size_t>(sender.target)].root.index];
-    const ObjId tbody = fighter_body(sender.target);
-    const double th = tbody ? objects_[tbody.index].content.h : 0.0;
-    call_actor(sender.target,
-               ActorCall{"obj_hurt",
-                         {static_cast<double>(sender.skillid), troot.params[static_cast<std::size_t>(Param::posx)],
-                          troot.params[static_cast<std::size_t>(Param::posy)] - th / 2,
-                          sender.args.size() > 4 ? sender.args[4] : 1.0},
-                         ""});
+    const Point at = hurt_point(sender.target);
+    call_actor(sender.target, ActorCall{"obj_hurt",
+                                        {static_cast<double>(sender.skillid), at.x, at.y,
+                                         sender.args.size() > 4 ? sender.args[4] : 1.0},
+                                        ""});
   } else if (m.name == "effect") {
     const std::string raw = m.values.size() > 3 ? m.values[3].text() : std::string();
     const std::string key = Registry::normalise(raw);

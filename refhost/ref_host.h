@@ -147,6 +147,11 @@ struct Box {
   double bottom = 0;
 };
 
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
 // A description of one object, live or removed.
 struct ObjectInfo {
   ObjId id;
@@ -211,6 +216,14 @@ class RefHost final : public Host {
   InstanceId fighter_instance(int fighter) const;
   int fighter_count() const { return static_cast<int>(fighters_.size()); }
   const FighterSetup& fighter_setup(int fighter) const;
+  // Where a skill that the fighter launches starts: its actor root's position
+  // plus the (scaled) attack-point offset, the x offset along its facing.
+  Point launch_point(int fighter, double offset_x, double offset_y) const;
+  // The fighter's hurt point: its root's position, half its figure's height
+  // up.
+  Point hurt_point(int fighter) const;
+  // When the next scheduled event falls due; -1 when nothing is scheduled.
+  Time next_event() const;
 
   // Every object ever created, removed ones included, in creation order.
   std::vector<ObjId> objects() const;
@@ -405,6 +418,8 @@ class RefHost final : public Host {
   const Frame& frame() const;
   InstanceRecord* record_of(InstanceId inst);
   int hero_of(InstanceId inst, const char* fn);
+  int side_query(InstanceId inst, const char* fn, bool as_bool);
+  const SkillData* skill_data(InstanceId inst, int skillid, const char* fn);
 
   // Objects.
   ObjId new_object(Kind kind, InstanceId creator);

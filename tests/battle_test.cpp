@@ -132,14 +132,28 @@ TEST(BattleWait, WaitsForTheReactionToAHitStillInFlight) {
   EXPECT_EQ(step_times(*b), (std::vector<Time>{0, 900}));
 }
 
-TEST(BattleWait, AnEndThatNeverComesStopsThePlanAtTheLimit) {
+TEST(BattleWait, AnEndThatNeverComesStopsThePlanOnceNothingIsLeftToCome) {
   auto b = two_fighters();
-  // The stand-in's obj_move posts "begin" and never "end".
+  // The stand-in's obj_move posts "begin" and never "end": once nothing is
+  // scheduled that could post it, the battle stops there, well before the
+  // limit, and says why.
   const Time end = b->run(BattlePlan{{act("red", "obj_move", {200, 400, 300, 400, 1, 1}), act("red", "obj_dodge")}, 5000});
-  EXPECT_EQ(end, 5000);
+  EXPECT_LT(end, 5000);
   EXPECT_EQ(step_times(*b), (std::vector<Time>{0, -1}));
   ASSERT_EQ(b->notes().size(), 2u);
   EXPECT_NE(b->notes()[0].find("step 2 of 2 not run"), std::string::npos) << b->notes()[0];
+  EXPECT_NE(b->notes()[1].find("will never come"), std::string::npos) << b->notes()[1];
+}
+
+TEST(BattleWait, AnEndStillComingAtTheLimitIsReportedOpen) {
+  auto b = two_fighters();
+  // Entering takes 1200 ms; a limit of 600 cuts the battle short.
+  const Time end = b->run(BattlePlan{{act("red", "obj_enter", enter_args), act("red", "obj_dodge")}, 600});
+  EXPECT_EQ(end, 600);
+  EXPECT_EQ(step_times(*b), (std::vector<Time>{0, -1}));
+  ASSERT_EQ(b->notes().size(), 2u);
+  EXPECT_NE(b->notes()[0].find("the limit of 600 ms came with step 2 of 2 not run"), std::string::npos)
+      << b->notes()[0];
   EXPECT_NE(b->notes()[1].find("still open"), std::string::npos) << b->notes()[1];
 }
 
