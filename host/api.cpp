@@ -181,4 +181,10 @@ double script_random(UserData ud, double low, double high) {
   return ud.host != nullptr ? ud.host->script_random(ud.instance, low, high) : 0.0;
 }
 
+double script_clock(UserData ud) { return ud.host != nullptr ? ud.host->script_clock(ud.instance) : 0.0; }
+
+void script_randomseed(UserData ud, double seed) {
+  if (ud.host != nullptr) ud.host->script_randomseed(ud.instance, seed);
+}
+
 }  // namespace bfx

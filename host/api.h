@@ -105,4 +105,9 @@ void api_bind_animation_finish(UserData ud, ObjId animation, ObjId body);
 // The script's own uniform draw between two bounds (see Host::script_random).
 double script_random(UserData ud, double low, double high);
 
+// The wall clock in whole seconds, and reseeding the generator behind the
+// script's own draws (see Host::script_clock).
+double script_clock(UserData ud);
+void script_randomseed(UserData ud, double seed);
+
 }  // namespace bfx

@@ -89,6 +89,10 @@ class Host {
   // bounds give a whole number with both ends included, a fractional bound a
   // real number in the range. Backed by the host's one generator.
   virtual double script_random(InstanceId, double low, double high) = 0;
+  // The script runtime's wall clock in whole seconds, and the reseeding of
+  // the generator behind its draws (a script reseeds from the clock).
+  virtual double script_clock(InstanceId) = 0;
+  virtual void script_randomseed(InstanceId, double seed) = 0;
 };
 
 }  // namespace bfx

@@ -121,7 +121,7 @@ InstanceId RefHost::new_instance(InstanceRecord record) {
   if (config_.trace) {
     ordered_json line{{"type", "script_start"},     {"t", now_},
                       {"key", r.key},               {"inst", r.id},
-                      {"kind", script_kind_name(r.kind)}, {"root", obj_ref(r.root)}};
+                      {"kind", r.stage ? "stage" : script_kind_name(r.kind)}, {"root", obj_ref(r.root)}};
     if (r.started_by != 0) line["by_msg"] = r.started_by;
     if (!r.args.empty()) line["args"] = r.args;
     trace_line(std::move(line));
@@ -210,8 +210,13 @@ int RefHost::add_fighter(const FighterSetup& setup) {
 }
 
 bool RefHost::call_actor(int fighter, const ActorCall& call) {
-  if (fighter < 0 || fighter >= fighter_count() || fighters_[static_cast<std::size_t>(fighter)].inst == 0) {
+  if (fighter < 0 || fighter >= fighter_count()) {
     diag("call_actor", fmt::format("no fighter {}", fighter));
+    return false;
+  }
+  if (fighters_[static_cast<std::size_t>(fighter)].inst == 0) {
+    diag("call_actor", fmt::format("fighter {} has no actor script (\"{}\"); {} not called", fighter,
+                                   fighters_[static_cast<std::size_t>(fighter)].setup.actor_key, call.name));
     return false;
   }
   Fighter& f = fighters_[static_cast<std::size_t>(fighter)];
@@ -1164,6 +1169,23 @@ double RefHost::script_random(InstanceId, double low, double high) {
   }
   if (config_.trace) trace_call("script_random", arr(given_low, given_high), out);
   return out;
+}
+
+double RefHost::script_clock(InstanceId) {
+  hold_records();
+  const double out = static_cast<double>(config_.wall_clock);
+  if (config_.trace) trace_call("script_clock", json::array(), out);
+  return out;
+}
+
+void RefHost::script_randomseed(InstanceId, double seed) {
+  hold_records();
+  if (config_.trace) trace_call("script_randomseed", arr(seed));
+  if (!finite(seed)) {
+    diag("script_randomseed", "a seed that is not a finite number; ignored");
+    return;
+  }
+  random_.reseed(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)));
 }
 
 double RefHost::get_ani_time(InstanceId, ObjId id) {

@@ -316,6 +316,8 @@ class RefHost final : public Host {
   double get_ani_time(InstanceId, ObjId) override;
   void bind_animation_finish(InstanceId, ObjId animation, ObjId body) override;
   double script_random(InstanceId, double low, double high) override;
+  double script_clock(InstanceId) override;
+  void script_randomseed(InstanceId, double seed) override;
 
  private:
   enum class Kind : std::uint8_t {

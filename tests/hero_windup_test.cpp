@@ -366,5 +366,24 @@ TEST(HeroNewSkill, ClonesOfTheAttackFigureWithLaunchAction11) {
   }
 }
 
+// The clones keep sliding after a short attack animation has played and left:
+// a copy does not leave by its source's plays.
+TEST(HeroNewSkill, ClonesOfAShortAttackFigureSlideOnAfterItLeaves) {
+  World w(with_attack(11, 320, 700));
+  const InstanceId inst = w.actor(0, "obj_new_skill", {skillid, 0, 0, 0.8}, "atk");
+  const auto made = hero::made_by_action(w, inst);
+  ASSERT_EQ(made.size(), 4u);
+  w.at(700);
+  EXPECT_FALSE(w.host().present(made[0])) << "the attack figure has played";
+  EXPECT_TRUE(w.host().shown(w.body(0))) << "and the body is shown again";
+  w.at(2801);
+  for (std::size_t i = 1; i < 4; ++i) EXPECT_TRUE(w.host().present(made[i])) << "clone " << i;
+  // A glides back onto the base point and is hidden by 3002.
+  w.at(3002);
+  EXPECT_TRUE(w.host().present(made[1]));
+  EXPECT_EQ(w.p(made[1], "visible"), 0);
+  EXPECT_EQ(w.p(made[1], "posx"), 0);
+}
+
 }  // namespace
 }  // namespace bfx::test

@@ -245,6 +245,31 @@ TEST(HostClone, ACloneIsANewUnattachedCopyAsTheSourceIsAtTheCall) {
   EXPECT_EQ(host.children(source).size(), 2u);
 }
 
+// A clone of an animation shows the animation's content but does not leave
+// when its plays are done, as the original does: like the tracks, that
+// departure is not copied. So the clones a wind-up makes of a play-once
+// figure stay for their whole slide.
+TEST(HostClone, ACloneOfAnAnimationStaysAfterItsPlays) {
+  Probe probe;
+  ObjId anim, clone;
+  probe.launch("skill/p", [&](UserData ud) {
+    anim = api_scene_obj_create(ud, "animation");
+    api_scene_animation_init(ud, anim, "burst", 1, 1);  // plays once, 400 ms
+    api_obj_addto_obj(ud, -1, anim, api_mgr_root(ud), 0);
+    clone = api_scene_obj_clone(ud, anim);
+    api_obj_addto_obj(ud, 2, clone, api_mgr_root(ud), 0);
+  });
+  probe.at(399);
+  EXPECT_TRUE(probe.host().present(anim));
+  EXPECT_TRUE(probe.host().present(clone));
+  probe.at(400);
+  EXPECT_FALSE(probe.host().present(anim)) << "the original leaves after its one play";
+  probe.at(3000);
+  EXPECT_TRUE(probe.host().present(clone));
+  EXPECT_EQ(probe.host().info(clone).content, std::vector<std::string>{"burst"});
+  EXPECT_DOUBLE_EQ(probe.host().get_ani_time(0, clone), 400);
+}
+
 TEST(HostClone, FindChildReturnsTheEarliestAttachedChildOfThatName) {
   Probe probe;
   ObjId parent, first_made, second_made, other;

@@ -92,6 +92,25 @@ TEST(HostRandom, TheSameSeedGivesTheSameDrawsAndAnotherSeedOthers) {
   EXPECT_NE(draws(seeded(11), 20, draw), draws(seeded(12), 20, draw));
 }
 
+// A script that reseeds its draws from the wall clock gets the clock the host
+// was given, and after the reseed the draws a fresh run seeded so would give.
+TEST(HostRandom, TheWallClockIsInjectedAndReseedingRestartsTheGenerator) {
+  ref::HostConfig config = seeded(11);
+  config.wall_clock = 1766700000;
+  double clock = 0;
+  const auto reseeded = draws(config, 5, [&](UserData ud, int i) -> double {
+    if (i == 0) {
+      clock = script_clock(ud);
+      script_randomseed(ud, clock);
+    }
+    return script_random(ud, 1, 100);
+  });
+  EXPECT_EQ(clock, 1766700000);
+  const auto fresh = draws(seeded(1766700000), 5, [](UserData ud, int) { return script_random(ud, 1, 100); });
+  EXPECT_EQ(reseeded, fresh);
+  EXPECT_NE(reseeded, draws(seeded(11), 5, [](UserData ud, int) { return script_random(ud, 1, 100); }));
+}
+
 // The host's draws and the scripts' own draws come from one generator, and
 // so do the draws of every instance: mixed draws from two instances give the
 // sequence that draws of one kind in one instance give.
