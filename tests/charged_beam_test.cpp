@@ -13,29 +13,11 @@ namespace bfx {
 namespace {
 
 using test::World;
+using test::caster_facing_minus_x;
+using test::centre;
 using test::WorldOptions;
 
 constexpr double eps = 1e-9;
-
-WorldOptions caster_facing_minus_x() {
-  WorldOptions o;
-  o.caster_x = 600;
-  o.caster_side = -1;
-  o.target_x = 200;
-  o.target_side = 1;
-  return o;
-}
-
-double centre_x(World& w, ObjId obj) {
-  const ref::Box b = w.host().box(obj);
-  return (b.left + b.right) / 2;
-}
-
-ObjId one(World& w, InstanceId inst, std::string_view content) {
-  const auto found = w.created_by(inst, content);
-  EXPECT_EQ(found.size(), 1u) << content;
-  return found.empty() ? ObjId{} : found[0];
-}
 
 // A message as "name values@due": an effect by its key, scale, point and
 // mirror flag, a shake by its strength.
@@ -103,10 +85,10 @@ TEST_P(Skill006, BeamFromTheShiftedLaunchX) {
   World w(f.options);
   const InstanceId inst = w.launch("skill/skill_006", f.src_x, 240, f.dst_x, 250, 0.8);
   const ObjId root = w.host().instance(inst).root;
-  const ObjId head = one(w, inst, "chaojibo_1");
-  const ObjId body = one(w, inst, "bo2");
-  const ObjId end = one(w, inst, "bo1");
-  const ObjId charge = one(w, inst, "skill_6");
+  const ObjId head = w.one(inst, "chaojibo_1");
+  const ObjId body = w.one(inst, "bo2");
+  const ObjId end = w.one(inst, "bo1");
+  const ObjId charge = w.one(inst, "skill_6");
 
   w.at(0);
   EXPECT_EQ(w.p(root, "posx"), f.x0);
@@ -143,11 +125,11 @@ TEST_P(Skill006, BeamFromTheShiftedLaunchX) {
   w.at(1000);
   EXPECT_NEAR(w.host().box(body).left, f.body_left_1000, eps);
   EXPECT_NEAR(w.host().box(body).right, f.body_right_1000, eps);
-  EXPECT_NEAR(centre_x(w, end), f.end_1000, eps);
+  EXPECT_NEAR(centre(w, end).x, f.end_1000, eps);
   w.at(1100);
-  EXPECT_NEAR(centre_x(w, end), f.end_1100, eps);
+  EXPECT_NEAR(centre(w, end).x, f.end_1100, eps);
   w.at(1200);
-  EXPECT_NEAR(centre_x(w, end), f.end_1200, eps);
+  EXPECT_NEAR(centre(w, end).x, f.end_1200, eps);
   w.at(1400);
   const ref::Box far_body = w.host().box(body);
   EXPECT_NEAR(f.mirror == 0 ? far_body.right : far_body.left, f.body_end_1400, eps);
@@ -203,9 +185,9 @@ TEST(Charged, Skill006LooksTheSameAtAnySkillScale) {
   for (double scale : {0.5, 0.8}) {
     World w;
     const InstanceId inst = w.launch("skill/skill_006", 260, 240, 600, 250, scale);
-    const ObjId head = one(w, inst, "chaojibo_1");
-    const ObjId body = one(w, inst, "bo2");
-    const ObjId end = one(w, inst, "bo1");
+    const ObjId head = w.one(inst, "chaojibo_1");
+    const ObjId body = w.one(inst, "bo2");
+    const ObjId end = w.one(inst, "bo1");
     w.at(600);
     EXPECT_NEAR(w.p(head, "scaley"), 5.46, eps) << "scale " << scale;
     EXPECT_NEAR(w.p(head, "scalex"), 1.96, eps) << "scale " << scale;
@@ -262,12 +244,12 @@ TEST_P(ChargedMember, WhatTheMembersChange) {
   const InstanceId inst = w.launch(m.key, 260, 240, 600, 250, 0.8);
   EXPECT_EQ(w.created_by(inst, m.mote).size(), 42u);
   EXPECT_EQ(w.created_by(inst, "skill_6").size(), m.charge_animation ? 1u : 0u);
-  const ObjId head = one(w, inst, m.head_first);
+  const ObjId head = w.one(inst, m.head_first);
   EXPECT_EQ(w.host().info(head).content, (std::vector<std::string>{m.head_first, m.head_second}));
   EXPECT_EQ(w.host().info(head).kind, "changeimage");
   EXPECT_EQ(w.p(head, "posx"), m.head_posx_plus);
-  EXPECT_EQ(w.host().info(one(w, inst, m.body)).kind, "imageex");
-  EXPECT_EQ(w.host().info(one(w, inst, m.end)).kind, "image");
+  EXPECT_EQ(w.host().info(w.one(inst, m.body)).kind, "imageex");
+  EXPECT_EQ(w.host().info(w.one(inst, m.end)).kind, "image");
   EXPECT_EQ(described(w.posted_by(inst)), m.messages);
   std::vector<std::string> particles;
   for (ObjId obj : w.created_by(inst)) {
@@ -277,7 +259,7 @@ TEST_P(ChargedMember, WhatTheMembersChange) {
 
   World mirrored(caster_facing_minus_x());
   const InstanceId inst2 = mirrored.launch(m.key, 540, 240, 200, 250, 0.8);
-  const ObjId head2 = one(mirrored, inst2, m.head_first);
+  const ObjId head2 = mirrored.one(inst2, m.head_first);
   EXPECT_EQ(mirrored.p(head2, "posx"), m.head_posx_minus);
   EXPECT_EQ(mirrored.p(head2, "centerx"), 128);
 }

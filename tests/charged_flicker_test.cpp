@@ -15,34 +15,11 @@ namespace bfx {
 namespace {
 
 using test::World;
+using test::caster_facing_minus_x;
+using test::centre;
 using test::WorldOptions;
 
 constexpr double eps = 1e-9;
-
-WorldOptions caster_facing_minus_x() {
-  WorldOptions o;
-  o.caster_x = 600;
-  o.caster_side = -1;
-  o.target_x = 200;
-  o.target_side = 1;
-  return o;
-}
-
-struct Centre {
-  double x = 0;
-  double y = 0;
-};
-
-Centre centre(World& w, ObjId obj) {
-  const ref::Box b = w.host().box(obj);
-  return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
-}
-
-ObjId one(World& w, InstanceId inst, std::string_view content) {
-  const auto found = w.created_by(inst, content);
-  EXPECT_EQ(found.size(), 1u) << content;
-  return found.empty() ? ObjId{} : found[0];
-}
 
 // A message as "name values@due": an effect by its key, scale, point, mirror
 // flag and colour, a shake by its strength.
@@ -125,13 +102,13 @@ TEST_P(Skill010, ChargeAtTheShiftedLaunchXAndImpactEnd50PxFurther) {
   World w(f.options);
   const InstanceId inst = w.launch("skill/skill_010", f.src_x, 240, f.dst_x, 250, 0.8);
   const ObjId root = w.host().instance(inst).root;
-  const ObjId charge = one(w, inst, "skill_10");
+  const ObjId charge = w.one(inst, "skill_10");
   const auto flickers = w.created_by(inst, "fenrak_5");
   ASSERT_EQ(flickers.size(), 2u);
-  const ObjId head = one(w, inst, "fenrak_1");
-  const ObjId body = one(w, inst, "fenrak_3");
-  const ObjId end = one(w, inst, "fenrak_4");
-  const ObjId spark = one(w, inst, "hit6");
+  const ObjId head = w.one(inst, "fenrak_1");
+  const ObjId body = w.one(inst, "fenrak_3");
+  const ObjId end = w.one(inst, "fenrak_4");
+  const ObjId spark = w.one(inst, "hit6");
 
   w.at(0);
   EXPECT_EQ(w.p(root, "posx"), f.x0);
@@ -278,9 +255,9 @@ TEST(Flicker, Skill010LooksTheSameAtAnySkillScale) {
   for (double scale : {0.5, 0.8}) {
     World w;
     const InstanceId inst = w.launch("skill/skill_010", 260, 240, 600, 250, scale);
-    const ObjId head = one(w, inst, "fenrak_1");
-    const ObjId body = one(w, inst, "fenrak_3");
-    const ObjId end = one(w, inst, "fenrak_4");
+    const ObjId head = w.one(inst, "fenrak_1");
+    const ObjId body = w.one(inst, "fenrak_3");
+    const ObjId end = w.one(inst, "fenrak_4");
     w.at(550);
     EXPECT_NEAR(w.p(head, "scaley"), 3.9, eps) << "scale " << scale;
     EXPECT_NEAR(w.p(head, "scalex"), 1.4, eps) << "scale " << scale;
@@ -339,10 +316,10 @@ TEST_P(Skill020, BeamShowsAtOnceAtFullLengthAtTheHit) {
   World w(f.options);
   const InstanceId inst = w.launch("skill/skill_020", f.src_x, 240, f.dst_x, 250, 0.8);
   const ObjId root = w.host().instance(inst).root;
-  const ObjId head = one(w, inst, "ustrel1");
-  const ObjId body = one(w, inst, "bo2_2");
-  const ObjId end = one(w, inst, "bigbo4");
-  const ObjId flicker = one(w, inst, "ustrel4");
+  const ObjId head = w.one(inst, "ustrel1");
+  const ObjId body = w.one(inst, "bo2_2");
+  const ObjId end = w.one(inst, "bigbo4");
+  const ObjId flicker = w.one(inst, "ustrel4");
   EXPECT_EQ(w.created_by(inst, "ustrel3").size(), 52u);
 
   w.at(0);
@@ -395,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(Flicker, Skill020, testing::ValuesIn(facings_020),
 TEST(Flicker, Skill020FlickerAndDrift) {
   World w;
   const InstanceId inst = w.launch("skill/skill_020", 260, 240, 600, 250, 0.8);
-  const ObjId flicker = one(w, inst, "ustrel4");
+  const ObjId flicker = w.one(inst, "ustrel4");
   w.at(0);
   EXPECT_EQ(w.p(flicker, "centerx"), 64);
   EXPECT_EQ(w.p(flicker, "centery"), 64);
@@ -446,8 +423,8 @@ TEST(Flicker, Skill020FlickerAndDrift) {
 TEST(Flicker, Skill020AddsFlickerKeysInTheMiddleOfTheHeadPulse) {
   World w;
   const InstanceId inst = w.launch("skill/skill_020", 260, 240, 600, 250, 0.8);
-  const std::string flicker = obj_name(one(w, inst, "ustrel4"));
-  const std::string head = obj_name(one(w, inst, "ustrel1"));
+  const std::string flicker = obj_name(w.one(inst, "ustrel4"));
+  const std::string head = obj_name(w.one(inst, "ustrel1"));
   const auto all = calls(w, inst);
   // The tracks bound to the flicker image and to the head, by bind order.
   std::vector<std::string> flicker_tracks, head_tracks;
@@ -490,9 +467,9 @@ TEST(Flicker, Skill020ScalesWithTheSkillScale) {
   for (const Row& r : rows) {
     World w;
     const InstanceId inst = w.launch("skill/skill_020", 260, 240, 600, 250, r.scale);
-    const ObjId head = one(w, inst, "ustrel1");
-    const ObjId body = one(w, inst, "bo2_2");
-    const ObjId end = one(w, inst, "bigbo4");
+    const ObjId head = w.one(inst, "ustrel1");
+    const ObjId body = w.one(inst, "bo2_2");
+    const ObjId end = w.one(inst, "bigbo4");
     w.at(100);
     EXPECT_NEAR(w.p(head, "scalex"), r.head_100, eps) << "scale " << r.scale;
     w.at(850);

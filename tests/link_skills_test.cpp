@@ -13,19 +13,11 @@ namespace bfx {
 namespace {
 
 using test::World;
+using test::caster_facing_minus_x;
+using test::centre;
 using test::WorldOptions;
 
 constexpr double eps = 1e-9;
-
-struct Centre {
-  double x = 0;
-  double y = 0;
-};
-
-Centre centre(World& w, ObjId obj) {
-  const ref::Box b = w.host().box(obj);
-  return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
-}
 
 // The caster end, the target end and the strip, in creation order.
 struct LinkObjects {
@@ -51,16 +43,6 @@ struct Facing {
   double src_x, src_y, dst_x, dst_y;
   double mid_x, mid_y;
 };
-
-// The caster at (600, 400) facing -x, the target at (200, 400) facing +x.
-WorldOptions caster_facing_minus_x() {
-  WorldOptions o;
-  o.caster_x = 600;
-  o.caster_side = -1;
-  o.target_x = 200;
-  o.target_side = 1;
-  return o;
-}
 
 const Facing facings[] = {
     {"faces_plus_x", WorldOptions{}, 240, 300, 600, 250, 420, 275},

@@ -66,6 +66,26 @@ ObjId World::only(std::string_view content) const {
   return found.empty() ? ObjId{} : found.front();
 }
 
+ObjId World::one(InstanceId inst, std::string_view content) const {
+  const auto found = created_by(inst, content);
+  EXPECT_EQ(found.size(), 1u) << "objects created with \"" << content << "\"";
+  return found.empty() ? ObjId{} : found.front();
+}
+
+WorldOptions caster_facing_minus_x() {
+  WorldOptions o;
+  o.caster_x = 600;
+  o.caster_side = -1;
+  o.target_x = 200;
+  o.target_side = 1;
+  return o;
+}
+
+ref::Point centre(World& w, ObjId obj) {
+  const ref::Box b = w.host().box(obj);
+  return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
+}
+
 std::vector<ref::MessageRecord> World::posted_by(InstanceId inst) const {
   std::vector<ref::MessageRecord> out;
   for (const auto& m : host_->messages()) {

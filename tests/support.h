@@ -62,6 +62,9 @@ class World {
   // The one object loaded with `content`; fails the test when there is not
   // exactly one.
   ObjId only(std::string_view content) const;
+  // The one object `inst` created loaded with `content`; fails the test when
+  // there is not exactly one.
+  ObjId one(InstanceId inst, std::string_view content) const;
 
   // Messages an instance posted, in posting order.
   std::vector<ref::MessageRecord> posted_by(InstanceId inst) const;
@@ -74,6 +77,12 @@ class World {
  private:
   std::unique_ptr<ref::RefHost> host_;
 };
+
+// The caster at (600, 400) facing -x, the target at (200, 400) facing +x.
+WorldOptions caster_facing_minus_x();
+
+// The middle of an object's drawn box.
+ref::Point centre(World& w, ObjId obj);
 
 // "name@due" for each message, e.g. {"begin@0", "hit@600"}.
 std::vector<std::string> timeline(const std::vector<ref::MessageRecord>& messages);
