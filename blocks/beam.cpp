@@ -8,9 +8,10 @@ ObjId beam_head(UserData ud, const BeamHead& h) {
   const ObjId head = api_scene_obj_create(ud, kind::changeimage);
   api_scene_change_image_init(ud, head, h.first, -1, h.second, -1);
   const double w = api_scene_obj_get_width(ud, head);
+  double hh = h.sizes_first ? api_scene_obj_get_height(ud, head) : 0;
   const double x = h.form == HeadForm::caster_edge ? h.x - h.S * w : h.x;
   set_params(ud, head, {{"posx", x}, {"posy", h.y}, {"visible", 0}});
-  const double hh = api_scene_obj_get_height(ud, head);
+  if (!h.sizes_first) hh = api_scene_obj_get_height(ud, head);
   const double anchor = h.form == HeadForm::centred ? w / 2 : h.S * w;
   if (h.form != HeadForm::caster_edge) api_scene_obj_set_param(ud, head, "gravityx", anchor);
   set_params(ud, head, {{"gravityy", hh / 2}, {"centery", hh / 2}, {"centerx", anchor}, {"mirror", h.S}});
@@ -52,7 +53,7 @@ constexpr Key shown_at_once[] = {{0, 0, {1}}};
 BeamParts caster_beam(UserData ud, const CasterBeam& b) {
   BeamParts parts;
   parts.head = beam_head(ud, {.first = b.head_first, .second = b.head_second, .form = HeadForm::caster_edge,
-                              .x = b.head_x, .y = 0, .S = b.S});
+                              .x = b.head_x, .y = 0, .S = b.S, .sizes_first = b.head_sizes_first});
   bind_track(ud, b.T0, parts.head, {"visible"}, shown_at_once);
   bind_track(ud, b.T0, parts.head, {"scaley", "scalex", "alpha"}, b.head_pulse);
   if (b.after_head) b.after_head();
@@ -76,7 +77,7 @@ BeamParts caster_beam(UserData ud, const CasterBeam& b) {
 BeamParts stage_beam(UserData ud, const StageBeam& b) {
   BeamParts parts;
   parts.head = beam_head(ud, {.first = b.head_first, .second = b.head_second, .form = HeadForm::stage_edge,
-                              .x = b.src_x - 15.0 * b.D, .y = b.src_y, .S = b.S});
+                              .x = b.src_x - 15.0 * b.D, .y = b.src_y, .S = b.S, .sizes_first = false});
   bind_track(ud, 0, parts.head, {"visible"}, shown_at_once);
   bind_track(ud, 0, parts.head, {"scaley", "scalex", "alpha"}, b.head_pulse);
   api_obj_addto_obj(ud, b.attach, parts.head, b.root, 4);

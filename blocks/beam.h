@@ -22,7 +22,8 @@ enum class HeadForm {
 
 // Beam head: create "changeimage", load (first, -1, second, -1), ask the
 // width, set "posx", "posy", "visible" 0, ask the height, set ["gravityx"],
-// "gravityy" h/2, "centery" h/2, "centerx", "mirror" S. Not attached.
+// "gravityy" h/2, "centery" h/2, "centerx", "mirror" S (with sizes_first,
+// both sizes are asked before the first set). Not attached.
 struct BeamHead {
   std::string_view first{};
   std::string_view second{};
@@ -30,6 +31,7 @@ struct BeamHead {
   double x = 0;
   double y = 0;
   int S = 0;
+  bool sizes_first = false;
 };
 ObjId beam_head(UserData ud, const BeamHead& h);
 
@@ -76,6 +78,7 @@ struct CasterBeam {
   std::string_view body{};
   std::string_view end{};
   double head_x = 0;  // head "posx" before the -S*w (-50*D puts it 50 px back)
+  bool head_sizes_first = false;  // the head asks both sizes before its first set
   std::span<const Key> head_pulse{};  // ("scaley", "scalex", "alpha")
   std::span<const Key> length{};      // ("length")
   std::span<const Key> thickness{};   // ("scaley")

@@ -225,9 +225,9 @@ TEST(Beam001Calls, HostCallsInOrderFacingPlusX) {
   std::vector<std::string> expected = {
       "post begin at 0", "my_skill_root", "root.posx = 250", "root.posy = 330", "scene_hero_launch_get_bool_side",
       "scene_hero_launch_get_side",
-      // beam head, not attached yet
-      "create changeimage", "load bigbo1 -1 bigbo2 -1", "bigbo1 width?", "bigbo1.posx = 0", "bigbo1.posy = 0",
-      "bigbo1.visible = 0", "bigbo1 height?", "bigbo1.gravityy = 48", "bigbo1.centery = 48", "bigbo1.centerx = 0",
+      // beam head, not attached yet: both sizes asked, then its parameters set
+      "create changeimage", "load bigbo1 -1 bigbo2 -1", "bigbo1 width?", "bigbo1 height?", "bigbo1.posx = 0",
+      "bigbo1.posy = 0", "bigbo1.visible = 0", "bigbo1.gravityy = 48", "bigbo1.centery = 48", "bigbo1.centerx = 0",
       "bigbo1.mirror = 0", "bind visible to bigbo1 at 0", "bind scaley,scalex,alpha to bigbo1 at 0",
       // beam body
       "create imageex", "load bigbo3 -1 0 1", "bigbo3.posx = 15", "bigbo3.posy = 0", "bigbo3.mirror = 0",

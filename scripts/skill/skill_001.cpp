@@ -44,6 +44,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
                    .body = "bigbo3",
                    .end = "bigbo4",
                    .head_x = 0,
+                   .head_sizes_first = true,  // the head asks both sizes, then sets its parameters
                    .head_pulse = scaled(head_pulse, {k, k}),
                    .length = length,
                    .thickness = scaled(thickness, {2 * k}),

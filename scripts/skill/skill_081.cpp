@@ -58,6 +58,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
                    .body = "green6",
                    .end = "green5",
                    .head_x = 0,
+                   .head_sizes_first = true,  // the head asks both sizes, then sets its parameters
                    .head_pulse = scaled(head_pulse, {k, k}),
                    .length = length,
                    .thickness = scaled(caster_keys::short_thickness, {k, k}),
