@@ -33,9 +33,7 @@ inline std::string describe(const ref::MessageRecord& m) {
 }
 
 inline std::vector<std::string> described(const std::vector<ref::MessageRecord>& messages) {
-  std::vector<std::string> out;
-  for (const auto& m : messages) out.push_back(describe(m));
-  return out;
+  return test::described(messages, describe);
 }
 
 // The first content key of each object an instance created, in creation order.

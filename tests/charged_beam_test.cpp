@@ -30,12 +30,6 @@ std::string describe(const ref::MessageRecord& m) {
   return fmt::format("{}@{}", m.name, m.due);
 }
 
-std::vector<std::string> described(const std::vector<ref::MessageRecord>& messages) {
-  std::vector<std::string> out;
-  for (const auto& m : messages) out.push_back(describe(m));
-  return out;
-}
-
 // --- skill_006 for a caster facing either way --------------------------------
 
 struct Facing {
@@ -147,7 +141,7 @@ TEST_P(Skill006, ChargeRingsBigBeforeSmallAndMessagesInOrder) {
             (std::vector<std::string>{"begin@0", "effect@700", "effect@900", "effect@900", "effect@700", "effect@1000",
                                       "effect@1500", "effect@1700", "hit@1000", "zhendong@900", "zhendong@1300",
                                       "effect@1300", "end@2500"}));
-  EXPECT_EQ(described(w.delivered_from(inst)), f.messages);
+  EXPECT_EQ(test::described(w.delivered_from(inst), describe), f.messages);
 }
 
 TEST_P(Skill006, EmittersAtBothEnds) {
@@ -250,7 +244,7 @@ TEST_P(ChargedMember, WhatTheMembersChange) {
   EXPECT_EQ(w.p(head, "posx"), m.head_posx_plus);
   EXPECT_EQ(w.host().info(w.one(inst, m.body)).kind, "imageex");
   EXPECT_EQ(w.host().info(w.one(inst, m.end)).kind, "image");
-  EXPECT_EQ(described(w.posted_by(inst)), m.messages);
+  EXPECT_EQ(test::described(w.posted_by(inst), describe), m.messages);
   std::vector<std::string> particles;
   for (ObjId obj : w.created_by(inst)) {
     if (w.host().info(obj).kind == "partical") particles.push_back(w.host().info(obj).content.at(0));

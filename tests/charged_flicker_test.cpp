@@ -33,12 +33,6 @@ std::string describe(const ref::MessageRecord& m) {
   return fmt::format("{}@{}", m.name, m.due);
 }
 
-std::vector<std::string> described(const std::vector<ref::MessageRecord>& messages) {
-  std::vector<std::string> out;
-  for (const auto& m : messages) out.push_back(describe(m));
-  return out;
-}
-
 struct Value {
   int t;
   const char* param;
@@ -168,7 +162,7 @@ TEST_P(Skill010, ChargeAtTheShiftedLaunchXAndImpactEnd50PxFurther) {
             (std::vector<std::string>{"begin@0", "effect@500", "effect@700", "effect@900", "effect@1200",
                                       "effect@1100", "effect@900", "hit@850", "zhendong@850", "effect@850",
                                       "effect@1050", "end@3000"}));
-  EXPECT_EQ(described(w.delivered_from(inst)), f.messages);
+  EXPECT_EQ(test::described(w.delivered_from(inst), describe), f.messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flicker, Skill010, testing::ValuesIn(facings_010),
@@ -363,7 +357,7 @@ TEST_P(Skill020, BeamShowsAtOnceAtFullLengthAtTheHit) {
             (std::vector<std::string>{"begin@0", "effect@1100", "effect@1000", "effect@900", "hit@1000",
                                       "effect@1000", "effect@1300", "effect@1300", "effect@1200", "effect@1000",
                                       "zhendong@1000", "zhendong@1200", "end@2300"}));
-  EXPECT_EQ(described(w.delivered_from(inst)), f.messages);
+  EXPECT_EQ(test::described(w.delivered_from(inst), describe), f.messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flicker, Skill020, testing::ValuesIn(facings_020),

@@ -84,6 +84,14 @@ WorldOptions caster_facing_minus_x();
 // The middle of an object's drawn box.
 ref::Point centre(World& w, ObjId obj);
 
+// Each message as `describe` writes it, in order.
+template <class Describe>
+std::vector<std::string> described(const std::vector<ref::MessageRecord>& messages, Describe describe) {
+  std::vector<std::string> out;
+  for (const auto& m : messages) out.push_back(describe(m));
+  return out;
+}
+
 // "name@due" for each message, e.g. {"begin@0", "hit@600"}.
 std::vector<std::string> timeline(const std::vector<ref::MessageRecord>& messages);
 
