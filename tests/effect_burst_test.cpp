@@ -145,10 +145,7 @@ TEST(ExplosionBursts, DrawOrderIsTheOrderOfAttachment) {
     const InstanceId inst = w.effect(m.key, 300, 250);
     const auto objects = w.created_by(inst);
     w.at(50);
-    std::vector<ObjId> drawn;
-    for (ObjId id : w.host().draw_order()) {
-      if (std::find(objects.begin(), objects.end(), id) != objects.end()) drawn.push_back(id);
-    }
+    const std::vector<ObjId> drawn = w.drawn(objects);
     EXPECT_EQ(drawn, objects);
   }
 }

@@ -283,10 +283,7 @@ TEST(HaloFamily, DrawOrderIsTheCallOrder) {
     const InstanceId inst = w.effect(m.key, 300, 200);
     const auto images = w.created_by(inst);
     w.at(100);
-    std::vector<ObjId> drawn;
-    for (ObjId id : w.host().draw_order()) {
-      if (std::find(images.begin(), images.end(), id) != images.end()) drawn.push_back(id);
-    }
+    const std::vector<ObjId> drawn = w.drawn(images);
     EXPECT_EQ(drawn, images);
   }
 }

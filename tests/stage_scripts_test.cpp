@@ -246,10 +246,7 @@ TEST(StageScripts, DrawOrderOnTheStageRoot) {
     made.push_back(w.created_by(w.stage(key)).at(0));
   }
   w.at(0);
-  std::vector<ObjId> drawn;
-  for (ObjId id : w.host().draw_order()) {
-    if (std::find(made.begin(), made.end(), id) != made.end()) drawn.push_back(id);
-  }
+  const std::vector<ObjId> drawn = w.drawn(made);
   // bg_lizi, front_lizi (layer 0); background, scene/fb_001 (2); scene/fb_001_bg (4).
   EXPECT_EQ(drawn, (std::vector<ObjId>{made[2], made[4], made[1], made[3], made[0]}));
 }

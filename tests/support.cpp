@@ -86,6 +86,14 @@ ref::Point centre(World& w, ObjId obj) {
   return {(b.left + b.right) / 2, (b.top + b.bottom) / 2};
 }
 
+std::vector<ObjId> World::drawn(const std::vector<ObjId>& among) const {
+  std::vector<ObjId> out;
+  for (ObjId id : host_->draw_order()) {
+    if (std::find(among.begin(), among.end(), id) != among.end()) out.push_back(id);
+  }
+  return out;
+}
+
 std::vector<ref::MessageRecord> World::posted_by(InstanceId inst) const {
   std::vector<ref::MessageRecord> out;
   for (const auto& m : host_->messages()) {

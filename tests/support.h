@@ -66,6 +66,9 @@ class World {
   // there is not exactly one.
   ObjId one(InstanceId inst, std::string_view content) const;
 
+  // The given objects that are drawn, from back to front.
+  std::vector<ObjId> drawn(const std::vector<ObjId>& among) const;
+
   // Messages an instance posted, in posting order.
   std::vector<ref::MessageRecord> posted_by(InstanceId inst) const;
   // Messages an instance posted, in delivery order (undelivered ones last).
