@@ -1231,6 +1231,11 @@ void RefHost::apply_binding(Binding& b, Time t) {
   }
 }
 
+// When a bind of a finite track reaches its last key.
+Time RefHost::end_of(const Binding& b) const {
+  return b.start + static_cast<Time>(std::ceil(tracks_[b.track].keys.last_time()));
+}
+
 void RefHost::apply_tracks(Time t) {
   if (t == applied_at_) return;
   applied_at_ = t;
@@ -1249,7 +1254,7 @@ void RefHost::apply_tracks(Time t) {
       continue;
     }
     if (!track.keys.loop) {
-      const Time end = b.start + static_cast<Time>(std::ceil(track.keys.last_time()));
+      const Time end = end_of(b);
       if (t >= end) finishing.push_back({end, b.seq, i});
     }
   }
@@ -1385,7 +1390,7 @@ Time RefHost::run_until_quiet(Time limit) {
       Time last_end = -1;
       for (const Binding& b : bindings_) {
         if (b.done || tracks_[b.track].keys.loop) continue;
-        last_end = std::max(last_end, b.start + static_cast<Time>(std::ceil(tracks_[b.track].keys.last_time())));
+        last_end = std::max(last_end, end_of(b));
       }
       if (last_end < 0) break;  // nothing left that could bring the awaited "end"s
       next = std::min(next, last_end);

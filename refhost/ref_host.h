@@ -440,6 +440,7 @@ class RefHost final : public Host {
   void schedule(Event ev);
   void bind_now(std::uint32_t track, ObjId obj, std::uint64_t seq);
   void apply_binding(Binding& b, Time t);
+  Time end_of(const Binding& b) const;
   void apply_tracks(Time t);
   void process(const Event& ev);
   void deliver(std::uint32_t message);
