@@ -62,9 +62,8 @@ InstanceId Battle::run_step(const BattleStep& step) {
   switch (step.kind) {
     case BattleStep::Kind::actor: {
       ActorCall call = step.call;
-      const bool skill_call =
-          call.name == "obj_skill" || call.name == "obj_new_skill" || call.name == "obj_hurt";
-      if (skill_call && call.args.empty()) {
+      const ActorCallbackInfo* cb = actor_callback(call.name);
+      if (cb != nullptr && cb->skill && call.args.empty()) {
         const Point at = call.name == "obj_hurt" ? h.hurt_point(who) : h.launch_point(who, 0, 0);
         call.args = {static_cast<double>(step.skillid), at.x, at.y, 1.0};
       }
@@ -142,9 +141,9 @@ void Battle::run_due() {
   while (next_ < plan_.steps.size() && due(plan_.steps[next_])) {
     StepRecord& r = records_[next_];
     r.at = host_->now();
-    r.trace_begin = host_->trace().size();
+    r.trace_begin = host_->records().size();
     r.inst = run_step(plan_.steps[next_]);
-    r.trace_end = host_->trace().size();
+    r.trace_end = host_->records().size();
     ++next_;
   }
 }

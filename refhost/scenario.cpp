@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "refhost/host_calls.h"
 #include "refhost/params.h"
 
 namespace bfx::ref {
@@ -109,43 +110,11 @@ void merge_catalogue(Catalogue& catalogue, const Doc& j, const std::string& path
   }
 }
 
-// --- Actor callbacks and their arguments after user_data ---
-
-struct CallbackArgs {
-  std::string_view name;
-  std::string_view args;  // their names, in order
-  int count;
-  bool skill;  // takes a skill id first (obj_new_skill: after its animation key)
-};
-
-constexpr std::array<CallbackArgs, 15> actor_callbacks{{
-    {"obj_preload", "", 0, false},
-    {"obj_init", "", 0, false},
-    {"obj_idle", "", 0, false},
-    {"obj_dodge", "", 0, false},
-    {"obj_enter", "begin_x, begin_y, end_x, end_y, scale, layer", 6, false},
-    {"obj_move", "src_x, src_y, dst_x, dst_y, src_scale, dst_scale", 6, false},
-    {"obj_aoe_out", "src_x, src_y, scale", 3, false},
-    {"obj_dead", "near_x, near_y, scale", 3, false},
-    {"obj_attack", "begin_x, begin_y, scale, hit_x, hit_y", 5, false},
-    {"obj_attack_win", "begin_x, begin_y, enter_x, enter_y, end_x, end_y, scale", 7, false},
-    {"obj_attack_lost", "hit_x, hit_y, begin_x, begin_y, out_x, out_y, scale", 7, false},
-    {"obj_attack_lost_to_near", "hit_x, hit_y, begin_x, begin_y, scale", 5, false},
-    {"obj_skill", "skillid, posx, posy, scale", 4, true},
-    {"obj_new_skill", "attack_ani_name, skillid, posx, posy, scale", 5, true},
-    {"obj_hurt", "skillid, posx, posy, scale", 4, true},
-}};
-
-const CallbackArgs* actor_callback(std::string_view name) {
-  for (const CallbackArgs& c : actor_callbacks) {
-    if (c.name == name) return &c;
-  }
-  return nullptr;
-}
+// --- Actor callbacks (the host's callback table) ---
 
 std::string actor_callback_names() {
   std::string out;
-  for (const CallbackArgs& c : actor_callbacks) {
+  for (const ActorCallbackInfo& c : actor_callbacks) {
     if (!out.empty()) out += ", ";
     out += c.name;
   }
@@ -527,7 +496,7 @@ class Parser {
         }
       }
     } else {
-      const CallbackArgs* cb = actor_callback(callback);
+      const ActorCallbackInfo* cb = actor_callback(callback);
       if (cb == nullptr) {
         fail(field(path, "callback"),
              fmt::format("\"{}\" is no actor callback (known: {}, and obj_launch, obj_creat for skill and effect "
