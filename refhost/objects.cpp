@@ -68,12 +68,12 @@ void Scene::expire(ObjId id, Time t) {
   remove(id.index, by_plays ? "plays" : "life");
 }
 
-void Scene::attach(ObjId child, ObjId parent, int layer, std::uint64_t seq) {
+void Scene::attach(ObjId child, ObjId parent, int layer) {
   Object& c = objects_[child.index];
   c.parent = parent.index;
   objects_[parent.index].children.push_back(child.index);
   c.attached_at = clock_.now();
-  c.attach_seq = seq;
+  c.attach_order = ++attachments_;
   c.params[Param::layer] = layer;
   if (tracing()) trace_->add(clock_.now(), rec::Attached{child.index, parent.index, layer});
   update_deadline(child.index);
@@ -118,7 +118,7 @@ std::uint32_t Scene::clone_tree(std::uint32_t source, bool top, InstanceId creat
     if (objects_[k].removed_at >= 0) continue;
     const std::uint32_t kc = clone_tree(k, false, creator);
     const double kept_layer = objects_[k].params[Param::layer];
-    attach(handle(kc), copy, static_cast<int>(kept_layer), clock_.next_seq());
+    attach(handle(kc), copy, static_cast<int>(kept_layer));
     objects_[kc].params[Param::layer] = kept_layer;
   }
   return copy.index;
@@ -247,7 +247,7 @@ std::vector<std::uint32_t> Scene::sorted_children(std::uint32_t index) const {
   std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t x, std::uint32_t y) {
     const double lx = objects_[x].params[Param::layer];
     const double ly = objects_[y].params[Param::layer];
-    return lx != ly ? lx < ly : objects_[x].attach_seq < objects_[y].attach_seq;
+    return lx != ly ? lx < ly : objects_[x].attach_order < objects_[y].attach_order;
   });
   return kids;
 }

@@ -147,7 +147,7 @@ int RefHost::hero_of(InstanceId inst) {
   return -1;
 }
 
-void RefHost::attach_host_root(ObjId root, int layer) { scene_.attach(root, stage_root(), layer, clock_.next_seq()); }
+void RefHost::attach_host_root(ObjId root, int layer) { scene_.attach(root, stage_root(), layer); }
 
 int RefHost::add_fighter(const FighterSetup& setup) {
   const ScriptEntry* entry = registry_.find(setup.actor_key);
@@ -191,7 +191,7 @@ int RefHost::add_fighter(const FighterSetup& setup) {
       }
     }
     scene_.at(obj.index).name = o.name;
-    scene_.attach(obj, actor_root, o.layer, clock_.next_seq());
+    scene_.attach(obj, actor_root, o.layer);
   }
   flush();
   return index;
@@ -841,7 +841,7 @@ void RefHost::process(const TimedEvent& te) {
       for (std::uint32_t p = ev.parent.index; p != no_object; p = h.scene_.at(p).parent) {
         if (p == ev.child.index) return refuse("attaching an object under itself; ignored");
       }
-      h.scene_.attach(ev.child, ev.parent, ev.layer, te.seq);
+      h.scene_.attach(ev.child, ev.parent, ev.layer);
     }
     void operator()(const Bind& ev) const {
       if (!h.scene_.is_live(ev.obj)) {
