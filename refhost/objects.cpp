@@ -124,11 +124,11 @@ std::uint32_t Scene::clone_tree(std::uint32_t source, bool top, InstanceId creat
   return copy.index;
 }
 
-std::vector<std::string> Scene::load(std::uint32_t index, const LoadRequest& request) {
+std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
   std::vector<std::string> missing;
   Content& c = objects_[index].content;
-  const std::vector<std::string>& keys = request.keys;
-  c.extras = request.extras;
+  std::vector<std::string>& keys = request.keys;
+  c.extras = std::move(request.extras);
   auto take_image = [&c](const ImageInfo& info) {
     c.loaded = true;
     c.w = info.w;
@@ -151,7 +151,8 @@ std::vector<std::string> Scene::load(std::uint32_t index, const LoadRequest& req
     case ObjKind::image:
     case ObjKind::imageex:
     case ObjKind::image_direct:
-      c.keys = {keys.at(0)};
+      keys.resize(1);
+      c.keys = std::move(keys);
       if (const ImageInfo* info = catalogue_.image(c.keys[0])) {
         take_image(*info);
       } else {
@@ -159,7 +160,8 @@ std::vector<std::string> Scene::load(std::uint32_t index, const LoadRequest& req
       }
       break;
     case ObjKind::changeimage: {
-      c.keys = {keys.at(0), keys.at(1)};
+      keys.resize(2);
+      c.keys = std::move(keys);
       const ImageInfo* one = catalogue_.image(c.keys[0]);
       const ImageInfo* two = catalogue_.image(c.keys[1]);
       if (one == nullptr) missing.push_back(fmt::format("unknown image \"{}\"", c.keys[0]));
@@ -168,7 +170,8 @@ std::vector<std::string> Scene::load(std::uint32_t index, const LoadRequest& req
       break;
     }
     case ObjKind::animation:
-      c.keys = {keys.at(0)};
+      keys.resize(1);
+      c.keys = std::move(keys);
       timed();
       if (const AnimationInfo* info = catalogue_.animation(c.keys[0])) {
         take_animation(*info);
@@ -177,7 +180,8 @@ std::vector<std::string> Scene::load(std::uint32_t index, const LoadRequest& req
       }
       break;
     case ObjKind::partical:
-      c.keys = {keys.at(0)};
+      keys.resize(1);
+      c.keys = std::move(keys);
       if (catalogue_.particle(c.keys[0])) {
         c.loaded = true;
       } else {

@@ -98,7 +98,7 @@ class Scene final : public ParamSink {
   void write(ObjId obj, Param p, double value) override { store(obj.index, p, value); }
   // Loads the request's content of the object's kind; returns what was
   // missing from the catalogue, in words, for the caller to report.
-  std::vector<std::string> load(std::uint32_t index, const LoadRequest& request);
+  std::vector<std::string> load(std::uint32_t index, LoadRequest request);
   // The earliest attached child of that name still in the scene, or none.
   ObjId find_child(std::uint32_t parent, std::string_view name) const;
 
