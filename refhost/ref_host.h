@@ -221,6 +221,7 @@ class RefHost final : public Host {
   std::vector<ObjId> children(ObjId parent) const;
   ObjectInfo info(ObjId id) const;
   // Handles stay readable here after the object is removed.
+  bool exists(ObjId id) const { return scene_.any(id) != nullptr; }  // ever created
   double param(ObjId id, std::string_view name) const;
   double width(ObjId id) const;
   double height(ObjId id) const;

@@ -141,7 +141,8 @@ nlohmann::json args_json(const TraceLog& log, Args a);
 
 class RefHost;
 
-// One record as its line of the trace (docs/trace.md).
+// One record as its document of the trace (docs/trace.md), and as its line.
+nlohmann::ordered_json to_json(const RefHost& host, const Record& record);
 std::string render(const RefHost& host, const Record& record);
 
 }  // namespace bfx::ref

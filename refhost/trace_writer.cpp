@@ -164,8 +164,10 @@ struct Writer {
 
 }  // namespace
 
-std::string render(const RefHost& host, const Record& record) {
-  return std::visit(Writer{host, record.t}, record.body).dump();
+nlohmann::ordered_json to_json(const RefHost& host, const Record& record) {
+  return std::visit(Writer{host, record.t}, record.body);
 }
+
+std::string render(const RefHost& host, const Record& record) { return to_json(host, record).dump(); }
 
 }  // namespace bfx::ref
