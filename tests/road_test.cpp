@@ -92,7 +92,30 @@ INSTANTIATE_TEST_SUITE_P(
         // The flicker beam, 500 ms behind a launch action 1 wind-up.
         Road{"skill/skill_010", 10, 1, 2, 500, 1350, 2850,
              {"halo", "halo", "effect/eff_bo_01", "halo", "halo2hit", "effect/eff_bo_01", "halo2hit",
-              "halo2hit"}}),
+              "halo2hit"}},
+        // The flurries: an emblem's halo2hit with the hit, or red rings at 1
+        // above the caster.
+        Road{"skill/skill_040", 40, 3, 1, 0, 400, 1900, {"halo2hit"}},
+        Road{"skill/skill_061", 61, 1, 2, 500, 900, 2400, {"halo2hit"}},
+        Road{"skill/skill_078", 78, 2, 5, 0, 400, 600, {"halo2hit"}},
+        Road{"skill/skill_047", 47, 11, 1, 0, 200, 1700, {"halo2hit"}},
+        Road{"skill/skill_039", 39, 3, 0, 0, 400, 400, {}},
+        Road{"skill/skill_026", 26, 3, 1, 0, 200, 1700, {"halo_r"}},
+        // The bursts and scatters: skill_050 bursts at each of its six
+        // impacts, from 600 to 1100.
+        Road{"skill/skill_031", 31, 3, 1, 0, 1300, 2800, {"halo_b", "effect/eff_bo_05"}},
+        Road{"skill/skill_038", 38, 1, 1, 500, 1500, 3000, {}},
+        Road{"skill/skill_050", 50, 3, 2, 0, 800, 2300,
+             {"effect/eff_bo_05", "effect/eff_bo_05", "effect/eff_bo_05", "effect/eff_bo_05", "effect/eff_bo_05",
+              "effect/eff_bo_05"}},
+        Road{"skill/skill_054", 54, 3, 5, 0, 200, 400, {}},
+        Road{"skill/skill_077", 77, 0, 1, 0, 400, 1900, {"effect/eff_bo_03"}},
+        // The flights hit on arrival, the heart with its flattening.
+        Road{"skill/skill_003", 3, 3, 1, 0, 1600, 3100, {}},
+        Road{"skill/skill_035", 35, 3, 2, 0, 1300, 2800, {}},
+        Road{"skill/skill_069", 69, 1, 1, 500, 1900, 3400, {}},
+        // The combo's first hit; its halo2hit comes with the third.
+        Road{"skill/skill_041", 41, 3, 5, 0, 1500, 1700, {"halo2hit"}}),
     [](const auto& info) { return std::string(info.param.skill_key).substr(6); });
 
 }  // namespace
