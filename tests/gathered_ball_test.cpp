@@ -291,9 +291,9 @@ const Member members[] = {
      {}},
 };
 
-class Members : public testing::TestWithParam<Member> {};
+class BallMembers : public testing::TestWithParam<Member> {};
 
-TEST_P(Members, DifferFromSkill002InTheirRow) {
+TEST_P(BallMembers, DifferFromSkill002InTheirRow) {
   const Member& m = GetParam();
   {
     World e(m.options);
@@ -331,7 +331,7 @@ TEST_P(Members, DifferFromSkill002InTheirRow) {
   EXPECT_EQ(test::described(w.posted_by(inst), describe), m.messages);
 }
 
-INSTANTIATE_TEST_SUITE_P(GatheredBall, Members, testing::ValuesIn(members), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(GatheredBall, BallMembers, testing::ValuesIn(members), [](const auto& info) {
   return std::string(info.param.key).substr(6) + (info.param.options.caster_side > 0 ? "_plus_x" : "_minus_x");
 });
 
