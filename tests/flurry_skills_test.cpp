@@ -74,38 +74,38 @@ TEST_P(Flurry040, EmblemFlurryEmitterAndMessages) {
   EXPECT_FALSE(w.host().drawn_mirrored(emblem));
   EXPECT_FALSE(w.host().drawn_mirrored(after));
 
-  // The emblem stands full until 1002 and fades out with its life at 1202.
+  // The after-image fades in 250 ms while it grows; the emitter sprays from
+  // 400 to 800; the emblem stands full until 1002 and fades out with its
+  // life at 1202. A null parameter reads whether the object emits.
   struct At {
     ref::Time t;
-    ObjId obj;
+    std::size_t obj;  // 0 the emblem, 1 its after-image, 2 the emitter
     const char* param;
     double value;
   };
   const At values[] = {
-      {2, after, "alpha", 0.8},   {2, after, "scalex", 1.0},  {102, after, "alpha", 0.6}, {152, after, "scaley", 1.4},
-      {252, after, "alpha", 0},   {1002, emblem, "alpha", 1}, {1102, emblem, "alpha", 0.5},
+      {2, 1, "alpha", 0.8},     {2, 1, "scalex", 1.0},   {102, 1, "alpha", 0.6}, {152, 1, "scaley", 1.4},
+      {252, 1, "alpha", 0},     {399, 2, nullptr, 0},    {400, 2, nullptr, 1},   {799, 2, nullptr, 1},
+      {800, 2, nullptr, 0},     {1002, 0, "alpha", 1},   {1102, 0, "alpha", 0.5},
   };
   World fresh = world_for(c, salvo_draws(c.dst_x));
   const InstanceId again = fresh.launch("skill/skill_040", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
   const std::vector<ObjId> second = fresh.created_by(again);
+  const ObjId objs[] = {second[0], second[1], second.back()};
   for (const At& v : values) {
     fresh.at(v.t);
-    const ObjId obj = v.obj == emblem ? second[0] : second[1];
-    EXPECT_NEAR(fresh.p(obj, v.param), v.value, eps) << c.name << " " << v.param << " at " << v.t;
+    if (v.param == nullptr) {
+      EXPECT_EQ(fresh.host().emitting(objs[v.obj]), v.value == 1) << c.name << " emitter at " << v.t;
+    } else {
+      EXPECT_NEAR(fresh.p(objs[v.obj], v.param), v.value, eps) << c.name << " " << v.param << " at " << v.t;
+    }
   }
   fresh.at(1201);
-  EXPECT_TRUE(fresh.host().present(second[0]));
+  EXPECT_TRUE(fresh.host().present(objs[0]));
   fresh.at(1202);
-  EXPECT_FALSE(fresh.host().present(second[0]));
-  EXPECT_FALSE(fresh.host().present(second[1]));
+  EXPECT_FALSE(fresh.host().present(objs[0]));
+  EXPECT_FALSE(fresh.host().present(objs[1]));
 
-  // The emitter sprays from 400 to 800 and stays, idle.
-  for (auto [t, on] : std::vector<std::pair<ref::Time, bool>>{{399, false}, {400, true}, {799, true}, {800, false}}) {
-    World e = world_for(c, salvo_draws(c.dst_x));
-    const InstanceId i = e.launch("skill/skill_040", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
-    e.at(t);
-    EXPECT_EQ(e.host().emitting(e.created_by(i).back()), on) << c.name << " emitter at " << t;
-  }
   w.at(5000);
   EXPECT_TRUE(w.host().present(emitter));
 
@@ -240,10 +240,10 @@ TEST_P(FlurryMembers, OpenerFlurryTimesEmitterAndMessages) {
 
     // Salvo i: the centre at T1 + 180 i, the sides at T1 + 150 i.
     const std::size_t first = emblem ? 2 : 1;
+    w.at(m.T1 + 720);
     for (int i = 0; i < 15; ++i) {
       const int salvo = i / 3;
       const ref::Time expected = m.T1 + (i % 3 == 0 ? 180 : 150) * salvo;
-      w.at(m.T1 + 720);
       EXPECT_EQ(w.host().info(made[first + i]).attached_at, expected) << what << " impact " << i;
       EXPECT_EQ(w.host().info(made[first + i]).parent, w.host().instance(inst).root) << what << " impact " << i;
     }
