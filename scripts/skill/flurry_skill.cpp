@@ -52,8 +52,8 @@ void flurry_skill_launch(UserData ud, const FlurrySkill& m, double src_x, double
     case Opener::raised: {
       const ObjId stage = api_mgr_root(ud);
       const int S = api_scene_hero_launch_get_bool_side(ud);
-      post_effect(ud, 1, {.x = src_x, .y = src_y + m.dy, .scale = 0.6, .key = "halo_r"});
-      const ObjId anim = opening(ud, m, src_x - 350.0 * S, src_y + m.dy);
+      post_effect(ud, 1, {.x = src_x, .y = src_y + m.dy, .scale = 0.6, .key = m.rings});
+      const ObjId anim = opening(ud, m, src_x - m.back * S, src_y + m.dy);
       api_scene_obj_set_param(ud, anim, "mirror", S);
       api_obj_addto_obj(ud, 0, anim, stage, 0);
       break;

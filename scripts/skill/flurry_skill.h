@@ -18,7 +18,7 @@ namespace bfx {
 enum class Opener {
   emblem,     // the emblem and its after-image on the skill root, both at 2
   at_caster,  // an opening animation at the caster on the skill root, layer 3
-  raised,     // an opening animation 180 px up on the stage root, layer 0, turned by S
+  raised,     // an opening animation on the stage root, layer 0, after rings posted at 1; turned by S
 };
 
 struct FlurrySkill {
@@ -28,6 +28,8 @@ struct FlurrySkill {
   double scale = 1;        // the opener's "scalex" and "scaley"
   bool mirrored = false;   // emblem: S asked right after placing the root, "mirror" S
   double life = 0;         // ms; the opening animation's "life"
+  double back = 0;         // raised: the opening animation stands back*S px further to -x
+  std::string_view rings{};  // raised: effect posted at 1 at (src_x, src_y + dy), scale 0.6
   int start = 200;         // ms; the flurry's first salvo
   int emitter_at = -1;     // ms; the impact emitter (on 400 ms) and the halo2hit; -1: neither
   int hit = 400;           // ms
