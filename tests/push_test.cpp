@@ -22,6 +22,8 @@ struct Use {
   double target_stands;
 };
 
+void PrintTo(const Use& u, std::ostream* os) { *os << u.name; }
+
 const Use uses[] = {
     {"plus_x_near", 1, 0.8, 240, 320, 590, 260, 600},
     {"minus_x_far", -1, 0.5, 600, 320, 250, 260, 240},
