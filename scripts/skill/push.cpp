@@ -121,20 +121,19 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   double sx = src_x;
   double sy = src_y;
   int S = 0;
+  const auto read_side = [&] {
+    S = api_scene_hero_launch_get_bool_side(ud);
+    if (S == 1) {
+      sx += m.dx;
+      sy += m.dy;
+    }
+  };
   ObjId root{};
   if (m.root_first) {
     root = open_at(ud, src_x, src_y);
-    S = api_scene_hero_launch_get_bool_side(ud);
-    if (S == 1) {
-      sx += m.dx;
-      sy += m.dy;
-    }
+    read_side();
   } else {
-    S = api_scene_hero_launch_get_bool_side(ud);
-    if (S == 1) {
-      sx += m.dx;
-      sy += m.dy;
-    }
+    read_side();
     root = open_at(ud, sx, sy);
   }
 
