@@ -175,8 +175,8 @@ const Member members[] = {
      {"begin@0", "effect@300(240,320,0.5,halo_g,0,1,1,1)", "zhendong@300(4)", "effect@400(240,320,0.7,halo_g,0,1,1,1)",
       "effect@500(240,320,1,halo_g,0,1,1,1)", "hit@1500", "end@2500"}},
     {"skill_075_minus_x", "skill/skill_075", -1, 0.8,
-     {"skill_75", false, 3, 240, 350, 2.4000000000000004, 2.4000000000000004, 0, std::nullopt},
-     {"skill_73", false, 3, 210, 340, 2.4000000000000004, 2.4000000000000004, 1000, 2000},
+     {"skill_75", false, 3, 240, 350, 2.4, 2.4, 0, std::nullopt},
+     {"skill_73", false, 3, 210, 340, 2.4, 2.4, 1000, 2000},
      {{"partical/par_huixue1.xml", 240, 4, 1100, 1599}, {"partical/par_huixue2.xml", 240, 4, 1100, 2299}},
      {"begin@0", "effect@300(240,320,0.5,halo_g,0,1,1,1)", "zhendong@300(4)", "effect@400(240,320,0.7,halo_g,0,1,1,1)",
       "effect@500(240,320,1,halo_g,0,1,1,1)", "hit@1500", "end@2500"}},
@@ -301,6 +301,26 @@ TEST(HealShow, Skill076ShowsTheFigureAt2000) {
     EXPECT_EQ(w.p(body, "visible"), 1);
     EXPECT_EQ(w.p(w.body(1), "visible"), 0);  // nothing of the target
   }
+}
+
+}  // namespace
+}  // namespace bfx::test
+
+namespace bfx::test {
+namespace {
+
+// skill_058's green emitters hang on the stage root on layer 0, behind the
+// stage backdrop (layer 2); the heal emitters (layer 4) draw in front.
+TEST(HealGreen, Skill058GreenEmittersDrawBehindTheBackdrop) {
+  World w = caster_facing(1);
+  const InstanceId backdrop_inst = w.stage("background");
+  const InstanceId inst = w.launch("skill/skill_058", 240, 320, 590, 260, 0.8);
+  w.at(1300);
+  const ObjId backdrop = w.created_by(backdrop_inst).front();
+  const ObjId circle = made(w, inst, "partical/par_green_circle.xml");
+  const ObjId ring = made(w, inst, "partical/par_green_yuanhuan.xml");
+  const ObjId heal = made(w, inst, "partical/par_huixue1.xml");
+  EXPECT_EQ(w.drawn({backdrop, circle, ring, heal}), (std::vector<ObjId>{circle, ring, backdrop, heal}));
 }
 
 }  // namespace

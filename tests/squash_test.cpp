@@ -203,3 +203,22 @@ TEST(SquashLeaves, TheFigureAt09OrAt1By09AfterBearAction1) {
 
 }  // namespace
 }  // namespace bfx::test
+
+namespace bfx::test {
+namespace {
+
+// skill_052's emitter hangs on the stage root on layer 1, behind the stage
+// backdrop (layer 2); its hit animation (layer 4) draws in front.
+TEST(SquashEmitter, Skill052EmitterDrawsBehindTheBackdrop) {
+  World w;
+  const InstanceId backdrop_inst = w.stage("background");
+  const InstanceId inst = w.launch("skill/skill_052", 240, 320, 590, 260, 0.8);
+  w.at(1700);
+  const ObjId backdrop = w.created_by(backdrop_inst).front();
+  const ObjId emitter = made(w, inst, "partical/par_lan_shu.xml");
+  const ObjId spark = made(w, inst, "battle_1");
+  EXPECT_EQ(w.drawn({backdrop, emitter, spark}), (std::vector<ObjId>{emitter, backdrop, spark}));
+}
+
+}  // namespace
+}  // namespace bfx::test
