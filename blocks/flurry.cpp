@@ -29,8 +29,9 @@ void flurry(UserData ud, const Flurry& f) {
     for (const Impact& m : impacts) {
       const ObjId anim = api_scene_obj_create(ud, kind::animation);
       api_scene_animation_init(ud, anim, m.key, 1, 1);
-      set_params(ud, anim,
-                 {{"posx", m.x}, {"posy", f.dst_y}, {"life", -1}, {"scalex", m.scale}, {"scaley", m.scale}, {"abs", 1}});
+      set_params(
+          ud, anim,
+          {{"posx", m.x}, {"posy", f.dst_y}, {"life", -1}, {"scalex", m.scale}, {"scaley", m.scale}, {"abs", 1}});
       api_obj_addto_obj(ud, m.at, anim, f.root, 3);
     }
   }

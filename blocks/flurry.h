@@ -13,7 +13,7 @@ struct Flurry {
   ObjId root{};      // parent of every impact animation
   double dst_x = 0;  // the target's hurt point, stage coordinates
   double dst_y = 0;
-  int start = 0;     // ms from the launch; salvo 0 lands here
+  int start = 0;  // ms from the launch; salvo 0 lands here
 };
 
 // Per salvo i = 0..4: draw sc, sl, sr (reals between 1.5 and 1.8), then

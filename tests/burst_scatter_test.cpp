@@ -66,11 +66,18 @@ std::string pt(double x, double y) { return fmt::format("{},{}", x, y); }
 
 const std::vector<Burst>& bursts() {
   static const std::vector<Burst> table = {
-      {"skill/skill_031", {}, 1300,
+      {"skill/skill_031",
+       {},
+       1300,
        [](const Side& c) {
          return std::vector<Placed>{
              {.key = "skill_31", .x = c.src_x - 60.0 * c.S, .y = c.src_y, .sx = 2, .sy = 2, .at = 2},
-             {.key = "skill_31_2", .x = c.dst_x - 100.0 * c.S, .y = c.dst_y, .sx = 4, .sy = 4, .at = 1000,
+             {.key = "skill_31_2",
+              .x = c.dst_x - 100.0 * c.S,
+              .y = c.dst_y,
+              .sx = 4,
+              .sy = 4,
+              .at = 1000,
               .mirror = static_cast<double>(c.S)},
              {.key = "bettle_12", .x = c.dst_x, .y = c.dst_y + 100, .sx = 1.5, .sy = 1.5, .at = 1300},
          };
@@ -86,43 +93,77 @@ const std::vector<Burst>& bursts() {
        },
        {"api_my_skill_root()", "api_scene_hero_launch_get_bool_side()"},
        {}},
-      {"skill/skill_077", {}, 400,
+      {"skill/skill_077",
+       {},
+       400,
        [](const Side& c) {
          return std::vector<Placed>{
-             {.key = "skill_77", .x = c.src_x - 150.0 * c.S, .y = c.src_y - 50, .sx = 1.5, .sy = 1.5, .at = 0,
+             {.key = "skill_77",
+              .x = c.src_x - 150.0 * c.S,
+              .y = c.src_y - 50,
+              .sx = 1.5,
+              .sy = 1.5,
+              .at = 0,
               .mirror = static_cast<double>(c.S)},
              {.key = "skill_29", .x = c.dst_x, .y = c.dst_y, .sx = 2, .sy = 2, .at = 400},
          };
        },
        [](const Side& c) {
-         return std::vector<std::string>{"begin@0",
-                                         "effect@400(" + pt(c.dst_x, c.dst_y - 150) + ",0.6,effect/eff_bo_03,0,1,1,0.5)",
-                                         "hit@400", "zhendong@400(3)", "end@1800"};
+         return std::vector<std::string>{
+             "begin@0", "effect@400(" + pt(c.dst_x, c.dst_y - 150) + ",0.6,effect/eff_bo_03,0,1,1,0.5)", "hit@400",
+             "zhendong@400(3)", "end@1800"};
        },
        // The skill root is never placed.
        {"api_scene_hero_launch_get_bool_side()", "api_my_skill_root()"},
        {}},
-      {"skill/skill_038", {}, 600,
+      {"skill/skill_038",
+       {},
+       600,
        [](const Side& c) {
          // "skill_38_1" is 160 px wide, "skill_38_2" 100 px; hero_b's figure
          // is 280 px high.
          return std::vector<Placed>{
-             {.key = "skill_38_1", .x = -160.0 * c.S, .y = 0, .sx = 2, .sy = 2, .at = 0,
-              .mirror = static_cast<double>(c.S), .abs = 0},
-             {.key = "skill_38_2", .x = c.dst_x - 400.0 * c.S, .y = c.dst_y, .sx = 4, .sy = 4, .at = 600,
+             {.key = "skill_38_1",
+              .x = -160.0 * c.S,
+              .y = 0,
+              .sx = 2,
+              .sy = 2,
+              .at = 0,
+              .mirror = static_cast<double>(c.S),
+              .abs = 0},
+             {.key = "skill_38_2",
+              .x = c.dst_x - 400.0 * c.S,
+              .y = c.dst_y,
+              .sx = 4,
+              .sy = 4,
+              .at = 600,
               .mirror = static_cast<double>(c.S)},
              {.key = "battle_1", .x = c.dst_x, .y = c.dst_y - 140, .sx = 2, .sy = 2, .at = 600},
          };
        },
-       [](const Side&) { return std::vector<std::string>{"begin@0", "hit@1000", "end@2800"}; },
+       [](const Side&) {
+         return std::vector<std::string>{"begin@0", "hit@1000", "end@2800"};
+       },
        {"api_my_skill_root()", "api_scene_hero_launch_get_bool_side()", "api_my_skill_positive_hero_root()"},
        {}},
-      {"skill/skill_050", draws050(), 800,
+      {"skill/skill_050",
+       draws050(),
+       800,
        [](const Side& c) {
          std::vector<Placed> rows = {
-             {.key = "skill_50_1", .x = c.src_x - 160.0 * c.S, .y = c.src_y, .sx = 2, .sy = 2, .at = 0,
+             {.key = "skill_50_1",
+              .x = c.src_x - 160.0 * c.S,
+              .y = c.src_y,
+              .sx = 2,
+              .sy = 2,
+              .at = 0,
               .mirror = static_cast<double>(c.S)},
-             {.key = "skill_50_2", .x = c.dst_x - 50, .y = c.dst_y + 40, .sx = 1.5, .sy = 1.5, .at = 600,
+             {.key = "skill_50_2",
+              .x = c.dst_x - 50,
+              .y = c.dst_y + 40,
+              .sx = 1.5,
+              .sy = 1.5,
+              .at = 600,
               .mirror = static_cast<double>(c.S)},
          };
          for (int i = 0; i < 6; ++i) {
@@ -137,25 +178,44 @@ const std::vector<Burst>& bursts() {
          };
          // The third burst is posted with its impact, before the hit and the
          // second shake at 800.
-         return std::vector<std::string>{"begin@0",  "zhendong@500(3)", burst(0), burst(1), burst(2),
-                                         "hit@800",  "zhendong@800(3)", burst(3), burst(4), burst(5),
-                                         "end@2300"};
+         return std::vector<std::string>{"begin@0",         "zhendong@500(3)", burst(0), burst(1), burst(2),  "hit@800",
+                                         "zhendong@800(3)", burst(3),          burst(4), burst(5), "end@2300"};
        },
        {"api_my_skill_root()", "api_scene_hero_launch_get_bool_side()"},
        times(6, {"script_random(-30,30)", "script_random(-150,0)"})},
-      {"skill/skill_054", draws054(), 700,
+      {"skill/skill_054",
+       draws054(),
+       700,
        [](const Side& c) {
-         std::vector<Placed> rows = {{.key = "skill_54", .x = c.src_x - 150.0 * c.S, .y = c.src_y - 50, .sx = 1.5,
-                                      .sy = 1.5, .at = 0, .on_stage = true, .mirror = static_cast<double>(c.S)}};
+         std::vector<Placed> rows = {{.key = "skill_54",
+                                      .x = c.src_x - 150.0 * c.S,
+                                      .y = c.src_y - 50,
+                                      .sx = 1.5,
+                                      .sy = 1.5,
+                                      .at = 0,
+                                      .on_stage = true,
+                                      .mirror = static_cast<double>(c.S)}};
          for (int i = 0; i < 11; ++i) {
-           rows.push_back({.key = "battle_1", .x = c.dst_x + dx054(i), .y = c.dst_y + dy054(i), .sx = k054(i),
-                           .sy = k054(i), .at = 200 + 50 * i, .on_stage = true});
+           rows.push_back({.key = "battle_1",
+                           .x = c.dst_x + dx054(i),
+                           .y = c.dst_y + dy054(i),
+                           .sx = k054(i),
+                           .sy = k054(i),
+                           .at = 200 + 50 * i,
+                           .on_stage = true});
          }
-         rows.push_back({.key = "partical/par_pengzhuan.xml", .x = c.dst_x, .y = c.dst_y, .at = 200, .layer = 4,
-                         .on_stage = true, .abs = 0});
+         rows.push_back({.key = "partical/par_pengzhuan.xml",
+                         .x = c.dst_x,
+                         .y = c.dst_y,
+                         .at = 200,
+                         .layer = 4,
+                         .on_stage = true,
+                         .abs = 0});
          return rows;
        },
-       [](const Side&) { return std::vector<std::string>{"begin@0", "hit@200", "end@1800"}; },
+       [](const Side&) {
+         return std::vector<std::string>{"begin@0", "hit@200", "end@1800"};
+       },
        // Neither placed nor used: everything lies on the stage root.
        {"api_scene_hero_launch_get_bool_side()", "api_mgr_root()"},
        times(11, {"script_random(-30,30)", "script_random(-50,100)", "script_random(0.5,1.2)"})},

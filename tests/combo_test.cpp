@@ -28,7 +28,9 @@ const Side sides[] = {
 class Combo : public ::testing::TestWithParam<Side> {
  protected:
   Combo()
-      : c(GetParam()), w(impact_world(c.D)), inst(w.launch("skill/skill_041", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale)) {}
+      : c(GetParam()),
+        w(impact_world(c.D)),
+        inst(w.launch("skill/skill_041", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale)) {}
   Side c;
   World w;
   InstanceId inst;
@@ -48,12 +50,12 @@ TEST_P(Combo, HandsPopUpWindUpLungeAndShrink) {
   w.at(1049);
   EXPECT_FALSE(w.host().present(hands[0]));
   const HandAt table[] = {
-      {0, 1050, -200, -200, 0.75, 0.75}, {1, 1300, -200, -100, 0, 0},    {0, 1300, -250, -250, 1.5, 1.5},
-      {1, 1350, -200, -75, 0.75, 0.75},  {0, 1400, 20, 20, 0.5, 0.7},     {0, 1500, 0, 0, 0.7, 0.7},
-      {1, 1600, -250, -50, 1.1, 1.1},    {0, 1700, 0, 0, 0, 0},           {1, 1700, 10, 20, 0.4, 0.7},
-      {2, 1800, -200, 0, 0, 0},          {1, 2000, 0, 0, 0, 0},           {2, 2000, -200, 0, 1.2, 1.2},
-      {2, 2100, -200, 0, 1.2, 1.2},      {2, 2300, -300, 50, 1.6, 1.6},   {2, 2400, 20, -10, 0.6, 0.6},
-      {2, 2500, -10, 5, 0.9, 0.9},       {2, 2600, 5, -3, 0.6, 0.6},      {2, 2800, 0, 0, 0, 0},
+      {0, 1050, -200, -200, 0.75, 0.75}, {1, 1300, -200, -100, 0, 0},   {0, 1300, -250, -250, 1.5, 1.5},
+      {1, 1350, -200, -75, 0.75, 0.75},  {0, 1400, 20, 20, 0.5, 0.7},   {0, 1500, 0, 0, 0.7, 0.7},
+      {1, 1600, -250, -50, 1.1, 1.1},    {0, 1700, 0, 0, 0, 0},         {1, 1700, 10, 20, 0.4, 0.7},
+      {2, 1800, -200, 0, 0, 0},          {1, 2000, 0, 0, 0, 0},         {2, 2000, -200, 0, 1.2, 1.2},
+      {2, 2100, -200, 0, 1.2, 1.2},      {2, 2300, -300, 50, 1.6, 1.6}, {2, 2400, 20, -10, 0.6, 0.6},
+      {2, 2500, -10, 5, 0.9, 0.9},       {2, 2600, 5, -3, 0.6, 0.6},    {2, 2800, 0, 0, 0, 0},
   };
   for (const HandAt& h : table) {
     w.at(h.t);
@@ -86,7 +88,8 @@ TEST_P(Combo, ThreeStrikesWithShakesHitAnimationsBurstsAndHurtReactions) {
   const std::vector<ObjId> hits = w.created_by(inst, "battle_1");
   ASSERT_EQ(hits.size(), 2u);
   w.at(2400);
-  expect_placed(w, inst, hits[0], {.key = "battle_1", .x = 0, .y = 0, .sx = 2, .sy = 2, .at = 1450, .layer = 4, .abs = 0},
+  expect_placed(w, inst, hits[0],
+                {.key = "battle_1", .x = 0, .y = 0, .sx = 2, .sy = 2, .at = 1450, .layer = 4, .abs = 0},
                 c.name + " first hit animation");
   expect_placed(w, inst, hits[1],
                 {.key = "battle_1", .x = 0, .y = 0, .sx = 3, .sy = 2.5, .at = 1700, .layer = 4, .abs = 0},
@@ -102,9 +105,18 @@ TEST_P(Combo, ThreeStrikesWithShakesHitAnimationsBurstsAndHurtReactions) {
   World e = impact_world(c.D);
   const InstanceId i = e.launch("skill/skill_041", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
   const ObjId emitter = e.one(i, "partical/par_pengzhuan.xml");
-  for (auto [t, on] : std::vector<std::pair<ref::Time, bool>>{{1499, false}, {1500, true}, {1599, true}, {1600, false},
-                                                              {1749, false}, {1750, true}, {1849, true}, {1850, false},
-                                                              {2449, false}, {2450, true}, {2649, true}, {2650, false}}) {
+  for (auto [t, on] : std::vector<std::pair<ref::Time, bool>>{{1499, false},
+                                                              {1500, true},
+                                                              {1599, true},
+                                                              {1600, false},
+                                                              {1749, false},
+                                                              {1750, true},
+                                                              {1849, true},
+                                                              {1850, false},
+                                                              {2449, false},
+                                                              {2450, true},
+                                                              {2649, true},
+                                                              {2650, false}}) {
     e.at(t);
     EXPECT_EQ(e.host().emitting(emitter), on) << c.name << " emitter at " << t;
   }
@@ -146,9 +158,11 @@ TEST_P(Combo, BackdropsFadeInAndOutBehindTheStageBackdrop) {
     EXPECT_NEAR(s.p(over, "alpha"), alpha, eps) << c.name << " at " << t;
   }
   s.at(2950);
-  expect_placed(s, combo, wide, {.key = "skill_41_2", .x = 0, .y = 0, .sx = 640, .sy = 1024, .at = 0, .layer = 0, .on_stage = true},
+  expect_placed(s, combo, wide,
+                {.key = "skill_41_2", .x = 0, .y = 0, .sx = 640, .sy = 1024, .at = 0, .layer = 0, .on_stage = true},
                 c.name + " wide backdrop");
-  expect_placed(s, combo, over, {.key = "skill_41", .x = 0, .y = 0, .sx = 1.5, .sy = 1.5, .at = 0, .layer = 0, .on_stage = true},
+  expect_placed(s, combo, over,
+                {.key = "skill_41", .x = 0, .y = 0, .sx = 1.5, .sy = 1.5, .at = 0, .layer = 0, .on_stage = true},
                 c.name + " backdrop");
   // "skill_41_2" is 1 x 1: drawn 640 x 1024 from the stage's top-left corner.
   expect_box(s.host().box(wide), 0, 0, 640, 1024, c.name + " wide backdrop");

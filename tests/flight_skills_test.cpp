@@ -29,8 +29,8 @@ const Side sides[] = {
 // One value of an object's parameters at a time.
 struct Station {
   ref::Time t;
-  double x, y;     // "posx", "posy"
-  double sx, sy;   // "scalex", "scaley"
+  double x, y;    // "posx", "posy"
+  double sx, sy;  // "scalex", "scaley"
   bool shown;
 };
 
@@ -94,12 +94,26 @@ TEST_P(Flights, Disc003) {
   ASSERT_EQ(hurts.size(), 2u);
   const double mirror = c.D > 0 ? 0 : 1;
   expect_placed(w, inst, hurts[0],
-                {.key = "hit3", .x = c.dst_x + (c.D > 0 ? -60 : -130), .y = c.dst_y + 50, .sx = 3, .sy = 3,
-                 .at = 1600, .layer = 2, .mirror = mirror, .abs = 0},
+                {.key = "hit3",
+                 .x = c.dst_x + (c.D > 0 ? -60 : -130),
+                 .y = c.dst_y + 50,
+                 .sx = 3,
+                 .sy = 3,
+                 .at = 1600,
+                 .layer = 2,
+                 .mirror = mirror,
+                 .abs = 0},
                 c.name + " first hurt");
   expect_placed(w, inst, hurts[1],
-                {.key = "hit3", .x = c.dst_x + (c.D > 0 ? 40 : -230), .y = c.dst_y + 60, .sx = 3, .sy = 3,
-                 .at = 1600, .layer = 2, .mirror = mirror, .abs = 0},
+                {.key = "hit3",
+                 .x = c.dst_x + (c.D > 0 ? 40 : -230),
+                 .y = c.dst_y + 60,
+                 .sx = 3,
+                 .sy = 3,
+                 .at = 1600,
+                 .layer = 2,
+                 .mirror = mirror,
+                 .abs = 0},
                 c.name + " second hurt");
 
   EXPECT_EQ(last_calls(w, inst, 4),
@@ -138,8 +152,13 @@ TEST_P(Flights, Dart035) {
                 {.key = "battle_1", .x = c.dst_x, .y = c.dst_y, .sx = 2, .sy = 2, .at = 1300}, c.name + " impact");
   const ObjId emitter = w.one(inst, "partical/par_pengzhuan.xml");
   expect_placed(w, inst, emitter,
-                {.key = "partical/par_pengzhuan.xml", .x = c.dst_x, .y = c.dst_y, .at = 1300, .layer = 4,
-                 .on_stage = true, .abs = 0},
+                {.key = "partical/par_pengzhuan.xml",
+                 .x = c.dst_x,
+                 .y = c.dst_y,
+                 .at = 1300,
+                 .layer = 4,
+                 .on_stage = true,
+                 .abs = 0},
                 c.name + " emitter");
   EXPECT_TRUE(w.host().emitting(emitter));
   w.at(1399);
@@ -156,8 +175,8 @@ TEST_P(Flights, Dart035) {
                                       "attach partical/par_pengzhuan.xml to stage at 1300 layer 4", "post hit at 1300",
                                       "post end at 3000"}));
   EXPECT_EQ(described(w.delivered_from(inst)), (std::vector<std::string>{"begin@0", "hit@1300", "end@3000"}));
-  EXPECT_EQ(queries(w, inst), (std::vector<std::string>{"api_my_skill_root()", "api_scene_hero_launch_get_side()",
-                                                         "api_mgr_root()"}));
+  EXPECT_EQ(queries(w, inst),
+            (std::vector<std::string>{"api_my_skill_root()", "api_scene_hero_launch_get_side()", "api_mgr_root()"}));
   for (const auto& d : w.host().diagnostics()) ADD_FAILURE() << c.name << ": " << d.call << ": " << d.text;
 }
 
@@ -170,15 +189,22 @@ TEST_P(Flights, HeartDrop069) {
   const InstanceId inst = w.launch("skill/skill_069", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
   std::vector<Placed> rows;
   for (const char* key : {"bettle_8_1", "bettle_8_2", "bettle_8_3"}) {
-    rows.push_back({.key = key, .x = 0, .y = 0, .sx = 1.5, .sy = 1.5, .at = 50, .layer = 2,
-                    .mirror = static_cast<double>(c.S), .abs = 0});
+    rows.push_back({.key = key,
+                    .x = 0,
+                    .y = 0,
+                    .sx = 1.5,
+                    .sy = 1.5,
+                    .at = 50,
+                    .layer = 2,
+                    .mirror = static_cast<double>(c.S),
+                    .abs = 0});
   }
   // The heart image as its track leaves it, at scale 0 on the hurt point.
   rows.push_back({.key = "meirenji1", .x = c.dst_x, .y = c.dst_y, .sx = 0, .sy = 0, .at = 500});
   rows.push_back({.key = "battle_1", .x = c.dst_x, .y = c.dst_y, .sx = 3, .sy = 3, .at = 1500, .layer = 4});
   rows.push_back({.key = "bettle_9", .x = c.dst_x, .y = c.dst_y - 200, .sx = 2, .sy = 2, .at = 1800, .layer = 4});
-  EXPECT_EQ(contents(w, inst), (std::vector<std::string>{"bettle_8_1", "bettle_8_2", "bettle_8_3", "meirenji1",
-                                                         "battle_1", "bettle_9"}));
+  EXPECT_EQ(contents(w, inst),
+            (std::vector<std::string>{"bettle_8_1", "bettle_8_2", "bettle_8_3", "meirenji1", "battle_1", "bettle_9"}));
 
   World d = impact_world(c.D);
   const InstanceId drop = d.launch("skill/skill_069", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);

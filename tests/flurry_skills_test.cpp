@@ -54,15 +54,32 @@ TEST_P(Flurry040, EmblemFlurryEmitterAndMessages) {
   };
   for (int i = 0; i < 5; ++i) {
     const double d = 0.02 * i;
-    rows.push_back({.key = "bettle_10_1", .x = c.dst_x - 25 + 12 * i, .y = c.dst_y, .sx = 1.5 + d, .sy = 1.5 + d,
+    rows.push_back({.key = "bettle_10_1",
+                    .x = c.dst_x - 25 + 12 * i,
+                    .y = c.dst_y,
+                    .sx = 1.5 + d,
+                    .sy = 1.5 + d,
                     .at = 200 + 180 * i});
-    rows.push_back({.key = "bettle_10_2", .x = c.dst_x - 100 + 18 * i, .y = c.dst_y, .sx = 1.6 + d, .sy = 1.6 + d,
+    rows.push_back({.key = "bettle_10_2",
+                    .x = c.dst_x - 100 + 18 * i,
+                    .y = c.dst_y,
+                    .sx = 1.6 + d,
+                    .sy = 1.6 + d,
                     .at = 200 + 150 * i});
-    rows.push_back({.key = "bettle_10_3", .x = c.dst_x + 25 + 18 * i, .y = c.dst_y, .sx = 1.7 + d, .sy = 1.7 + d,
+    rows.push_back({.key = "bettle_10_3",
+                    .x = c.dst_x + 25 + 18 * i,
+                    .y = c.dst_y,
+                    .sx = 1.7 + d,
+                    .sy = 1.7 + d,
                     .at = 200 + 150 * i});
   }
-  rows.push_back({.key = "partical/par_pengzhuan.xml", .x = c.dst_x, .y = c.dst_y, .at = 400, .layer = 4,
-                  .on_stage = true, .abs = 0});
+  rows.push_back({.key = "partical/par_pengzhuan.xml",
+                  .x = c.dst_x,
+                  .y = c.dst_y,
+                  .at = 400,
+                  .layer = 4,
+                  .on_stage = true,
+                  .abs = 0});
   expect_all_placed(w, inst, rows, 920, c.name);
 
   const std::vector<ObjId> made = w.created_by(inst);
@@ -84,9 +101,9 @@ TEST_P(Flurry040, EmblemFlurryEmitterAndMessages) {
     double value;
   };
   const At values[] = {
-      {2, 1, "alpha", 0.8},     {2, 1, "scalex", 1.0},   {102, 1, "alpha", 0.6}, {152, 1, "scaley", 1.4},
-      {252, 1, "alpha", 0},     {399, 2, nullptr, 0},    {400, 2, nullptr, 1},   {799, 2, nullptr, 1},
-      {800, 2, nullptr, 0},     {1002, 0, "alpha", 1},   {1102, 0, "alpha", 0.5},
+      {2, 1, "alpha", 0.8}, {2, 1, "scalex", 1.0}, {102, 1, "alpha", 0.6},  {152, 1, "scaley", 1.4},
+      {252, 1, "alpha", 0}, {399, 2, nullptr, 0},  {400, 2, nullptr, 1},    {799, 2, nullptr, 1},
+      {800, 2, nullptr, 0}, {1002, 0, "alpha", 1}, {1102, 0, "alpha", 0.5},
   };
   World fresh = world_for(c, salvo_draws(c.dst_x));
   const InstanceId again = fresh.launch("skill/skill_040", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
@@ -176,16 +193,16 @@ TEST(FlurryBands, SeededDrawsStayInTheirBands) {
 struct Member {
   const char* key;
   const char* opener;
-  double dy;          // the opener's y from src_y
-  double back;        // the opener stands back*S px further to -x
+  double dy;    // the opener's y from src_y
+  double back;  // the opener stands back*S px further to -x
   double scale;
-  bool mirrored;      // "mirror" S
-  int at;             // the opener attached
+  bool mirrored;  // "mirror" S
+  int at;         // the opener attached
   int layer;
   bool on_stage;
-  double life;        // the opener's "life"
-  int T1;             // salvo 0
-  int emitter_at;     // -1: no emitter
+  double life;     // the opener's "life"
+  int T1;          // salvo 0
+  int emitter_at;  // -1: no emitter
   std::vector<std::string> queries;
   std::vector<std::string> messages;  // {0}, {1}: the hurt point; {2}, {3}: the launch point
 };
@@ -193,22 +210,77 @@ struct Member {
 void PrintTo(const Member& m, std::ostream* os) { *os << m.key; }
 
 const Member members[] = {
-    {"skill/skill_061", "xiequan", -50, 0, 1.0, false, 2, 3, false, 1200, 200, 400,
+    {"skill/skill_061",
+     "xiequan",
+     -50,
+     0,
+     1.0,
+     false,
+     2,
+     3,
+     false,
+     1200,
+     200,
+     400,
      {"api_my_skill_root()", "api_mgr_root()"},
      {"begin@0", "effect@400({0},{1},0.6,halo2hit,0,1,1,1)", "hit@400", "zhendong@400(4)", "zhendong@700(4)",
       "end@2000"}},
-    {"skill/skill_078", "skill_78", 0, 0, 1.0, false, 2, 3, false, 1200, 200, 400,
+    {"skill/skill_078",
+     "skill_78",
+     0,
+     0,
+     1.0,
+     false,
+     2,
+     3,
+     false,
+     1200,
+     200,
+     400,
      {"api_my_skill_root()", "api_mgr_root()"},
      {"begin@0", "effect@400({0},{1},0.6,halo2hit,0,1,1,1)", "hit@400", "zhendong@400(4)", "zhendong@700(4)",
       "end@2000"}},
-    {"skill/skill_047", "skill_47", -30, 0, 1.0, true, 2, 3, false, 1200, 0, 200,
+    {"skill/skill_047",
+     "skill_47",
+     -30,
+     0,
+     1.0,
+     true,
+     2,
+     3,
+     false,
+     1200,
+     0,
+     200,
      {"api_my_skill_root()", "api_scene_hero_launch_get_bool_side()", "api_mgr_root()"},
      {"begin@0", "effect@200({0},{1},0.6,halo2hit,0,1,1,1)", "hit@200", "zhendong@200(4)", "zhendong@400(4)",
       "end@2000"}},
-    {"skill/skill_039", "skill_39", 0, 0, 2.5, false, 0, 3, false, 1200, 200, -1,
+    {"skill/skill_039",
+     "skill_39",
+     0,
+     0,
+     2.5,
+     false,
+     0,
+     3,
+     false,
+     1200,
+     200,
+     -1,
      {"api_my_skill_root()"},
      {"begin@0", "hit@400", "zhendong@400(4)", "zhendong@700(4)", "end@2000"}},
-    {"skill/skill_026", "skill_26", -180, 350, 2.7, true, 0, 0, true, 1000, 0, -1,
+    {"skill/skill_026",
+     "skill_26",
+     -180,
+     350,
+     2.7,
+     true,
+     0,
+     0,
+     true,
+     1000,
+     0,
+     -1,
      {"api_my_skill_root()", "api_mgr_root()", "api_scene_hero_launch_get_bool_side()"},
      {"begin@0", "effect@1({2},{3},0.6,halo_r,0,1,1,1)", "zhendong@150(4)", "hit@200", "end@2000"}},
 };
@@ -227,8 +299,15 @@ TEST_P(FlurryMembers, OpenerFlurryTimesEmitterAndMessages) {
     w.at(2);
     const double mirror = m.mirrored ? c.S : 0;
     expect_placed(w, inst, made[0],
-                  {.key = m.opener, .x = c.src_x - m.back * c.S, .y = c.src_y + m.dy, .sx = m.scale, .sy = m.scale,
-                   .at = m.at, .layer = m.layer, .on_stage = m.on_stage, .mirror = mirror},
+                  {.key = m.opener,
+                   .x = c.src_x - m.back * c.S,
+                   .y = c.src_y + m.dy,
+                   .sx = m.scale,
+                   .sy = m.scale,
+                   .at = m.at,
+                   .layer = m.layer,
+                   .on_stage = m.on_stage,
+                   .mirror = mirror},
                   what + " opener");
     EXPECT_EQ(w.p(made[0], "life"), m.life) << what;
     if (emblem) {
@@ -252,8 +331,10 @@ TEST_P(FlurryMembers, OpenerFlurryTimesEmitterAndMessages) {
       World e = world_for(c);
       const InstanceId i = e.launch(m.key, c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
       const ObjId emitter = e.created_by(i).back();
-      for (auto [t, on] : std::vector<std::pair<ref::Time, bool>>{
-               {m.emitter_at - 1, false}, {m.emitter_at, true}, {m.emitter_at + 399, true}, {m.emitter_at + 400, false}}) {
+      for (auto [t, on] : std::vector<std::pair<ref::Time, bool>>{{m.emitter_at - 1, false},
+                                                                  {m.emitter_at, true},
+                                                                  {m.emitter_at + 399, true},
+                                                                  {m.emitter_at + 400, false}}) {
         e.at(t);
         EXPECT_EQ(e.host().emitting(emitter), on) << what << " emitter at " << t;
       }

@@ -1,11 +1,11 @@
 // battlefx run plays each flurry, burst, scatter, flight and the combo on the
 // built-in scripts, alone and through a fighter's wind-up, on either side,
 // with every resource in the catalogue.
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "app/cli.h"
 #include "scripts/registration.h"
@@ -22,8 +22,7 @@ TEST(ImpactSkillsRun, AloneAndThroughAWindUpOnEitherSide) {
   for (const std::string key : keys) {
     for (const char* side : {"1", "-1"}) {
       const std::vector<std::vector<std::string>> runs = {
-          {"run", key, "--args", side[0] == '1' ? "240,320,600,260,0.8" : "560,320,200,260,0.5", "--caster-side",
-           side},
+          {"run", key, "--args", side[0] == '1' ? "240,320,600,260,0.8" : "560,320,200,260,0.5", "--caster-side", side},
           {"run", key, "--wind-up", "--launch-action", "3", "--bear-action", "1", "--attack", "50,-100",
            "--caster-side", side},
       };

@@ -28,13 +28,13 @@ inline World impact_world(int D, std::vector<double> random = {}) {
 // Where an object was attached and how it stands once attached.
 struct Placed {
   std::string key;
-  double x = 0, y = 0;      // "posx", "posy"
-  double sx = 1, sy = 1;    // "scalex", "scaley"
-  ref::Time at = 0;         // attached at
+  double x = 0, y = 0;    // "posx", "posy"
+  double sx = 1, sy = 1;  // "scalex", "scaley"
+  ref::Time at = 0;       // attached at
   int layer = 3;
-  bool on_stage = false;    // parent: the stage root, else the skill root
-  double mirror = 0;        // "mirror"
-  double abs = 1;           // "abs"
+  bool on_stage = false;  // parent: the stage root, else the skill root
+  double mirror = 0;      // "mirror"
+  double abs = 1;         // "abs"
 };
 
 inline void expect_placed(World& w, InstanceId inst, ObjId obj, const Placed& e, const std::string& what) {

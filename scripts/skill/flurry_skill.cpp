@@ -35,14 +35,20 @@ ObjId opening(UserData ud, const FlurrySkill& m, double x, double y) {
 
 }  // namespace
 
-void flurry_skill_launch(UserData ud, const FlurrySkill& m, double src_x, double src_y, double dst_x,
-                         double dst_y) {
+void flurry_skill_launch(UserData ud, const FlurrySkill& m, double src_x, double src_y, double dst_x, double dst_y) {
   const ObjId root = open_at(ud, src_x, src_y);
   switch (m.opener) {
     case Opener::emblem: {
       const int S = m.mirrored ? api_scene_hero_launch_get_bool_side(ud) : 0;
-      const ObjId e = emblem(ud, {.parent = root, .image = m.key, .x = src_x, .y = src_y + m.dy, .scale = m.scale,
-                                  .side = {.D = 1, .S = S}, .mirrored = m.mirrored, .at = 2, .fade_at = 2});
+      const ObjId e = emblem(ud, {.parent = root,
+                                  .image = m.key,
+                                  .x = src_x,
+                                  .y = src_y + m.dy,
+                                  .scale = m.scale,
+                                  .side = {.D = 1, .S = S},
+                                  .mirrored = m.mirrored,
+                                  .at = 2,
+                                  .fade_at = 2});
       emblem_afterimage(ud, {.emblem = e, .parent = root, .at = 2});
       break;
     }

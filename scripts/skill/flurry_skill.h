@@ -23,20 +23,19 @@ enum class Opener {
 
 struct FlurrySkill {
   Opener opener = Opener::emblem;
-  std::string_view key{};  // the emblem image or the opening animation
-  double dy = 0;           // the opener's y from src_y
-  double scale = 1;        // the opener's "scalex" and "scaley"
-  bool mirrored = false;   // emblem: S asked right after placing the root, "mirror" S
-  double life = 0;         // ms; the opening animation's "life"
-  double back = 0;         // raised: the opening animation stands back*S px further to -x
-  std::string_view rings{};  // raised: effect posted at 1 at (src_x, src_y + dy), scale 0.6
-  int start = 200;         // ms; the flurry's first salvo
-  int emitter_at = -1;     // ms; the impact emitter (on 400 ms) and the halo2hit; -1: neither
-  int hit = 400;           // ms
+  std::string_view key{};             // the emblem image or the opening animation
+  double dy = 0;                      // the opener's y from src_y
+  double scale = 1;                   // the opener's "scalex" and "scaley"
+  bool mirrored = false;              // emblem: S asked right after placing the root, "mirror" S
+  double life = 0;                    // ms; the opening animation's "life"
+  double back = 0;                    // raised: the opening animation stands back*S px further to -x
+  std::string_view rings{};           // raised: effect posted at 1 at (src_x, src_y + dy), scale 0.6
+  int start = 200;                    // ms; the flurry's first salvo
+  int emitter_at = -1;                // ms; the impact emitter (on 400 ms) and the halo2hit; -1: neither
+  int hit = 400;                      // ms
   std::array<int, 2> shakes{-1, -1};  // ms of each "zhendong" 4; -1: none
 };
 
-void flurry_skill_launch(UserData ud, const FlurrySkill& m, double src_x, double src_y, double dst_x,
-                         double dst_y);
+void flurry_skill_launch(UserData ud, const FlurrySkill& m, double src_x, double src_y, double dst_x, double dst_y);
 
 }  // namespace bfx

@@ -18,12 +18,12 @@ struct OneShot {
   double y = 0;
   double scalex = 1;
   double scaley = 1;
-  int at = 0;    // ms from the launch
+  int at = 0;  // ms from the launch
   int layer = 3;
-  int plays = 1;      // -1: looped without end
-  double life = -1;   // -1: without limit
+  int plays = 1;     // -1: looped without end
+  double life = -1;  // -1: without limit
   bool abs = true;
-  int mirror = -1;    // -1: not set
+  int mirror = -1;  // -1: not set
 };
 
 inline ObjId one_shot(UserData ud, ObjId parent, const OneShot& a) {

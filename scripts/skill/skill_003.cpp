@@ -49,10 +49,26 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   // The hurt animations: mirrored, and further left, for a caster facing -x.
   const double o = D > 0 ? -60 : -130;
   const int mirror = D > 0 ? -1 : 1;
-  one_shot(ud, root, {.key = "hit3", .x = dst_x + o, .y = dst_y + 50, .scalex = 3, .scaley = 3, .at = arrival,
-                      .layer = 2, .abs = false, .mirror = mirror});
-  one_shot(ud, root, {.key = "hit3", .x = dst_x + o + 100.0 * D, .y = dst_y + 60, .scalex = 3, .scaley = 3,
-                      .at = arrival, .layer = 2, .abs = false, .mirror = mirror});
+  one_shot(ud, root,
+           {.key = "hit3",
+            .x = dst_x + o,
+            .y = dst_y + 50,
+            .scalex = 3,
+            .scaley = 3,
+            .at = arrival,
+            .layer = 2,
+            .abs = false,
+            .mirror = mirror});
+  one_shot(ud, root,
+           {.key = "hit3",
+            .x = dst_x + o + 100.0 * D,
+            .y = dst_y + 60,
+            .scalex = 3,
+            .scaley = 3,
+            .at = arrival,
+            .layer = 2,
+            .abs = false,
+            .mirror = mirror});
 
   api_post_msg(ud, arrival, msg::hit);
   api_post_msg(ud, 3200, msg::end);

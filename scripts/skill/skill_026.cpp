@@ -9,16 +9,16 @@ namespace bfx {
 namespace {
 
 constexpr FlurrySkill member{.opener = Opener::raised,
-                              .key = "skill_26",
-                              .dy = -180,
-                              .scale = 2.7,
-                              .life = 1000,
-                              .back = 350,
-                              .rings = "halo_r",
-                              .start = 0,
-                              .emitter_at = -1,
-                              .hit = 200,
-                              .shakes = {150, -1}};
+                             .key = "skill_26",
+                             .dy = -180,
+                             .scale = 2.7,
+                             .life = 1000,
+                             .back = 350,
+                             .rings = "halo_r",
+                             .start = 0,
+                             .emitter_at = -1,
+                             .hit = 200,
+                             .shakes = {150, -1}};
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double /*scale*/) {
   flurry_skill_launch(ud, member, src_x, src_y, dst_x, dst_y);

@@ -29,8 +29,9 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   const ObjId root = open_at(ud, src_x, src_y);
   const int D = api_scene_hero_launch_get_side(ud);
 
-  const ObjId dart = one_shot(
-      ud, root, {.key = "skill_35", .x = src_x, .y = src_y, .scalex = 2, .scaley = 2, .at = 0, .layer = 4, .plays = -1});
+  const ObjId dart =
+      one_shot(ud, root,
+               {.key = "skill_35", .x = src_x, .y = src_y, .scalex = 2, .scaley = 2, .at = 0, .layer = 4, .plays = -1});
   bind_track(ud, 0, dart, {"scalex", "scaley", "posx", "posy"}, path(src_x, src_y, dst_x, dst_y, D));
   bind_track(ud, arrival, dart, {"visible"}, {{0, 1, {0}}});
 

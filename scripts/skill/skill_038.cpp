@@ -16,8 +16,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   const ObjId charge = api_scene_obj_create(ud, kind::animation);
   api_scene_animation_init(ud, charge, "skill_38_1", 1, 1);
   const double w1 = api_scene_obj_get_width(ud, charge);
-  set_params(ud, charge,
-             {{"posx", -w1 * S}, {"posy", 0}, {"life", -1}, {"scalex", 2}, {"scaley", 2}, {"mirror", S}});
+  set_params(ud, charge, {{"posx", -w1 * S}, {"posy", 0}, {"life", -1}, {"scalex", 2}, {"scaley", 2}, {"mirror", S}});
   api_obj_addto_obj(ud, 0, charge, root, 3);
 
   // The cloud's anchor: on the hurt point for S = 0, w2 + 300 px left of it

@@ -8,14 +8,14 @@ namespace bfx {
 namespace {
 
 constexpr FlurrySkill member{.opener = Opener::emblem,
-                              .key = "skill_40",
-                              .dy = -30,
-                              .scale = 1.2,
-                              .mirrored = false,
-                              .start = 200,
-                              .emitter_at = 400,
-                              .hit = 400,
-                              .shakes = {300, 700}};
+                             .key = "skill_40",
+                             .dy = -30,
+                             .scale = 1.2,
+                             .mirrored = false,
+                             .start = 200,
+                             .emitter_at = 400,
+                             .hit = 400,
+                             .shakes = {300, 700}};
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double /*scale*/) {
   flurry_skill_launch(ud, member, src_x, src_y, dst_x, dst_y);

@@ -25,17 +25,17 @@ struct HandKey {
 };
 
 constexpr HandKey first_hand[] = {
-    {0, -200, -200, 0, 0},     {100, -200, -200, 1.5, 1.5}, {200, -200, -200, 1, 1}, {300, -250, -250, 1.5, 1.5},
-    {400, 20, 20, 0.5, 0.7},   {500, 0, 0, 0.7, 0.7},       {600, 10, 10, 0.6, 0.6}, {700, 0, 0, 0, 0},
+    {0, -200, -200, 0, 0},   {100, -200, -200, 1.5, 1.5}, {200, -200, -200, 1, 1}, {300, -250, -250, 1.5, 1.5},
+    {400, 20, 20, 0.5, 0.7}, {500, 0, 0, 0.7, 0.7},       {600, 10, 10, 0.6, 0.6}, {700, 0, 0, 0, 0},
 };
 constexpr HandKey second_hand[] = {
-    {0, -200, -100, 0, 0},     {100, -200, -50, 1.5, 1.5}, {200, -200, -50, 1, 1}, {300, -250, -50, 1.1, 1.1},
-    {400, 10, 20, 0.4, 0.7},   {500, 0, 0, 0.7, 0.7},      {600, 10, 10, 0.6, 0.6}, {700, 0, 0, 0, 0},
+    {0, -200, -100, 0, 0},   {100, -200, -50, 1.5, 1.5}, {200, -200, -50, 1, 1},  {300, -250, -50, 1.1, 1.1},
+    {400, 10, 20, 0.4, 0.7}, {500, 0, 0, 0.7, 0.7},      {600, 10, 10, 0.6, 0.6}, {700, 0, 0, 0, 0},
 };
 constexpr HandKey third_hand[] = {
-    {0, -200, 0, 0, 0},       {100, -200, 0, 1.6, 1.6}, {200, -200, 0, 1.2, 1.2}, {400, -200, 0, 1.2, 1.2},
+    {0, -200, 0, 0, 0},        {100, -200, 0, 1.6, 1.6}, {200, -200, 0, 1.2, 1.2}, {400, -200, 0, 1.2, 1.2},
     {500, -300, 50, 1.6, 1.6}, {600, 20, -10, 0.6, 0.6}, {700, -10, 5, 0.9, 0.9},  {800, 5, -3, 0.6, 0.6},
-    {900, -10, 5, 0.9, 0.9},  {1000, 0, 0, 0, 0},
+    {900, -10, 5, 0.9, 0.9},   {1000, 0, 0, 0, 0},
 };
 
 struct Hand {
@@ -55,7 +55,8 @@ struct HitAnimation {
   double sx, sy;
   int attach;  // ms
 };
-constexpr HitAnimation hit_animations[] = {{"battle_1", 2, 2, 1450}, {"battle_1", 3, 2.5, 1700}, {"hit5", 1.5, 1.5, 2400}};
+constexpr HitAnimation hit_animations[] = {
+    {"battle_1", 2, 2, 1450}, {"battle_1", 3, 2.5, 1700}, {"hit5", 1.5, 1.5, 2400}};
 
 // Scale factors, not sizes: "skill_41_2" is drawn 640 times as wide and 1024
 // times as tall as its content.
@@ -67,7 +68,8 @@ constexpr Backdrop backdrops[] = {{"skill_41_2", 640, 1024}, {"skill_41", 1.5, 1
 constexpr Key backdrop_fade[] = {{0, 1, {0}}, {200, 1, {1.0}}, {2900, 1, {1.0}}, {3000, 1, {0}}};
 
 // On at each strike's "hit": 1500-1600, 1750-1850, 2450-2650.
-constexpr Key emitter_shoot[] = {{0, 0, {1.0}}, {100, 0, {0}}, {250, 0, {1}}, {350, 0, {0}}, {950, 0, {1}}, {1150, 0, {0}}};
+constexpr Key emitter_shoot[] = {{0, 0, {1.0}}, {100, 0, {0}}, {250, 0, {1}},
+                                 {350, 0, {0}}, {950, 0, {1}}, {1150, 0, {0}}};
 
 constexpr int hits[] = {1500, 1750, 2450};
 constexpr int shakes[] = {1300, 1550, 2250};
@@ -86,7 +88,12 @@ void obj_launch(UserData ud, double /*src_x*/, double /*src_y*/, double dst_x, d
     const ObjId image = api_scene_obj_create(ud, kind::image);
     api_scene_image_init(ud, image, hand.image, -1);
     set_params(ud, image,
-               {{"posx", 0}, {"posy", 0}, {"gravityx", 128}, {"gravityy", 128}, {"centerx", 128}, {"centery", 128},
+               {{"posx", 0},
+                {"posy", 0},
+                {"gravityx", 128},
+                {"gravityy", 128},
+                {"centerx", 128},
+                {"centery", 128},
                 {"life", -1}});
     if (D < 0) api_scene_obj_set_param(ud, image, "mirror", 1);
     api_obj_addto_obj(ud, hand.attach, image, root, 2);
@@ -97,8 +104,15 @@ void obj_launch(UserData ud, double /*src_x*/, double /*src_y*/, double dst_x, d
     const ObjId anim = api_scene_obj_create(ud, kind::animation);
     api_scene_animation_init(ud, anim, h.key, 1, 1);
     set_params(ud, anim,
-               {{"posx", 0}, {"posy", 0}, {"gravityx", 1.4}, {"gravityy", 1.4}, {"centerx", 0}, {"centery", 0},
-                {"scalex", h.sx}, {"scaley", h.sy}, {"life", -1}});
+               {{"posx", 0},
+                {"posy", 0},
+                {"gravityx", 1.4},
+                {"gravityy", 1.4},
+                {"centerx", 0},
+                {"centery", 0},
+                {"scalex", h.sx},
+                {"scaley", h.sy},
+                {"life", -1}});
     api_obj_addto_obj(ud, h.attach, anim, root, 4);
   }
 
@@ -107,8 +121,15 @@ void obj_launch(UserData ud, double /*src_x*/, double /*src_y*/, double dst_x, d
     const ObjId anim = api_scene_obj_create(ud, kind::animation);
     api_scene_animation_init(ud, anim, b.key, -1, 1);
     set_params(ud, anim,
-               {{"abs", 1}, {"posx", 0}, {"posy", 0}, {"gravityx", 0}, {"gravityy", 0}, {"alpha", 0}, {"life", 3100},
-                {"scalex", b.sx}, {"scaley", b.sy}});
+               {{"abs", 1},
+                {"posx", 0},
+                {"posy", 0},
+                {"gravityx", 0},
+                {"gravityy", 0},
+                {"alpha", 0},
+                {"life", 3100},
+                {"scalex", b.sx},
+                {"scaley", b.sy}});
     api_obj_addto_obj(ud, 0, anim, stage, 0);
     bind_track(ud, 0, anim, {"alpha"}, backdrop_fade);
   }

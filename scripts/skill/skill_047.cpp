@@ -8,14 +8,14 @@ namespace bfx {
 namespace {
 
 constexpr FlurrySkill member{.opener = Opener::emblem,
-                              .key = "skill_47",
-                              .dy = -30,
-                              .scale = 1.0,
-                              .mirrored = true,
-                              .start = 0,
-                              .emitter_at = 200,
-                              .hit = 200,
-                              .shakes = {200, 400}};
+                             .key = "skill_47",
+                             .dy = -30,
+                             .scale = 1.0,
+                             .mirrored = true,
+                             .start = 0,
+                             .emitter_at = 200,
+                             .hit = 200,
+                             .shakes = {200, 400}};
 
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double /*scale*/) {
   flurry_skill_launch(ud, member, src_x, src_y, dst_x, dst_y);

@@ -15,8 +15,9 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
 
   one_shot(ud, root,
            {.key = "skill_50_1", .x = src_x - 160.0 * S, .y = src_y, .scalex = 2, .scaley = 2, .at = 0, .mirror = S});
-  one_shot(ud, root,
-           {.key = "skill_50_2", .x = dst_x - 50, .y = dst_y + 40, .scalex = 1.5, .scaley = 1.5, .at = 600, .mirror = S});
+  one_shot(
+      ud, root,
+      {.key = "skill_50_2", .x = dst_x - 50, .y = dst_y + 40, .scalex = 1.5, .scaley = 1.5, .at = 600, .mirror = S});
 
   constexpr int impacts = 6;
   for (int i = 0; i < impacts; ++i) {

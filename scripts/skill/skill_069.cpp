@@ -18,7 +18,7 @@ constexpr std::string_view hearts[] = {"bettle_8_1", "bettle_8_2", "bettle_8_3"}
 
 // ("posx", "posy", "scalex", "scaley"), bound at 800.
 Keys drop(double dst_x, double dst_y) {
-  return {{0, 1, {dst_x, dst_y - 500, 0, 0}}, {100, 1, {dst_x, dst_y - 400, 6, 6}},
+  return {{0, 1, {dst_x, dst_y - 500, 0, 0}},   {100, 1, {dst_x, dst_y - 400, 6, 6}},
           {300, 1, {dst_x, dst_y - 200, 4, 4}}, {500, 1, {dst_x, dst_y, 1, 1}},
           {600, 1, {dst_x, dst_y, 1, 0.5}},     {700, 1, {dst_x, dst_y, 6, 6}},
           {800, 1, {dst_x, dst_y, 0, 0}}};
@@ -29,8 +29,9 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   const int S = api_scene_hero_launch_get_bool_side(ud);
 
   for (std::string_view key : hearts) {
-    one_shot(ud, root,
-             {.key = key, .x = 0, .y = 0, .scalex = 1.5, .scaley = 1.5, .at = 50, .layer = 2, .abs = false, .mirror = S});
+    one_shot(
+        ud, root,
+        {.key = key, .x = 0, .y = 0, .scalex = 1.5, .scaley = 1.5, .at = 50, .layer = 2, .abs = false, .mirror = S});
   }
 
   const ObjId heart = api_scene_obj_create(ud, kind::image);
