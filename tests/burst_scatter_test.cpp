@@ -263,6 +263,27 @@ TEST(Burst038, ImpactAtHalfTheTargetFiguresHeightInFrontOfTheCloud) {
   EXPECT_EQ(w.drawn({impact, cloud}), (std::vector<ObjId>{cloud, impact}));
 }
 
+// Each impact's offsets (and skill_054's scale) are drawn just before the
+// impact is created.
+TEST(Scatter, DrawsBeforeEachImpact) {
+  const std::string anim = "api_scene_obj_create(\"animation\")";
+  World w = impact_world(1, draws054());
+  const InstanceId guns = w.launch("skill/skill_054", 240, 320, 600, 260, 0.8);
+  std::vector<std::string> expected = {anim};
+  for (int i = 0; i < 11; ++i) {
+    expected.insert(expected.end(),
+                    {"script_random(-30,30)", "script_random(-50,100)", "script_random(0.5,1.2)", anim});
+  }
+  expected.push_back("api_scene_obj_create(\"partical\")");
+  EXPECT_EQ(calls_named(w, guns, {"script_random", "api_scene_obj_create"}), expected);
+
+  World s = impact_world(1, draws050());
+  const InstanceId scatter = s.launch("skill/skill_050", 240, 320, 600, 260, 0.8);
+  expected = {anim, anim};
+  for (int i = 0; i < 6; ++i) expected.insert(expected.end(), {"script_random(-30,30)", "script_random(-150,0)", anim});
+  EXPECT_EQ(calls_named(s, scatter, {"script_random", "api_scene_obj_create"}), expected);
+}
+
 // The scatter's impacts show together at 800 behind the blast; the eleven
 // impacts of skill_054 come every 50 ms, the last at 700; its emitter sprays
 // from 200 to 300.
