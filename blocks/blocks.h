@@ -1,11 +1,20 @@
 // Every shared block.
 #pragma once
 
+#include "blocks/ball.h"
 #include "blocks/beam.h"
+#include "blocks/emblem.h"
 #include "blocks/emitters.h"
 #include "blocks/figure.h"
 #include "blocks/flicker.h"
 #include "blocks/gather.h"
+#include "blocks/halo_pulse.h"
+#include "blocks/impact_emitter.h"
 #include "blocks/link.h"
 #include "blocks/messages.h"
+#include "blocks/ring_emitter.h"
+#include "blocks/root_flight.h"
+#include "blocks/stone_emitter.h"
 #include "blocks/track.h"
+#include "blocks/triple_blast.h"
+#include "blocks/wave_flight.h"
