@@ -4,8 +4,9 @@
 // the stone emitter from the bottom-left corner, halos, tinted bursts and
 // three heavy shakes. Everything hangs on the stage root, which the skill
 // puts back at (0, 0).
-#include "blocks/emitters.h"
 #include "blocks/messages.h"
+#include "blocks/ring_emitter.h"
+#include "blocks/stone_emitter.h"
 #include "blocks/track.h"
 #include "scripts/skill/skill.h"
 
@@ -97,11 +98,9 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   post_effect(ud, 2000, {.x = dst_x - 40, .y = dst_y - 50, .scale = 1.0, .key = "halo2"});
   ghost(ud, stage, explosion, p);
   post_effect(ud, 2000, {.x = dst_x - 40, .y = dst_y - 130, .scale = 1.5, .key = "effect/eff_bo_01", .b = 0.5});
-  timed_emitter(ud, {.parent = stage, .file = "partical/par_yellow_quan.xml", .x = dst_x, .y = dst_y,
-                     .attach = 2000, .layer = 0, .bind = 2000, .length = 1000});
-  const double H = api_get_scr_h(ud);
-  timed_emitter(ud, {.parent = stage, .file = "partical/par_shitou.xml", .x = 0, .y = H, .attach = 1900,
-                     .layer = 4, .bind = 1900, .length = 1000});
+  ring_emitter(ud, {.parent = stage, .file = "partical/par_yellow_quan.xml", .x = dst_x, .y = dst_y, .at = 2000,
+                    .layer = 0});
+  stone_emitter(ud, {.parent = stage, .abs = false, .at = 1900});
   post_shake(ud, 2000, 3);
 
   post_effect(ud, 2200, {.x = dst_x, .y = dst_y - 50, .scale = 1.0, .key = "halo2"});

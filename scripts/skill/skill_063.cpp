@@ -8,23 +8,11 @@
 namespace bfx {
 namespace {
 
-constexpr MoteKey wide_fade[] = {{0, true, 0, 0, 1.0}, {800, false, 4.0, 4.0, 0.0}};
-
-constexpr MoteSet wide_set(double scale_lo, double scale_hi, int layer) {
-  return {.count = 51, .offset_bound = 1000, .scale_lo = scale_lo, .scale_hi = scale_hi, .attach_bound = 200,
-          .layer = layer, .bind = 200, .converge_length = 800, .fade = wide_fade, .late_bind = -1,
-          .late_fade = {}};
-}
-
 void obj_launch(UserData ud, double src_x, double src_y, double /*dst_x*/, double /*dst_y*/, double /*scale*/) {
   const int S = api_scene_hero_launch_get_bool_side(ud);
   if (S == 1) src_x -= 80;
   const ObjId root = open_at(ud, src_x, src_y);
-  gather(ud, {.root = root,
-              .content = "dibao",
-              .animation = false,
-              .near = wide_set(1.1, 20.0, 3),
-              .far = wide_set(0.3, 0.9, 1)});
+  wide_gather(ud, {.root = root, .image = "dibao", .count = 51});
 
   // The absorb animation keeps its default pivot.
   const ObjId absorb = api_scene_obj_create(ud, kind::animation);
