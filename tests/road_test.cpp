@@ -101,9 +101,24 @@ INSTANTIATE_TEST_SUITE_P(
 namespace bfx::test {
 namespace {
 
+// The "effect" posts that name no script on purpose: the script key and the
+// diagnostic the host records for the post.
+struct Expected {
+  std::string_view key;
+  std::string_view text;
+};
+constexpr Expected on_purpose[] = {
+    {"skill/skill_084", "api_post_msg: \"effect\" names \"halo_zi\", which is no effect script; nothing starts"},
+};
+
+bool posted_on_purpose(const std::string& key, const std::string& call_and_text) {
+  return std::any_of(std::begin(on_purpose), std::end(on_purpose),
+                     [&](const Expected& e) { return e.key == key && e.text == call_and_text; });
+}
+
 // Every registered script runs alone on either side with every resource it
-// names in the catalogue and every "effect" it posts naming a script, posts
-// its "end" (skills), and leaves nothing scheduled.
+// names in the catalogue and every "effect" it posts naming a script (but the
+// few above), posts its "end" (skills), and leaves nothing scheduled.
 TEST(EveryScript, RunsCleanOnEitherSide) {
   for (const std::string& key : builtin_scripts().keys()) {
     for (int side : {1, -1}) {
@@ -132,6 +147,7 @@ TEST(EveryScript, RunsCleanOnEitherSide) {
       EXPECT_EQ(w.host().open_actions(), 0) << key << " side " << side;
       EXPECT_TRUE(w.host().quiet()) << key << " side " << side;
       for (const auto& d : w.host().diagnostics()) {
+        if (posted_on_purpose(key, d.call + ": " + d.text)) continue;
         ADD_FAILURE() << key << " side " << side << ": " << d.key << " " << d.call << ": " << d.text;
       }
     }
