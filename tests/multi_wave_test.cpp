@@ -8,6 +8,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "refhost/battle.h"
+#include "refhost/scenario.h"
+#include "scripts/registration.h"
 #include "tests/beam_support.h"
 
 namespace bfx::test {
@@ -287,6 +290,38 @@ TEST_P(CasterRootClones, DartOutRestAndGlideBackFading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, CasterRootClones, testing::ValuesIn(trio_cases), [](const auto& i) { return i.param.name; });
+
+// An object a scenario attaches to the caster's root before the call goes
+// with each clone, beside the body, on its own layer and under its name.
+TEST(CasterRootClones, CarryTheScenarioObjectsOfTheCastersRoot) {
+  const ref::Scenario s = ref::parse_scenario(R"({
+    "fighters": [
+      {"objects": [{"kind": "image", "content": "redcircle", "name": "halo", "layer": 1}]},
+      {}
+    ],
+    "call": {"key": "skill/skill_025", "args": [240, 320, 600, 260, 0.5]}
+  })",
+                                              "test", builtin_scripts());
+  auto battle = ref::make_battle(s, builtin_scripts());
+  ref::RefHost& h = battle->host();
+  battle->advance_to(2);
+  std::vector<ObjId> clones;
+  for (ObjId id : h.children(h.stage_root())) {
+    if (h.info(id).kind == "root" && h.info(id).creator != 0) clones.push_back(id);
+  }
+  ASSERT_EQ(clones.size(), 3u);
+  for (ObjId clone : clones) {
+    const auto kids = h.children(clone);
+    ASSERT_EQ(kids.size(), 2u);
+    EXPECT_EQ(h.info(kids[0]).name, "body");
+    EXPECT_EQ(h.info(kids[1]).name, "halo");
+    EXPECT_EQ(h.info(kids[1]).content, std::vector<std::string>{"redcircle"});
+    EXPECT_EQ(h.param(kids[1], "layer"), 1);
+    EXPECT_TRUE(h.shown(kids[1]));
+  }
+  // The caster's root keeps its own two children.
+  EXPECT_EQ(h.children(h.fighter_root(0)).size(), 2u);
+}
 
 }  // namespace
 }  // namespace bfx::test

@@ -7,6 +7,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "refhost/battle.h"
+#include "refhost/scenario.h"
+#include "scripts/registration.h"
 #include "tests/beam_support.h"
 
 namespace bfx::test {
@@ -290,6 +293,32 @@ TEST_P(Ghosts, MessagesAndTheOrderAt2000) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, Ghosts, testing::ValuesIn(cases), [](const auto& i) { return i.param.name; });
+
+// A scenario sets the stage root elsewhere before the call; the ghosts put
+// it back at (0, 0) at once, and everything they hang on it stands in stage
+// coordinates from there.
+TEST(Ghosts, TheScenarioStageRootIsPutBackAtTheOrigin) {
+  const ref::Scenario s = ref::parse_scenario(R"({
+    "stage_params": {"posx": 120, "posy": -45},
+    "call": {"key": "skill/skill_053", "args": [240, 320, 600, 260, 0.8]}
+  })",
+                                              "test", builtin_scripts());
+  auto battle = ref::make_battle(s, builtin_scripts());
+  ref::RefHost& h = battle->host();
+  const ObjId stage = h.stage_root();
+  EXPECT_EQ(h.param(stage, "posx"), 120);
+  EXPECT_EQ(h.param(stage, "posy"), -45);
+  battle->advance_to(0);
+  EXPECT_EQ(h.param(stage, "posx"), 0);
+  EXPECT_EQ(h.param(stage, "posy"), 0);
+  battle->advance_to(1300);
+  const auto far = h.objects_with_content("skill_53_6");
+  ASSERT_FALSE(far.empty());
+  EXPECT_EQ(h.param(far.front(), "posx"), 640);
+  battle->finish();
+  EXPECT_EQ(h.param(stage, "posx"), 0);
+  EXPECT_EQ(h.param(stage, "posy"), 0);
+}
 
 }  // namespace
 }  // namespace bfx::test
