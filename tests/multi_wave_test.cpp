@@ -152,6 +152,50 @@ TEST_P(MultiWave, MessagesAndHostQueries) {
   for (const auto& d : w.host().diagnostics()) ADD_FAILURE() << d.key << " " << d.call << ": " << d.text;
 }
 
+// The first qigongbo call, call by call: S asked again, the charge
+// animation on the unit point with no size asked and "life" before
+// "mirror", the wave likewise, then its own pair of halos.
+TEST_P(MultiWave, OneQigongboCallByCall) {
+  const std::vector<std::string> calls = launch_calls(w, inst);
+  const auto first = std::find(calls.begin(), calls.end(), "create animation");
+  ASSERT_GE(first - calls.begin(), 2);
+  const std::string mirror = fmt::format("{}", S);
+  const std::vector<std::string> expected{
+      "scene_hero_launch_get_bool_side",
+      "mgr_root",
+      "create animation",
+      "load skill_62_1 1 1",
+      fmt::format("skill_62_1.posx = {}", c.points[0].x),
+      fmt::format("skill_62_1.posy = {}", c.points[0].y),
+      "skill_62_1.gravityx = 0",
+      "skill_62_1.gravityy = 0",
+      "skill_62_1.centerx = 0",
+      "skill_62_1.centery = 0",
+      "skill_62_1.scalex = 1.2",
+      "skill_62_1.scaley = 1.2",
+      "skill_62_1.life = -1",
+      "skill_62_1.mirror = " + mirror,
+      "attach skill_62_1 to stage at 500 layer 4",
+      "create animation",
+      "load skill_62_2 -1 1",
+      "skill_62_2 width?",
+      "skill_62_2.abs = 1",
+      "skill_62_2.gravityx = 0",
+      "skill_62_2.gravityy = 0",
+      "skill_62_2.centerx = 0",
+      "skill_62_2.centery = 0",
+      "skill_62_2.life = -1",
+      "skill_62_2.mirror = " + mirror,
+      "attach skill_62_2 to stage at 700 layer 3",
+      "bind posx,posy,scalex,scaley to skill_62_2 at 700",
+      "post effect at 1000",
+      "post effect at 1100",
+      "scene_hero_launch_get_bool_side",
+  };
+  ASSERT_GE(calls.end() - first, static_cast<long>(expected.size()) - 2);
+  EXPECT_EQ(std::vector<std::string>(first - 2, first - 2 + static_cast<long>(expected.size())), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Members, MultiWave, testing::ValuesIn(cases), [](const auto& i) { return i.param.name; });
 
 // --- The clone trio of skill_025 --------------------------------------------

@@ -199,6 +199,49 @@ TEST_P(Volley, WavesGrowOnTheWayAndShrinkToNothingAtTheTarget) {
   }
 }
 
+// The first unit, call by call: its five draws, its charge animation with
+// "mirror" before "life", its wave with "life" before "mirror", the flight
+// bound right after the wave's attachment.
+TEST_P(Volley, OneUnitCallByCall) {
+  const Draw& d = draws[0];
+  const std::vector<std::string> calls = launch_calls(w, inst);
+  ASSERT_GE(calls.size(), 37u);
+  auto n = [](double v) { return fmt::format("{}", v); };
+  const std::string mirror = n(S);
+  const std::vector<std::string> expected{
+      "scene_hero_launch_get_bool_side",
+      "script_random", "script_random", "script_random", "script_random", "script_random",
+      "create animation",
+      fmt::format("load {} 1 1", m.charge),
+      fmt::format("{} width?", m.charge),
+      fmt::format("{}.posx = {}", m.charge, d.ox - S * m.charge_shift * wc),
+      fmt::format("{}.posy = {}", m.charge, d.oy),
+      fmt::format("{}.gravityx = 0", m.charge),
+      fmt::format("{}.gravityy = 0", m.charge),
+      fmt::format("{}.centerx = 0", m.charge),
+      fmt::format("{}.centery = 0", m.charge),
+      fmt::format("{}.scalex = {}", m.charge, d.k0),
+      fmt::format("{}.scaley = {}", m.charge, d.k0),
+      fmt::format("{}.mirror = {}", m.charge, mirror),
+      fmt::format("{}.life = -1", m.charge),
+      fmt::format("attach {} to root at 0 layer 2", m.charge),
+      "create animation",
+      fmt::format("load {} -1 1", m.wave),
+      fmt::format("{} width?", m.wave),
+      fmt::format("{}.abs = 1", m.wave),
+      fmt::format("{}.gravityx = 0", m.wave),
+      fmt::format("{}.gravityy = 0", m.wave),
+      fmt::format("{}.centerx = 0", m.wave),
+      fmt::format("{}.centery = 0", m.wave),
+      fmt::format("{}.life = -1", m.wave),
+      fmt::format("{}.mirror = {}", m.wave, mirror),
+      fmt::format("attach {} to root at 200 layer 3", m.wave),
+      fmt::format("bind posx,posy,scalex,scaley to {} at 200", m.wave),
+  };
+  EXPECT_EQ(std::vector<std::string>(calls.begin() + 4, calls.begin() + 4 + static_cast<long>(expected.size())),
+            expected);
+}
+
 // Units with the same moment show up together, the later made in front.
 TEST_P(Volley, UnitsOfOneMomentDrawInTheOrderTheyWereMade) {
   w.at(700);
