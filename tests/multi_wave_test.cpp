@@ -132,6 +132,13 @@ TEST_P(MultiWave, MessagesAndHostQueries) {
                                                   c.dst_y),
                                       "zhendong@1000(3)", halo2, halo2, halo2, halo2,
                                       has_trio(c) ? "hit@1300" : "hit@1200", "end@4000"}));
+  // At 1000 the four waves arrive: four halo_b, the burst, the shake.
+  std::vector<std::string> at_1000;
+  for (const std::string& e : events_at(w, inst, 1000)) {
+    if (e.starts_with("effect") || e == "zhendong") at_1000.push_back(e);
+  }
+  EXPECT_EQ(at_1000, (std::vector<std::string>{"effect halo_b", "effect halo_b", "effect halo_b", "effect halo_b",
+                                               "effect effect/eff_bo_05", "zhendong"}));
   // D before S; the clone trio's root right after; qigongbo asks S on every
   // call and the width of its flying wave only.
   std::vector<std::string> queries;

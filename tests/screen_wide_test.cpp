@@ -283,6 +283,13 @@ TEST_P(Ghosts, MessagesAndTheOrderAt2000) {
                                                "attach partical/par_yellow_quan.xml to stage at 2000 layer 0",
                                                "bind shoot to partical/par_yellow_quan.xml at 2000",
                                                "post zhendong at 2000"}));
+  // What the host does at 2000 and at 2200, in its order.
+  EXPECT_EQ(events_at(w, inst, 2000),
+            (std::vector<std::string>{"effect halo2", "attach skill_29", "effect effect/eff_bo_01",
+                                      "attach partical/par_yellow_quan.xml", "bind partical/par_yellow_quan.xml",
+                                      "zhendong"}));
+  EXPECT_EQ(events_at(w, inst, 2200),
+            (std::vector<std::string>{"effect halo2", "effect effect/eff_bo_01", "hit", "zhendong"}));
   // It asks S once, and the screen height but never its width.
   std::vector<std::string> queries;
   for (const std::string& call : launch_calls(w, inst)) {

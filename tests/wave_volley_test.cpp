@@ -312,6 +312,12 @@ TEST_P(Volley, PulsesOfEffectsAndShakesInTheirOwnOrder) {
                 "end@3000"};
   }
   EXPECT_EQ(described(w.delivered_from(inst)), expected);
+  // At 1500 skill_005 bursts, shakes, then rings; skill_080 bursts, rings,
+  // then hits.
+  const std::string burst = m.hurt_emitters ? "effect effect/eff_bo_05" : "effect effect/eff_bo_06";
+  EXPECT_EQ(events_at(w, inst, 1500),
+            (m.hurt_emitters ? std::vector<std::string>{burst, "zhendong", "effect halo2hit"}
+                             : std::vector<std::string>{burst, "effect halo2hit", "hit"}));
   for (const auto& d : w.host().diagnostics()) ADD_FAILURE() << d.key << " " << d.call << ": " << d.text;
 }
 
