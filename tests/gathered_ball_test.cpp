@@ -221,6 +221,8 @@ TEST(GatheredBall, Skill002DrawsEachMoteInOrderAndFliesItIn) {
   o.random = {1000, -500, 20, 0};
   World w(o);
   const InstanceId inst = w.launch("skill/skill_002", 240, 320, 600, 260, 0.8);
+  EXPECT_EQ(w.created_by(inst).size(), 111u);
+  EXPECT_EQ(test::host_calls(w.host(), inst, {}, {"api_auto_create"}).size(), 212u);
   const auto draws = test::host_calls(w.host(), inst, {}, {"script_random"});
   ASSERT_EQ(draws.size(), 408u);
   EXPECT_EQ(std::vector<std::string>(draws.begin(), draws.begin() + 4),

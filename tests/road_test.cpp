@@ -125,6 +125,30 @@ INSTANTIATE_TEST_SUITE_P(
         Road{"skill/skill_055", 55, 2, 1, 0, 300, 1800, {}},
         Road{"skill/skill_017", 17, 0, 2, 0, 800, 2300, {"effect/eff_bo_01"}},
         Road{"skill/skill_060", 60, 1, 5, 500, 900, 1100, {}},
+        // The push-back is bound before the bursts at the hurt point.
+        Road{"skill/skill_018", 18, 1, 1, 500, 1600, 3100,
+             {"effect/eff_bo_01", "effect/eff_bo_01", "effect/eff_bo_01", "effect/eff_bo_01"}},
+        Road{"skill/skill_064", 64, 0, 2, 0, 1100, 2600,
+             {"halo2hit", "effect/eff_bo_01", "halo2hit", "effect/eff_bo_01"}},
+        Road{"skill/skill_030", 30, 3, 5, 0, 1800, 2000,
+             {"halo", "halo", "effect/eff_bo_01", "halo2hit", "effect/eff_bo_01", "halo2hit"}},
+        // The squashes hit long after the figure is left at 0.9.
+        Road{"skill/skill_052", 52, 2, 0, 0, 4000, 4000, {}},
+        Road{"skill/skill_036", 36, 11, 1, 0, 3500, 5000, {}},
+        Road{"skill/skill_033", 33, 0, 0, 0, 3500, 3500, {}},
+        // The whirls hit while the target's figure is hidden.
+        Road{"skill/skill_021", 21, 1, 0, 500, 3000, 3000, {"halo2hit", "effect/eff_bo_03"}},
+        Road{"skill/skill_100", 100, 0, 2, 0, 2500, 4000, {"halo2hit"}},
+        // The eye flashes hit with nothing at the target.
+        Road{"skill/skill_034", 34, 3, 1, 0, 800, 2300, {}},
+        Road{"skill/skill_042", 42, 0, 5, 0, 1500, 1700, {}},
+        Road{"skill/skill_008", 8, 1, 2, 500, 1300, 2800, {}},
+        // The heals; skill_076's rings start by their times, not their posts.
+        Road{"skill/skill_073", 73, 0, 1, 0, 1500, 3000, {}},
+        Road{"skill/skill_075", 75, 2, 0, 0, 1500, 1500, {"halo_g", "halo_g", "halo_g"}},
+        Road{"skill/skill_058", 58, 0, 1, 0, 1500, 3000, {"halo_g", "halo_g"}},
+        Road{"skill/skill_076", 76, 3, 0, 0, 2000, 2000, {"halo_r", "halo_rd", "halo2hitd", "halo_rd", "halo2hitd"}},
+        Road{"skill/skill_044", 44, 11, 5, 0, 2500, 2700, {"halo_r", "halo_r", "halo_r", "halo_r"}},
         // The flash hits when it is full-grown, its halo at the caster.
         Road{"skill/skill_012", 12, 3, 5, 0, 800, 1000, {"halo2hit"}},
         // The ghosts hit at 2200, between their halos and bursts.
