@@ -1,6 +1,7 @@
 #include "refhost/battle.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -44,6 +45,7 @@ const std::string& Battle::fighter_name(int index) const {
 std::vector<InstanceId> Battle::set_stage(const StageSetup& stage) {
   std::vector<std::string> keys = stage.keys;
   if (!stage.name.empty()) keys = stage_keys(registry_, stage.name);
+  host_->set_stage_params(stage.params);
   std::vector<InstanceId> out;
   for (const std::string& key : keys) out.push_back(host_->start_stage(key));
   return out;
@@ -101,8 +103,12 @@ InstanceId Battle::run_step(const BattleStep& step) {
       // obj_creat's time (a[3]) is the host's to give; it passes 0.
       return h.start_effect(step.key, a[0], a[1], a[2], a[4], a[5], a[6], a[7]);
     }
-    case BattleStep::Kind::stage:
-      return h.start_stage(step.key);
+    case BattleStep::Kind::stage: {
+      if (step.args.empty()) return h.start_stage(step.key);
+      std::array<double, 8> v{0, 0, 1, 0, 0, 1, 1, 1};
+      std::copy_n(step.args.begin(), std::min<std::size_t>(step.args.size(), v.size()), v.begin());
+      return h.start_stage(step.key, v);
+    }
   }
   return 0;
 }

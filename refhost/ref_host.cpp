@@ -61,24 +61,6 @@ json doubles_json(std::span<const double> values) {
   return out;
 }
 
-const char* kind_name(int kind) {
-  static constexpr const char* names[] = {"root",         "image",     "imageex",  "changeimage",
-                                          "image_direct", "animation", "partical", "smart_obj"};
-  return names[kind];
-}
-
-const char* script_kind_name(ScriptKind k) {
-  switch (k) {
-    case ScriptKind::actor:
-      return "actor";
-    case ScriptKind::skill:
-      return "skill";
-    case ScriptKind::effect:
-      return "effect";
-  }
-  return "effect";
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -121,7 +103,7 @@ InstanceId RefHost::new_instance(InstanceRecord record) {
   if (config_.trace) {
     ordered_json line{{"type", "script_start"},     {"t", now_},
                       {"key", r.key},               {"inst", r.id},
-                      {"kind", r.stage ? "stage" : script_kind_name(r.kind)}, {"root", obj_ref(r.root)}};
+                      {"kind", r.stage ? "stage" : std::string(name_of(r.kind))}, {"root", obj_ref(r.root)}};
     if (r.started_by != 0) line["by_msg"] = r.started_by;
     if (!r.args.empty()) line["args"] = r.args;
     trace_line(std::move(line));
@@ -194,20 +176,36 @@ int RefHost::add_fighter(const FighterSetup& setup) {
   const ActorScript& script = *entry->actor;
   if (script.obj_preload) invoke(inst, "obj_preload", json::array(), script.obj_preload);
   if (script.obj_init) invoke(inst, "obj_init", json::array(), script.obj_init);
-  auto set_all = [&](ObjId target, const auto& params) {
-    for (const auto& [name, value] : params) {
-      const auto p = param_from_name(name);
-      if (!p || !finite(value) || !target) {
-        diag("add_fighter", fmt::format("cannot set \"{}\" = {}", name, value));
-        continue;
-      }
-      store_param(target.index, *p, value);
+  const ObjId actor_root = fighters_[static_cast<std::size_t>(index)].root;
+  set_params(actor_root, setup.root_params, "add_fighter");
+  set_params(fighter_body(index), setup.body_params, "add_fighter");
+  for (const SetupObject& o : setup.objects) {
+    const ObjId obj = new_object(o.kind, 0);
+    const std::size_t n = o.content.size();
+    const bool fits = o.kind == Kind::changeimage ? n == 2 : o.kind == Kind::smart_obj ? n <= 1 : n == 1;
+    if (o.kind == Kind::root || !fits) {
+      diag("add_fighter", fmt::format("a \"{}\" object given {} content keys; left empty", name_of(o.kind), o.content.size()));
+    } else {
+      load_content(obj.index, o.content, {}, -1, index, "add_fighter");
     }
-  };
-  set_all(fighters_[static_cast<std::size_t>(index)].root, setup.root_params);
-  set_all(fighter_body(index), setup.body_params);
+    objects_[obj.index].name = o.name;
+    attach_now(obj, actor_root, o.layer, ++seq_);
+  }
   return index;
 }
+
+void RefHost::set_params(ObjId target, const ParamList& params, const char* fn) {
+  for (const auto& [name, value] : params) {
+    const auto p = param_from_name(name);
+    if (!p || !finite(value) || !target) {
+      diag(fn, fmt::format("cannot set \"{}\" = {}", name, value));
+      continue;
+    }
+    store_param(target.index, *p, value);
+  }
+}
+
+void RefHost::set_stage_params(const ParamList& params) { set_params(stage_root(), params, "set_stage_params"); }
 
 bool RefHost::call_actor(int fighter, const ActorCall& call) {
   if (fighter < 0 || fighter >= fighter_count()) {
@@ -345,7 +343,16 @@ InstanceId RefHost::start_effect(std::string_view raw_key, double x, double y, d
   return inst;
 }
 
-InstanceId RefHost::start_stage(std::string_view key) {
+InstanceId RefHost::start_stage(std::string_view key) { return stage_script(key, std::nullopt); }
+
+InstanceId RefHost::start_stage(std::string_view key, const std::array<double, 8>& values) {
+  return stage_script(key, values);
+}
+
+InstanceId RefHost::stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given) {
+  // The host's own values, written as the whole numbers they are.
+  static constexpr std::array<double, 8> own{0, 0, 1, 0, 0, 1, 1, 1};
+  const std::array<double, 8>& v = given ? *given : own;
   const ScriptEntry* entry = registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::effect) {
     diag("start_stage", fmt::format("\"{}\" names no stage script; nothing starts", key));
@@ -355,14 +362,15 @@ InstanceId RefHost::start_stage(std::string_view key) {
   rec.key = std::string(key);
   rec.kind = ScriptKind::effect;
   rec.stage = true;
-  rec.args = {0, 0, 1, 0, 0, 1, 1, 1};
+  rec.args.assign(v.begin(), v.end());
   const InstanceId inst = new_instance(std::move(rec));
   const EffectScript& s = *entry->effect;
   if (s.obj_preload) invoke(inst, "obj_preload", json::array(), s.obj_preload);
   if (s.obj_init) invoke(inst, "obj_init", json::array(), s.obj_init);
   if (s.obj_creat) {
-    invoke(inst, "obj_creat", arr(0, 0, 1, 0, 0, 1, 1, 1),
-           [&](UserData ud) { s.obj_creat(ud, 0, 0, 1, 0, 0, 1, 1, 1); });
+    json args = json::array();
+    for (double x : v) args.push_back(given ? json(x) : json(static_cast<int>(x)));
+    invoke(inst, "obj_creat", args, [&](UserData ud) { s.obj_creat(ud, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); });
   }
   return inst;
 }
@@ -482,7 +490,7 @@ void RefHost::remove(std::uint32_t index, std::string_view why) {
 bool RefHost::load_check(Object& obj, Kind expected, const char* fn) {
   if (obj.kind != expected) {
     diag(fn, fmt::format("a loader for \"{}\" objects used on a \"{}\" object; ignored",
-                         kind_name(static_cast<int>(expected)), kind_name(static_cast<int>(obj.kind))));
+                         name_of(expected), name_of(obj.kind)));
     return false;
   }
   if (obj.content.loaded || !obj.content.keys.empty()) {
@@ -719,19 +727,103 @@ ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
   return out;
 }
 
+// The one loader of every kind: the content named by `keys` from the
+// catalogue (a "smart_obj" from fighter `hero`'s figure set: its default
+// figure when no key is given, else that animation of the set).
+void RefHost::load_content(std::uint32_t index, std::vector<std::string> keys, std::vector<double> extras,
+                           int plays, int hero, const char* fn) {
+  Content& c = objects_[index].content;
+  const Kind kind = objects_[index].kind;
+  c.extras = std::move(extras);
+  auto take = [&c](const auto& info) {
+    c.loaded = true;
+    c.w = info.w;
+    c.h = info.h;
+  };
+  auto take_animation = [&c](const AnimationInfo& info) {
+    c.loaded = true;
+    c.w = info.w;
+    c.h = info.h;
+    c.play_ms = info.play_ms;
+    c.origin_x = info.origin_x;
+    c.origin_y = info.origin_y;
+  };
+  auto timed = [&c, plays] {
+    c.plays = plays < 0 ? -1 : plays;
+    c.timed = true;
+    c.leaves = true;
+  };
+  switch (kind) {
+    case Kind::image:
+    case Kind::imageex:
+    case Kind::image_direct:
+      c.keys = {keys.at(0)};
+      if (const ImageInfo* info = catalogue_.image(c.keys[0])) {
+        take(*info);
+      } else {
+        diag(fn, fmt::format("unknown image \"{}\"; nothing loaded", c.keys[0]));
+      }
+      break;
+    case Kind::changeimage: {
+      c.keys = {keys.at(0), keys.at(1)};
+      const ImageInfo* one = catalogue_.image(c.keys[0]);
+      const ImageInfo* two = catalogue_.image(c.keys[1]);
+      if (one == nullptr) diag(fn, fmt::format("unknown image \"{}\"", c.keys[0]));
+      if (two == nullptr) diag(fn, fmt::format("unknown image \"{}\"", c.keys[1]));
+      if (one != nullptr) take(*one);  // a two-image object takes its first image's size
+      break;
+    }
+    case Kind::animation:
+      c.keys = {keys.at(0)};
+      timed();
+      if (const AnimationInfo* info = catalogue_.animation(c.keys[0])) {
+        take_animation(*info);
+      } else {
+        diag(fn, fmt::format("unknown animation \"{}\"; nothing loaded", c.keys[0]));
+      }
+      break;
+    case Kind::partical:
+      c.keys = {keys.at(0)};
+      if (catalogue_.particle(c.keys[0])) {
+        c.loaded = true;
+      } else {
+        diag(fn, fmt::format("unknown particle file \"{}\"; nothing loaded", c.keys[0]));
+      }
+      break;
+    case Kind::smart_obj: {
+      const std::string& set_name = fighters_[static_cast<std::size_t>(hero)].setup.figure_set;
+      const FigureSet* set = catalogue_.figure_set(set_name);
+      if (keys.empty()) {
+        c.keys = {set_name};
+        c.figure_of = hero;
+        if (set != nullptr) {
+          take_animation(set->figure);
+        } else {
+          diag(fn, fmt::format("unknown figure set \"{}\"", set_name));
+        }
+        break;
+      }
+      c.keys = {fmt::format("{}:{}", set_name, keys[0])};
+      timed();
+      const auto it = set != nullptr ? set->animations.find(keys[0]) : decltype(set->animations.end()){};
+      if (set != nullptr && it != set->animations.end()) {
+        take_animation(it->second);
+      } else {
+        diag(fn, fmt::format("figure set \"{}\" has no animation \"{}\"; nothing loaded", set_name, keys[0]));
+      }
+      break;
+    }
+    case Kind::root:
+      break;
+  }
+  if (c.timed) update_deadline(index);
+}
+
 void RefHost::scene_image_init(InstanceId, ObjId id, std::string_view image, double extra) {
   if (config_.trace) trace_call("api_scene_image_init", arr(obj_ref(id), std::string(image), extra));
   Object* obj = live(id, "api_scene_image_init");
   if (obj == nullptr || !load_check(*obj, Kind::image, "api_scene_image_init")) return;
-  obj->content.keys = {std::string(image)};
-  obj->content.extras = {extra};
-  if (const ImageInfo* info = catalogue_.image(image)) {
-    obj->content.loaded = true;
-    obj->content.w = info->w;
-    obj->content.h = info->h;
-  } else {
-    diag("api_scene_image_init", fmt::format("unknown image \"{}\"; nothing loaded", image));
-  }
+  load_content(id.index, {std::string(image)}, {extra}, -1, -1, "api_scene_image_init");
 }
 
 void RefHost::scene_imageex_init(InstanceId, ObjId id, std::string_view image, double a, double b,
@@ -739,15 +831,7 @@ void RefHost::scene_imageex_init(InstanceId, ObjId id, std::string_view image, d
   if (config_.trace) trace_call("api_scene_imageex_init", arr(obj_ref(id), std::string(image), a, b, c));
   Object* obj = live(id, "api_scene_imageex_init");
   if (obj == nullptr || !load_check(*obj, Kind::imageex, "api_scene_imageex_init")) return;
-  obj->content.keys = {std::string(image)};
-  obj->content.extras = {a, b, c};
-  if (const ImageInfo* info = catalogue_.image(image)) {
-    obj->content.loaded = true;
-    obj->content.w = info->w;
-    obj->content.h = info->h;
-  } else {
-    diag("api_scene_imageex_init", fmt::format("unknown image \"{}\"; nothing loaded", image));
-  }
+  load_content(id.index, {std::string(image)}, {a, b, c}, -1, -1, "api_scene_imageex_init");
 }
 
 void RefHost::scene_change_image_init(InstanceId, ObjId id, std::string_view first, double a,
@@ -756,32 +840,14 @@ void RefHost::scene_change_image_init(InstanceId, ObjId id, std::string_view fir
              arr(obj_ref(id), std::string(first), a, std::string(second), b));
   Object* obj = live(id, "api_scene_change_image_init");
   if (obj == nullptr || !load_check(*obj, Kind::changeimage, "api_scene_change_image_init")) return;
-  obj->content.keys = {std::string(first), std::string(second)};
-  obj->content.extras = {a, b};
-  const ImageInfo* one = catalogue_.image(first);
-  const ImageInfo* two = catalogue_.image(second);
-  if (one == nullptr) diag("api_scene_change_image_init", fmt::format("unknown image \"{}\"", first));
-  if (two == nullptr) diag("api_scene_change_image_init", fmt::format("unknown image \"{}\"", second));
-  if (one != nullptr) {
-    obj->content.loaded = true;
-    obj->content.w = one->w;  // a two-image object takes its first image's size
-    obj->content.h = one->h;
-  }
+  load_content(id.index, {std::string(first), std::string(second)}, {a, b}, -1, -1, "api_scene_change_image_init");
 }
 
 void RefHost::scene_image_direct_init(InstanceId, ObjId id, std::string_view image, double extra) {
   if (config_.trace) trace_call("api_scene_image_direct_init", arr(obj_ref(id), std::string(image), extra));
   Object* obj = live(id, "api_scene_image_direct_init");
   if (obj == nullptr || !load_check(*obj, Kind::image_direct, "api_scene_image_direct_init")) return;
-  obj->content.keys = {std::string(image)};
-  obj->content.extras = {extra};
-  if (const ImageInfo* info = catalogue_.image(image)) {
-    obj->content.loaded = true;
-    obj->content.w = info->w;
-    obj->content.h = info->h;
-  } else {
-    diag("api_scene_image_direct_init", fmt::format("unknown image \"{}\"; nothing loaded", image));
-  }
+  load_content(id.index, {std::string(image)}, {extra}, -1, -1, "api_scene_image_direct_init");
 }
 
 void RefHost::scene_animation_init(InstanceId, ObjId id, std::string_view animation, int plays,
@@ -789,35 +855,14 @@ void RefHost::scene_animation_init(InstanceId, ObjId id, std::string_view animat
   if (config_.trace) trace_call("api_scene_animation_init", arr(obj_ref(id), std::string(animation), plays, flag));
   Object* obj = live(id, "api_scene_animation_init");
   if (obj == nullptr || !load_check(*obj, Kind::animation, "api_scene_animation_init")) return;
-  Content& c = obj->content;
-  c.keys = {std::string(animation)};
-  c.extras = {static_cast<double>(flag)};
-  c.plays = plays < 0 ? -1 : plays;
-  c.timed = true;
-  c.leaves = true;
-  if (const AnimationInfo* info = catalogue_.animation(animation)) {
-    c.loaded = true;
-    c.w = info->w;
-    c.h = info->h;
-    c.play_ms = info->play_ms;
-    c.origin_x = info->origin_x;
-    c.origin_y = info->origin_y;
-  } else {
-    diag("api_scene_animation_init", fmt::format("unknown animation \"{}\"; nothing loaded", animation));
-  }
-  update_deadline(id.index);
+  load_content(id.index, {std::string(animation)}, {static_cast<double>(flag)}, plays, -1, "api_scene_animation_init");
 }
 
 void RefHost::scene_partical_init(InstanceId, ObjId id, std::string_view file) {
   if (config_.trace) trace_call("api_scene_partical_init", arr(obj_ref(id), std::string(file)));
   Object* obj = live(id, "api_scene_partical_init");
   if (obj == nullptr || !load_check(*obj, Kind::partical, "api_scene_partical_init")) return;
-  obj->content.keys = {std::string(file)};
-  if (catalogue_.particle(file)) {
-    obj->content.loaded = true;
-  } else {
-    diag("api_scene_partical_init", fmt::format("unknown particle file \"{}\"; nothing loaded", file));
-  }
+  load_content(id.index, {std::string(file)}, {}, -1, -1, "api_scene_partical_init");
 }
 
 void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
@@ -826,19 +871,7 @@ void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
   if (obj == nullptr || !load_check(*obj, Kind::smart_obj, "api_scene_smart_obj_default_init")) return;
   const int h = hero_of(inst, "api_scene_smart_obj_default_init");
   if (h < 0) return;
-  const std::string& set_name = fighters_[static_cast<std::size_t>(h)].setup.figure_set;
-  Content& c = obj->content;
-  c.keys = {set_name};
-  c.figure_of = h;
-  if (const FigureSet* set = catalogue_.figure_set(set_name)) {
-    c.loaded = true;
-    c.w = set->figure.w;
-    c.h = set->figure.h;
-    c.origin_x = set->figure.origin_x;
-    c.origin_y = set->figure.origin_y;
-  } else {
-    diag("api_scene_smart_obj_default_init", fmt::format("unknown figure set \"{}\"", set_name));
-  }
+  load_content(id.index, {}, {}, -1, h, "api_scene_smart_obj_default_init");
 }
 
 void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view what,
@@ -853,27 +886,7 @@ void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view w
   }
   const int h = hero_of(inst, "api_scene_smart_obj_init");
   if (h < 0) return;
-  const std::string& set_name = fighters_[static_cast<std::size_t>(h)].setup.figure_set;
-  Content& c = obj->content;
-  c.keys = {fmt::format("{}:{}", set_name, animation)};
-  c.extras = {static_cast<double>(flag)};
-  c.plays = plays < 0 ? -1 : plays;
-  c.timed = true;
-  c.leaves = true;
-  const FigureSet* set = catalogue_.figure_set(set_name);
-  const auto it = set != nullptr ? set->animations.find(animation) : decltype(set->animations.end()){};
-  if (set != nullptr && it != set->animations.end()) {
-    c.loaded = true;
-    c.w = it->second.w;
-    c.h = it->second.h;
-    c.play_ms = it->second.play_ms;
-    c.origin_x = it->second.origin_x;
-    c.origin_y = it->second.origin_y;
-  } else {
-    diag("api_scene_smart_obj_init",
-         fmt::format("figure set \"{}\" has no animation \"{}\"; nothing loaded", set_name, animation));
-  }
-  update_deadline(id.index);
+  load_content(id.index, {std::string(animation)}, {static_cast<double>(flag)}, plays, h, "api_scene_smart_obj_init");
 }
 
 // ---------------------------------------------------------------------------

@@ -39,6 +39,7 @@
 #include "host/host.h"
 #include "host/registry.h"
 #include "refhost/catalogue.h"
+#include "refhost/kinds.h"
 #include "refhost/params.h"
 #include "refhost/random.h"
 #include "refhost/track_eval.h"
@@ -67,6 +68,20 @@ struct SkillData {
   std::string script;  // the skill's script key; empty: "skill/skill_NNN"
 };
 
+// An object the host attaches to a fighter's actor root at set-up, after
+// obj_init and the root and body parameters, in the order given.
+struct SetupObject {
+  ObjKind kind = ObjKind::image;
+  // The resource keys: one; two for a "changeimage"; for a "smart_obj" none
+  // (the fighter's default figure) or one animation of its figure set. An
+  // animation plays without end.
+  std::vector<std::string> content;
+  std::string name;
+  int layer = 0;
+};
+
+using ParamList = std::vector<std::pair<std::string, double>>;
+
 struct FighterSetup {
   double x = 0;  // stage position of the actor root
   double y = 0;
@@ -75,8 +90,9 @@ struct FighterSetup {
   std::map<int, SkillData> skills;
   std::string actor_key = "hero/hero_default";
   // Parameters set at once on the actor root and on "body" after obj_init.
-  std::vector<std::pair<std::string, double>> root_params;
-  std::vector<std::pair<std::string, double>> body_params;
+  ParamList root_params;
+  ParamList body_params;
+  std::vector<SetupObject> objects;  // attached to the actor root after the parameters
 };
 
 // An actor callback by name with its arguments after user_data, in order
@@ -191,8 +207,13 @@ class RefHost final : public Host {
   // normalising the key as an "effect" message does.
   InstanceId start_effect(std::string_view key, double x, double y, double scale, double mirror,
                           double r, double g, double b);
-  // Starts a stage script (obj_preload, obj_init, obj_creat).
+  // Starts a stage script (obj_preload, obj_init, obj_creat). Its obj_creat
+  // gets the host's own values (0, 0, 1, 0, 0, 1, 1, 1) unless given others.
   InstanceId start_stage(std::string_view key);
+  InstanceId start_stage(std::string_view key, const std::array<double, 8>& values);
+  // Sets parameters of the stage root by name, in order, before anything
+  // runs; a bad name or value is reported and skipped.
+  void set_stage_params(const ParamList& params);
 
   // --- The clock ---
 
@@ -320,9 +341,7 @@ class RefHost final : public Host {
   void script_randomseed(InstanceId, double seed) override;
 
  private:
-  enum class Kind : std::uint8_t {
-    root, image, imageex, changeimage, image_direct, animation, partical, smart_obj
-  };
+  using Kind = ObjKind;
 
   struct Content {
     bool loaded = false;
@@ -434,6 +453,10 @@ class RefHost final : public Host {
   void remove(std::uint32_t index, std::string_view why);
   std::uint32_t clone_tree(std::uint32_t source, bool top, InstanceId creator);
   bool load_check(Object& obj, Kind expected, const char* fn);
+  void load_content(std::uint32_t index, std::vector<std::string> keys, std::vector<double> extras, int plays,
+                    int hero, const char* fn);
+  void set_params(ObjId target, const ParamList& params, const char* fn);
+  InstanceId stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given);
 
   // Tracks and the clock.
   Track* live_track(TrackId id, const char* fn);
