@@ -19,6 +19,16 @@ std::vector<std::string> stage_keys(const Registry& registry, std::string_view n
   return out.empty() ? both : out;
 }
 
+std::vector<std::string> stage_names(const Registry& registry) {
+  constexpr std::string_view folder = "scene/";
+  std::vector<std::string> out;
+  for (const std::string& key : registry.keys()) {
+    const std::string_view k = key;
+    if (k.substr(0, folder.size()) == folder && !k.ends_with("_bg")) out.emplace_back(k.substr(folder.size()));
+  }
+  return out;
+}
+
 Battle::Battle(const Registry& registry, Catalogue catalogue, HostConfig config)
     : registry_(registry),
       host_(std::make_unique<RefHost>(registry, std::move(catalogue), std::move(config))) {}

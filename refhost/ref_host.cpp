@@ -193,7 +193,7 @@ int RefHost::add_fighter(const FighterSetup& setup) {
   fighters_[static_cast<std::size_t>(index)].inst = inst;
   const ActorScript& script = *entry->actor;
   if (script.obj_preload) invoke(inst, "obj_preload", json::array(), script.obj_preload);
-  if (script.obj_init) invoke(inst, "obj_init", json::array(), script.obj_init);
+  if (script.obj_init && setup.init) invoke(inst, "obj_init", json::array(), script.obj_init);
   auto set_all = [&](ObjId target, const auto& params) {
     for (const auto& [name, value] : params) {
       const auto p = param_from_name(name);

@@ -74,6 +74,7 @@ struct FighterSetup {
   std::string figure_set = "hero_a";
   std::map<int, SkillData> skills;
   std::string actor_key = "hero/hero_default";
+  bool init = true;  // obj_init at set-up; false leaves it to a call under test
   // Parameters set at once on the actor root and on "body" after obj_init.
   std::vector<std::pair<std::string, double>> root_params;
   std::vector<std::pair<std::string, double>> body_params;
