@@ -14,8 +14,8 @@
 
 #include "app/demo.h"
 #include "app/timeline.h"
-#include "refhost/scenario.h"
-#include "scripts/registration.h"
+#include "battlefx/refhost/scenario.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx::app {
 

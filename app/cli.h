@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/registry.h"
+#include "battlefx/host/registry.h"
 
 namespace bfx::app {
 

@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "blocks/side.h"
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx {
 

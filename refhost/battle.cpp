@@ -1,4 +1,4 @@
-#include "refhost/battle.h"
+#include "battlefx/refhost/battle.h"
 
 #include <algorithm>
 #include <stdexcept>

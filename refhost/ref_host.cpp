@@ -1,4 +1,4 @@
-#include "refhost/ref_host.h"
+#include "battlefx/refhost/ref_host.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "refhost/scenario.h"
+#include "battlefx/refhost/scenario.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 
 #include <fmt/format.h>
 
-#include "refhost/params.h"
+#include "battlefx/refhost/params.h"
 
 namespace bfx::ref {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "blocks/track.h"
-#include "host/api.h"
-#include "scripts/registration.h"
+#include "battlefx/host/api.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 namespace {

@@ -7,8 +7,8 @@
 
 #include <string_view>
 
-#include "host/api.h"
-#include "host/script.h"
+#include "battlefx/host/api.h"
+#include "battlefx/host/script.h"
 
 namespace bfx {
 

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/cli.h"
-#include "scripts/registration.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx::app {
 namespace {

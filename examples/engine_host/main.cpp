@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
-#include "host/registry.h"
-#include "scripts/registration.h"
+#include "battlefx/host/host.h"
+#include "battlefx/host/registry.h"
+#include "battlefx/scripts/registration.h"
 
 namespace {
 

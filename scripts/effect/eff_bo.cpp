@@ -8,8 +8,8 @@
 
 #include "blocks/emitters.h"
 #include "blocks/track.h"
-#include "host/api.h"
-#include "scripts/registration.h"
+#include "battlefx/host/api.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 namespace {

@@ -2,8 +2,8 @@
 // installed package would, and checks that its "hit" came at 600 ms.
 #include <cstdio>
 
-#include "refhost/scenario.h"
-#include "scripts/registration.h"
+#include "battlefx/refhost/scenario.h"
+#include "battlefx/scripts/registration.h"
 
 int main() {
   bfx::Registry scripts;

@@ -36,12 +36,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/host.h"
-#include "host/registry.h"
-#include "refhost/catalogue.h"
-#include "refhost/params.h"
-#include "refhost/random.h"
-#include "refhost/track_eval.h"
+#include "battlefx/host/host.h"
+#include "battlefx/host/registry.h"
+#include "battlefx/refhost/catalogue.h"
+#include "battlefx/refhost/params.h"
+#include "battlefx/refhost/random.h"
+#include "battlefx/refhost/track_eval.h"
 
 namespace bfx::ref {
 

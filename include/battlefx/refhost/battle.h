@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/registry.h"
-#include "refhost/catalogue.h"
-#include "refhost/ref_host.h"
+#include "battlefx/host/registry.h"
+#include "battlefx/refhost/catalogue.h"
+#include "battlefx/refhost/ref_host.h"
 
 namespace bfx::ref {
 

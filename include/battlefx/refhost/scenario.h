@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/registry.h"
-#include "refhost/battle.h"
-#include "refhost/catalogue.h"
-#include "refhost/ref_host.h"
+#include "battlefx/host/registry.h"
+#include "battlefx/refhost/battle.h"
+#include "battlefx/refhost/catalogue.h"
+#include "battlefx/refhost/ref_host.h"
 
 namespace bfx::ref {
 
