@@ -11,6 +11,7 @@
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "app/demo.h"
 #include "app/timeline.h"
@@ -309,9 +310,11 @@ void refuse_extras(const CLI::App& app, const std::vector<const CLI::App*>& comm
     }
     if (a == &app) {
       std::vector<std::string> names;
-      for (const CLI::App* sub : app.get_subcommands({})) names.push_back(sub->get_name());
-      throw UsageError(fmt::format("unknown command \"{}\"{} (the commands are demo, list and run)", first,
-                                   ref::did_you_mean(first, names)));
+      for (const CLI::App* sub : commands) {
+        if (sub != &app) names.push_back(sub->get_name());
+      }
+      throw UsageError(fmt::format("unknown command \"{}\"{} (the commands are {})", first,
+                                   ref::did_you_mean(first, names), fmt::join(names, ", ")));
     }
     throw UsageError(fmt::format("{}unexpected argument \"{}\"", where, first));
   }

@@ -56,8 +56,8 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
   const std::string broken = temp_file("broken.json", "{\"call\": ");
   const std::vector<Case> cases{
       // The commands and options.
-      {{"fly"}, 2, "unknown command \"fly\" (the commands are demo, list and run)"},
-      {{"rnu", "effect/test_burst"}, 2, "unknown command \"rnu\" (did you mean \"run\"?) (the commands are demo, list and run)"},
+      {{"fly"}, 2, "unknown command \"fly\" (the commands are demo, list, run)"},
+      {{"rnu", "effect/test_burst"}, 2, "unknown command \"rnu\" (did you mean \"run\"?) (the commands are demo, list, run)"},
       {{"--bogus"}, 2, "unknown option \"--bogus\""},
       {{"run", "effect/test_burst", "--bogus"}, 2, "run: unknown option \"--bogus\""},
       {{"run", "effect/test_burst", "--stag", "fb_001"}, 2, "run: unknown option \"--stag\" (did you mean \"--stage\"?)"},
