@@ -5,7 +5,7 @@
 // on a 180 ms beat, the side ones on a 150 ms beat.
 #pragma once
 
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx {
 

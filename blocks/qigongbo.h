@@ -4,7 +4,7 @@
 // call posts its own pair of halos at the hurt point.
 #pragma once
 
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx {
 

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/api.h"
-#include "host/registry.h"
-#include "refhost/ref_host.h"
+#include "battlefx/host/api.h"
+#include "battlefx/host/registry.h"
+#include "battlefx/refhost/ref_host.h"
 
 namespace bfx::test {
 

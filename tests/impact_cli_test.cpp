@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/cli.h"
-#include "scripts/registration.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx::app {
 namespace {

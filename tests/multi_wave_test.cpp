@@ -8,9 +8,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "refhost/battle.h"
-#include "refhost/scenario.h"
-#include "scripts/registration.h"
+#include "battlefx/refhost/battle.h"
+#include "battlefx/refhost/scenario.h"
+#include "battlefx/scripts/registration.h"
 #include "tests/beam_support.h"
 
 namespace bfx::test {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "scripts/registration.h"
+#include "battlefx/scripts/registration.h"
 #include "tests/support.h"
 
 namespace bfx::test {

@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "scripts/registration.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx::test {
 

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "refhost/ref_host.h"
+#include "battlefx/refhost/ref_host.h"
 
 namespace bfx::test {
 

@@ -11,7 +11,7 @@
 #include <array>
 #include <string_view>
 
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx {
 

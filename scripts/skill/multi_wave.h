@@ -5,7 +5,7 @@
 
 #include "blocks/messages.h"
 #include "blocks/qigongbo.h"
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx::multi_wave {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "blocks/track.h"
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx {
 

@@ -8,7 +8,7 @@
 
 #include "blocks/ring_emitter.h"
 #include "blocks/wave_flight.h"
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx::volley {
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <string_view>
 
-#include "host/types.h"
+#include "battlefx/host/types.h"
 
 namespace bfx {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "host/registry.h"
-#include "refhost/catalogue.h"
-#include "refhost/ref_host.h"
+#include "battlefx/host/registry.h"
+#include "battlefx/refhost/catalogue.h"
+#include "battlefx/refhost/ref_host.h"
 
 namespace bfx::ref {
 
@@ -42,6 +42,8 @@ struct StageSetup {
 // ("scene/fb_001"). Keys that are not registered are left out; when none is
 // registered both keys are returned, so that starting them reports them.
 std::vector<std::string> stage_keys(const Registry& registry, std::string_view name);
+// The names of the stages whose backdrop is registered ("fb_001", ...), sorted.
+std::vector<std::string> stage_names(const Registry& registry);
 
 // One step of a battle plan.
 struct BattleStep {

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "host/types.h"
+#include "battlefx/host/types.h"
 
 namespace bfx {
 

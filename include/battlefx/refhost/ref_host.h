@@ -36,13 +36,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/host.h"
-#include "host/registry.h"
-#include "refhost/catalogue.h"
-#include "refhost/kinds.h"
-#include "refhost/params.h"
-#include "refhost/random.h"
-#include "refhost/track_eval.h"
+#include "battlefx/host/host.h"
+#include "battlefx/host/registry.h"
+#include "battlefx/refhost/catalogue.h"
+#include "battlefx/refhost/kinds.h"
+#include "battlefx/refhost/params.h"
+#include "battlefx/refhost/random.h"
+#include "battlefx/refhost/track_eval.h"
 
 namespace bfx::ref {
 
@@ -89,6 +89,7 @@ struct FighterSetup {
   std::string figure_set = "hero_a";
   std::map<int, SkillData> skills;
   std::string actor_key = "hero/hero_default";
+  bool init = true;  // obj_init at set-up; false leaves it to a call under test
   // Parameters set at once on the actor root and on "body" after obj_init.
   ParamList root_params;
   ParamList body_params;

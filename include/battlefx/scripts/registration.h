@@ -15,7 +15,7 @@
 #include <string_view>
 #include <utility>
 
-#include "host/registry.h"
+#include "battlefx/host/registry.h"
 
 namespace bfx {
 

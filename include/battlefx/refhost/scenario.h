@@ -12,10 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/registry.h"
-#include "refhost/battle.h"
-#include "refhost/catalogue.h"
-#include "refhost/ref_host.h"
+#include "battlefx/host/registry.h"
+#include "battlefx/refhost/battle.h"
+#include "battlefx/refhost/catalogue.h"
+#include "battlefx/refhost/ref_host.h"
 
 namespace bfx::ref {
 
@@ -53,6 +53,14 @@ nlohmann::ordered_json read_json_file(const std::string& path);
 // yet run (Battle::advance_to, Battle::finish).
 std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry,
                                     std::ostream* trace = nullptr);
+
+// " (did you mean \"x\"?)" naming the one of `known` closest to `given`
+// when it is a likely misspelling of it, otherwise "".
+std::string did_you_mean(std::string_view given, const std::vector<std::string>& known);
+
+// The error for a stage name that starts no registered stage script, or ""
+// when it starts one: `no stage is named "fb_099" (did you mean "fb_009"?)`.
+std::string unknown_stage(const Registry& registry, std::string_view name);
 
 // Stage scripts by their keys: everything under "scene/", "background",
 // "bg_lizi" and "front_lizi".

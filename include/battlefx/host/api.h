@@ -12,7 +12,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "host/types.h"
+#include "battlefx/host/types.h"
 
 namespace bfx {
 
