@@ -1,4 +1,4 @@
-#include "refhost/ref_host.h"
+#include "battlefx/refhost/ref_host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -163,7 +163,7 @@ int RefHost::add_fighter(const FighterSetup& setup) {
   fighters_[static_cast<std::size_t>(index)].inst = inst;
   const ActorScript& script = *entry->actor;
   if (script.obj_preload) invoke(inst, "obj_preload", Args{}, script.obj_preload);
-  if (script.obj_init) invoke(inst, "obj_init", Args{}, script.obj_init);
+  if (script.obj_init && setup.init) invoke(inst, "obj_init", Args{}, script.obj_init);
   const ObjId actor_root = fighters_[static_cast<std::size_t>(index)].root;
   set_params(actor_root, setup.root_params, "add_fighter");
   set_params(fighter_body(index), setup.body_params, "add_fighter");

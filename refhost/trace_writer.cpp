@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "refhost/ref_host.h"
-#include "refhost/trace.h"
+#include "battlefx/refhost/ref_host.h"
+#include "battlefx/refhost/trace.h"
 
 namespace bfx::ref {
 

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/api.h"
-#include "host/registry.h"
-#include "refhost/ref_host.h"
+#include "battlefx/host/api.h"
+#include "battlefx/host/registry.h"
+#include "battlefx/refhost/ref_host.h"
 
 namespace bfx::test {
 
@@ -29,7 +29,8 @@ nlohmann::json probe_catalogue();
 
 class Probe {
  public:
-  explicit Probe(ref::HostConfig config = {});
+  // `more` is merged over the probe catalogue.
+  explicit Probe(ref::HostConfig config = {}, const nlohmann::json& more = {});
   ~Probe();
   Probe(const Probe&) = delete;
   Probe& operator=(const Probe&) = delete;

@@ -3,9 +3,9 @@
 // use of the skill on the launch clock.
 #pragma once
 
-#include "host/api.h"
-#include "host/script.h"
-#include "scripts/registration.h"
+#include "battlefx/host/api.h"
+#include "battlefx/host/script.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 
