@@ -12,18 +12,16 @@ namespace {
 
 TEST(SkillTable, EverySkillHasItsThreeCallbacks) {
   const Registry& builtin = builtin_scripts();
-  int skills = 0;
+  ASSERT_NE(builtin.find("skill/skill_028"), nullptr);  // the table is not empty
   for (const std::string& key : builtin.keys()) {
     const ScriptEntry* entry = builtin.find(key);
     ASSERT_NE(entry, nullptr) << key;
     if (entry->kind != ScriptKind::skill) continue;
-    ++skills;
     ASSERT_NE(entry->skill, nullptr) << key;
     EXPECT_NE(entry->skill->obj_preload, nullptr) << key;
     EXPECT_NE(entry->skill->obj_init, nullptr) << key;
     EXPECT_NE(entry->skill->obj_launch, nullptr) << key;
   }
-  EXPECT_GT(skills, 0);
 }
 
 }  // namespace
