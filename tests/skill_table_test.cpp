@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "host/registry.h"
-#include "scripts/registration.h"
+#include "battlefx/host/registry.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 namespace {
