@@ -10,6 +10,9 @@
 namespace bfx {
 
 inline void skill_preload(UserData) {}
+// The same no-op, for an obj_init that does nothing (not even ask for the
+// skill root).
+inline constexpr Callback skill_nothing = &skill_preload;
 inline void skill_init(UserData ud) { api_my_skill_root(ud); }
 
 // The opening of most launches: "begin" at 0, then the skill root placed at

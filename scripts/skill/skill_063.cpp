@@ -29,7 +29,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double /*dst_x*/, doubl
 }
 
 // obj_init does nothing here.
-constexpr SkillScript script{.obj_preload = &skill_preload, .obj_init = nullptr, .obj_launch = &obj_launch};
+constexpr SkillScript script{.obj_preload = &skill_preload, .obj_init = skill_nothing, .obj_launch = &obj_launch};
 }  // namespace
 
 BFX_SCRIPTS(skill_063) { registry.add("skill/skill_063", script); }
