@@ -643,8 +643,7 @@ void RefHost::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId paren
   Scope s(*this, Call::obj_addto_obj, delay, child, parent, layer);
   if (live(child) == nullptr || live(parent) == nullptr) return;
   if (refused(child == parent, "an object cannot be attached to itself; ignored")) return;
-  const Due due = clock_.due(delay);
-  if (due.below) diag(fmt::format("delay {} is below -1; acting at once", delay));
+  const Due due = due_of(delay);
   act(due, Attach{child, parent, layer, inst});
 }
 
@@ -721,8 +720,7 @@ void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
   Track* t = live_track(id);
   if (t == nullptr) return;
   if (refused(!t->begun, "a track bound before api_auto_param_begin; ignored")) return;
-  const Due due = clock_.due(delay);
-  if (due.below) diag(fmt::format("delay {} is below -1; acting at once", delay));
+  const Due due = due_of(delay);
   if (!runner_.first_bind(id.index, obj, due.t)) return;
   act(due, Bind{obj, id.index, inst});
 }
@@ -732,8 +730,7 @@ void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
 
 void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::span<const MsgValue> values) {
   Scope s(*this, Call::post_msg, delay, name, values);
-  const Due due = clock_.due(delay);
-  if (due.below) diag(fmt::format("delay {} is below -1; acting at once", delay));
+  const Due due = due_of(delay);
   MessageRecord m;
   m.id = static_cast<std::uint32_t>(messages_.size() + 1);
   m.sender = inst;
@@ -809,6 +806,12 @@ void RefHost::bind_animation_finish(InstanceId, ObjId animation, ObjId body) {
 
 // ---------------------------------------------------------------------------
 // Carrying out events
+
+Due RefHost::due_of(int delay) {
+  const Due due = clock_.due(delay);
+  refused(due.below, "delay {} is below -1; acting at once", delay);
+  return due;
+}
 
 void RefHost::act(const Due& due, Event event) {
   if (due.within) {

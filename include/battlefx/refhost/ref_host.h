@@ -376,7 +376,9 @@ class RefHost final : public Host {
 
   // Tracks and the clock.
   Track* live_track(TrackId id);
-  // Carries out the event within the call, or schedules it, as `due` says.
+  // When a delay the running call was given falls due (a delay below -1 is
+  // reported), and carrying out the event within the call or scheduling it.
+  Due due_of(int delay);
   void act(const Due& due, Event event);
   void process(const TimedEvent& ev);
   void deliver(std::uint32_t message);
