@@ -20,8 +20,12 @@ void obj_launch(UserData ud, double src_x, double src_y, double, double, double)
                        .attach = 300, .layer = 0, .bind = 300, .length = 1000, .abs = true});
     stone_emitter(ud, {.parent = root, .abs = true, .at = 200});
   };
-  self_destruct(ud,
-                {.root = root, .hero_root = hero, .src_x = src_x, .src_y = src_y, .rings = rings, .after_rings = emitters});
+  self_destruct(ud, {.root = root,
+                     .hero_root = hero,
+                     .src_x = src_x,
+                     .src_y = src_y,
+                     .rings = rings,
+                     .after_rings = emitters});
 }
 
 }  // namespace
