@@ -47,15 +47,15 @@ struct AuraEmitter {
 // stage root, layer 1, at (x, src_y), for 1000 ms; the charge emitter on the
 // stage root, layer 1, at (x, src_y), for 2000 ms.
 struct AuraEmitters {
-  ObjId stage{};
-  ObjId skill_root{};
-  double src_x = 0;  // the launch point
+  ObjId stage{};       // parent of sparks 1 and 3 and of the charge emitter
+  ObjId skill_root{};  // parent of spark 2, placed at the launch point
+  double src_x = 0;    // the launch point
   double src_y = 0;
-  Side side{};       // only S is read, and only by the emitters that follow it
-  AuraEmitter spark_1{};
-  std::string_view spark_2{};  // at the fixed (10, 50) on the skill root
-  AuraEmitter spark_3{};
-  AuraEmitter charge{};
+  Side side{};                 // only S is read, and only by the emitters that follow it
+  AuraEmitter spark_1{};       // at (x, src_y + 50), stage layer 0
+  std::string_view spark_2{};  // at the fixed (10, 50) on the skill root, layer 0
+  AuraEmitter spark_3{};       // at (x, src_y), stage layer 1
+  AuraEmitter charge{};        // at (x, src_y), stage layer 1, for 2000 ms
 };
 void aura_emitters(UserData ud, const AuraEmitters& e);
 
