@@ -246,6 +246,36 @@ TEST_P(Sardovin, TargetFigureFadesAndStaysAtAlphaZero) {
   EXPECT_NEAR(w.p(body, "alpha"), 0, eps);
 }
 
+// The standing figure plays once and the crossing figures loop; all stay on
+// the stage root, at their fixed or end x.
+TEST_P(Sardovin, StageRootKeepsTheFourFiguresAfterEnd) {
+  w.host().run_until_quiet(20000);
+  w.at(20000);
+  const ObjId standing = made(w, inst, "hero_a:skill_end");
+  EXPECT_TRUE(w.host().shown(standing));
+  EXPECT_NEAR(w.p(standing, "posx"), S == 0 ? -1500 * c.scale : 200, eps);
+  const std::vector<std::pair<ObjId, double>> ends = {{made(w, inst, "hero_a:skill_83_1"), 220},
+                                                      {w.created_by(inst, "hero_a:skill_83_2").at(0), 160},
+                                                      {w.created_by(inst, "hero_a:skill_83_2").at(1), 160}};
+  for (const auto& [figure, width] : ends) {
+    EXPECT_TRUE(w.host().shown(figure));
+    EXPECT_EQ(w.p(figure, "posx"), S == 0 ? 800 : -width);
+  }
+}
+
+// Objects on stage-root layers 0 and 1 draw behind the stage backdrop.
+TEST(SardovinStage, SecondAndThirdCrossingFiguresDrawBehindTheBackdrop) {
+  World w;
+  const InstanceId backdrop = w.stage("background");
+  const InstanceId inst = w.launch("skill/skill_sardovin", 240, 320, 600, 260, 0.8);
+  w.at(1700);
+  const ObjId image = w.one(backdrop, "UI_bg_battle");
+  const ObjId first = made(w, inst, "hero_a:skill_83_1");
+  const auto others = w.created_by(inst, "hero_a:skill_83_2");
+  ASSERT_EQ(others.size(), 2u);
+  EXPECT_EQ(w.drawn({first, others[0], others[1], image}), (std::vector<ObjId>{others[0], others[1], image, first}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, Sardovin, ::testing::ValuesIn(launches),
                          [](const auto& info) { return info.param.name; });
 

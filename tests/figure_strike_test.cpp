@@ -168,6 +168,21 @@ TEST_P(Strike083, PinnedFlashShowsAtTheTargetsXAndTheLaunchHeight) {
   EXPECT_TRUE(w.host().present(pinned));  // stays, at alpha 0
 }
 
+// Figure animations stay after their plays; plain animations leave.
+TEST_P(Strike083, StageRootKeepsTheFiguresAndFlashesAfterEnd) {
+  w.host().run_until_quiet(20000);
+  w.at(20000);
+  const ObjId figure = made(w, inst, "hero_a:hit7");
+  const ObjId crossing = made(w, inst, "hero_a:skill_83_1");
+  EXPECT_TRUE(w.host().shown(figure));
+  EXPECT_EQ(w.p(figure, "posx"), c.dst_x - 10);
+  EXPECT_TRUE(w.host().shown(crossing));
+  EXPECT_EQ(w.p(crossing, "posx"), S == 0 ? 800 : -220);
+  EXPECT_EQ(w.host().info(made(w, inst, "hit7")).removed_at, 1000 + 500);  // one play of 500 ms
+  EXPECT_EQ(w.host().info(made(w, inst, "skill_67_1")).removed_at, 2600 + 400);
+  for (ObjId flash : w.created_by(inst, "halo_r")) EXPECT_TRUE(w.host().present(flash));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sides, Strike083, ::testing::ValuesIn(launches),
                          [](const auto& info) { return info.param.name; });
 
