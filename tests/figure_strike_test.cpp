@@ -163,6 +163,8 @@ TEST_P(Strike083, PinnedFlashShowsAtTheTargetsXAndTheLaunchHeight) {
   EXPECT_EQ(w.p(pinned, "posy"), c.src_y - 150);
   EXPECT_NEAR(w.p(pinned, "alpha"), 0.9, eps);
   EXPECT_EQ(w.host().info(pinned).blend_dst, "one");
+  // The state document shows the additive blend.
+  EXPECT_EQ(w.host().state_json()["objects"][pinned.index]["blend"], nlohmann::json::array({"srcalpha", "one"}));
   w.at(4000);
   EXPECT_NEAR(w.p(pinned, "alpha"), 0, eps);
   EXPECT_TRUE(w.host().present(pinned));  // stays, at alpha 0
