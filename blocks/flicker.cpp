@@ -24,12 +24,9 @@ Flicker flicker_image(UserData ud, const FlickerImage& f) {
   // Scale 0 until the track starts: nothing shows between attachment and bind.
   set_params(ud, out.image, {{"scalex", 0}, {"scaley", 0}});
   api_obj_addto_obj(ud, f.attach, out.image, f.root, f.layer);
-  out.track = api_auto_create(ud, "param");
-  if (f.loop != Loop::unset) api_auto_set_loop(ud, out.track, f.loop == Loop::repeat ? 1 : 0);
-  constexpr std::string_view flicker_names[] = {"scalex", "scaley", "alpha", "roll"};
-  api_auto_param_begin(ud, out.track, f.names.empty() ? std::span<const std::string_view>(flicker_names) : f.names);
-  add_keys(ud, out.track, f.keys);
-  api_auto_param_end(ud, out.track);
+  static constexpr std::string_view flicker_names[] = {"scalex", "scaley", "alpha", "roll"};
+  out.track = make_track_of(ud, f.names.empty() ? std::span<const std::string_view>(flicker_names) : f.names,
+                            f.keys, f.loop);
   api_obj_bind_auto(ud, f.bind, out.image, out.track);
   return out;
 }

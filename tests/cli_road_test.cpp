@@ -80,3 +80,38 @@ TEST(ProjectileRoad, SkillsPlayAloneAndThroughTheWindUp) {
 
 }  // namespace
 }  // namespace bfx::app
+
+namespace bfx::app {
+namespace {
+
+// The hero-figure skills play through `battlefx run`, alone and through the
+// caster's wind-up, on either side, with every resource in the catalogue.
+TEST(CliRun, HeroFigureSkillsAloneAndThroughAWindUp) {
+  const char* keys[] = {"018", "030", "064", "033", "036", "052", "021", "100",
+                        "008", "034", "042", "044", "058", "073", "075", "076"};
+  for (const char* n : keys) {
+    const std::string key = std::string("skill/skill_") + n;
+    for (const char* side : {"1", "-1"}) {
+      for (bool wind_up : {false, true}) {
+        std::vector<std::string> args = {"run", key, "--caster-side", side, "--target-side", side[0] == '-' ? "1" : "-1"};
+        if (wind_up) {
+          args.insert(args.end(), {"--wind-up", "--launch-action", "1", "--bear-action", "1", "--attack", "50,-100"});
+        } else {
+          args.insert(args.end(), {"--args", "240,320,600,260,0.8"});
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(run_cli(args, out, err, builtin_scripts()), 0) << key << ": " << err.str();
+        const std::string what = key + " side " + side + (wind_up ? " through the wind-up" : " alone");
+        EXPECT_NE(out.str().find("every awaited \"end\" came"), std::string::npos) << what << "\n" << out.str();
+        EXPECT_NE(out.str().find("no diagnostics"), std::string::npos) << what << "\n" << out.str();
+        if (wind_up) {
+          EXPECT_NE(out.str().find("start    " + key + "#"), std::string::npos) << what;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bfx::app
