@@ -301,6 +301,20 @@ TEST(SardovinReseed, FiguresOfOneSecondShareRWhateverTheHostSeed) {
       EXPECT_EQ(draws[i]["args"], nlohmann::json::array({1.0, 400.0}));
       EXPECT_EQ(draws[i]["ret"], draws[0]["ret"]);
     }
+    // Each figure reseeds after its attachment is scheduled and draws r
+    // before its track is made.
+    std::vector<std::string> fns;
+    for (const std::string& line : w.host().trace()) {
+      const auto j = nlohmann::json::parse(line);
+      if (j["type"] == "call" && j["inst"] == inst) fns.push_back(j["fn"]);
+    }
+    for (std::size_t i = 1; i + 3 < fns.size(); ++i) {
+      if (fns[i] != "script_clock") continue;
+      EXPECT_EQ(std::vector<std::string>(fns.begin() + static_cast<std::ptrdiff_t>(i) - 1,
+                                         fns.begin() + static_cast<std::ptrdiff_t>(i) + 4),
+                (std::vector<std::string>{"api_obj_addto_obj", "script_clock", "script_randomseed", "script_random",
+                                          "api_auto_create"}));
+    }
     const double r = draws[0]["ret"].get<double>();
     EXPECT_GE(r, 1);
     EXPECT_LE(r, 400);
