@@ -1,12 +1,16 @@
 // Every shared block.
 #pragma once
 
+#include "blocks/additive_flash.h"
+#include "blocks/aura.h"
 #include "blocks/ball.h"
 #include "blocks/beam.h"
+#include "blocks/crossing_figure.h"
 #include "blocks/emblem.h"
 #include "blocks/emitters.h"
 #include "blocks/eye_flash.h"
 #include "blocks/figure.h"
+#include "blocks/figure_strike.h"
 #include "blocks/flicker.h"
 #include "blocks/gather.h"
 #include "blocks/halo_pulse.h"
@@ -16,6 +20,7 @@
 #include "blocks/messages.h"
 #include "blocks/ring_emitter.h"
 #include "blocks/root_flight.h"
+#include "blocks/self_destruct.h"
 #include "blocks/squash.h"
 #include "blocks/stone_emitter.h"
 #include "blocks/track.h"

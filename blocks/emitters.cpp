@@ -8,6 +8,7 @@ ObjId timed_emitter(UserData ud, const TimedEmitter& e) {
   const ObjId emitter = api_scene_obj_create(ud, kind::partical);
   api_scene_partical_init(ud, emitter, e.file);
   set_params(ud, emitter, {{"posx", e.x}, {"posy", e.y}});
+  if (e.abs) api_scene_obj_set_param(ud, emitter, "abs", 1);
   api_obj_addto_obj(ud, e.attach, emitter, e.parent, e.layer);
   if (e.shoot.empty()) {
     bind_track(ud, e.bind, emitter, {"shoot"}, {{0, 0, {1.0}}, {static_cast<double>(e.length), 0, {0}}});

@@ -11,8 +11,8 @@
 
 namespace bfx {
 
-// Timed emitter: create "partical", load the file, set "posx", "posy",
-// attach to the parent after `attach` ms on `layer`; then a "shoot" track
+// Timed emitter: create "partical", load the file, set "posx", "posy" (and
+// "abs" 1 when asked), attach to the parent after `attach` ms on `layer`; then a "shoot" track
 // with the mode-0 keys 0: 1.0 and length: 0, or the given "shoot" keys,
 // bound at `bind`. It sprays from the later of its attachment and the bind
 // until bind + length (while its "shoot" is 1, with the given keys).
@@ -26,6 +26,7 @@ struct TimedEmitter {
   int bind = 0;
   int length = 0;
   std::span<const Key> shoot{};  // "shoot" keys (t, 0, {1 or 0}) in place of 0: 1.0, length: 0
+  bool abs = false;              // "abs" 1 after "posy": (x, y) is a stage point on any parent
 };
 ObjId timed_emitter(UserData ud, const TimedEmitter& e);
 

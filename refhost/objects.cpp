@@ -42,13 +42,28 @@ void Scene::store(std::uint32_t index, Param p, double value) {
   if (p == Param::life) update_deadline(index);
 }
 
+namespace {
+
+// An animation leaves when its counted plays are done; so does a figure
+// animation that a finish binding takes away.
+bool leaves_after_plays(const Object& obj) {
+  return (obj.content.leaves || obj.finish_show) && obj.content.plays >= 0;
+}
+
+}  // namespace
+
+void Scene::bind_finish(std::uint32_t index, ObjId body) {
+  objects_[index].finish_show = body;
+  update_deadline(index);
+}
+
 void Scene::update_deadline(std::uint32_t index) {
   Object& obj = objects_[index];
   if (obj.attached_at < 0 || obj.removed_at >= 0) return;
   Time deadline = never;
   const double life = obj.params[Param::life];
   if (life >= 0) deadline = obj.attached_at + static_cast<Time>(std::ceil(life));
-  if (obj.content.leaves && obj.content.plays >= 0) {
+  if (leaves_after_plays(obj)) {
     deadline = std::min(deadline, obj.attached_at + obj.content.plays * obj.content.play_ms);
   }
   if (deadline != never) deadline = std::max(deadline, clock_.now());
@@ -63,8 +78,8 @@ void Scene::expire(ObjId id, Time t) {
   if (obj.deadline != t) return;
   // The earlier of plays and life removes an animation; at a tie its plays
   // are done, so a finish binding still acts.
-  const bool by_plays = obj.content.leaves && obj.content.plays >= 0 &&
-                        obj.attached_at + obj.content.plays * obj.content.play_ms <= t;
+  const bool by_plays =
+      leaves_after_plays(obj) && obj.attached_at + obj.content.plays * obj.content.play_ms <= t;
   remove(id.index, by_plays ? "plays" : "life");
 }
 
@@ -202,6 +217,7 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
       }
       c.keys = {fmt::format("{}:{}", request.figure_set, keys[0])};
       timed();
+      c.leaves = false;  // a figure animation stays after its plays, unless a finish binding takes it away
       const auto it = set != nullptr ? set->animations.find(keys[0]) : decltype(set->animations.end()){};
       if (set != nullptr && it != set->animations.end()) {
         take_animation(it->second);

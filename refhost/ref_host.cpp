@@ -801,7 +801,7 @@ void RefHost::bind_animation_finish(InstanceId, ObjId animation, ObjId body) {
   Object* anim = live(animation);
   if (anim == nullptr || live(body) == nullptr) return;
   if (refused(!anim->content.timed, "the object is no animation; ignored")) return;
-  anim->finish_show = body;
+  scene_.bind_finish(animation.index, body);
 }
 
 // ---------------------------------------------------------------------------

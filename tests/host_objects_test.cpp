@@ -254,6 +254,40 @@ TEST(HostLife, AnAnimationFinishBindingShowsTheBody) {
   EXPECT_EQ(probe.host().fighter_body(0), body);
 }
 
+// A figure animation stays after its plays; one with a finish binding, made
+// even after its attachment, is taken away when it has played.
+TEST(HostLife, AFigureAnimationStaysAfterItsPlaysUnlessBoundToFinish) {
+  Probe probe;
+  ObjId body, stays, bound;
+  probe.actor("hero/p", {{"obj_init", [&](UserData ud) {
+                            body = api_scene_obj_create(ud, "smart_obj");
+                            api_scene_smart_obj_default_init(ud, body);
+                            api_scene_obj_set_name(ud, body, "body");
+                            api_obj_addto_obj(ud, -1, body, api_my_root(ud), 2);
+                            api_scene_obj_set_param(ud, body, "visible", 0);
+                            stays = api_scene_obj_create(ud, "smart_obj");
+                            api_scene_smart_obj_init(ud, stays, "animation", "attack", 2, 1);
+                            api_obj_addto_obj(ud, -1, stays, api_my_root(ud), 3);
+                            bound = api_scene_obj_create(ud, "smart_obj");
+                            api_scene_smart_obj_init(ud, bound, "animation", "attack", 1, 1);
+                            api_obj_addto_obj(ud, -1, bound, api_my_root(ud), 3);
+                            api_bind_animation_finish(ud, bound, body);
+                          }}});
+  ref::FighterSetup setup;
+  setup.actor_key = "hero/p";
+  setup.figure_set = "probe_fig";
+  probe.host().add_fighter(setup);
+  probe.at(899);  // "attack" plays 900 ms
+  EXPECT_TRUE(probe.host().present(bound));
+  EXPECT_FALSE(probe.host().shown(body));
+  probe.at(900);
+  EXPECT_FALSE(probe.host().present(bound));
+  EXPECT_TRUE(probe.host().shown(body));
+  probe.at(10000);  // long after its two plays
+  EXPECT_TRUE(probe.host().shown(stays));
+  EXPECT_EQ(probe.host().info(stays).removed_at, -1);
+}
+
 // ---------------------------------------------------------------------------
 // Clones and find_child
 

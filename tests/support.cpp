@@ -18,6 +18,7 @@ World::World(WorldOptions o) {
   config.screen_h = o.screen_h;
   config.seed = o.seed;
   config.scripted_random = o.random;
+  config.wall_clock = o.wall_clock;
   host_ = std::make_unique<ref::RefHost>(builtin_scripts(), std::move(catalogue), config);
   if (!o.fighters) return;
   ref::FighterSetup caster;

@@ -30,6 +30,7 @@ struct WorldOptions {
   double screen_h = 480;
   std::uint64_t seed = 7;
   std::vector<double> random{};  // scripted answers to the random draws
+  std::int64_t wall_clock = 0;   // the wall clock in whole seconds
   nlohmann::json catalogue{};   // catalogue overrides
   bool fighters = true;        // false: no fighters at all
 };

@@ -33,7 +33,7 @@ struct Content {
   Time play_ms = 0;
   int plays = -1;       // plays of an animation; -1 without end
   bool timed = false;   // an animation, played `plays` times
-  bool leaves = false;  // leaves the scene when its plays are done (not so for a clone)
+  bool leaves = false;  // leaves the scene when its plays are done (not so for a clone or a figure animation)
   int figure_of = -1;   // a default figure, drawn mirrored when its fighter faces -x
   std::vector<double> extras;
 };
@@ -93,6 +93,9 @@ class Scene final : public ParamSink {
   // children to the copies of their parents; returns the copy's index.
   std::uint32_t clone(std::uint32_t source, InstanceId creator);
   void store(std::uint32_t index, Param p, double value);
+  // When the animation has played, show `body` again and take the animation
+  // away (a figure animation too).
+  void bind_finish(std::uint32_t index, ObjId body);
   // What the track runner drives: live objects' parameters.
   bool alive(ObjId obj) const override { return is_live(obj); }
   void write(ObjId obj, Param p, double value) override { store(obj.index, p, value); }

@@ -1,0 +1,48 @@
+// Teleport: the caster vanishes in an animation, its hero root stays hidden
+// from 50 to 3000, it reappears ahead of the launch point in a second
+// animation and lands with a short squash of its figure.
+#include "blocks/messages.h"
+#include "blocks/track.h"
+#include "scripts/skill/skill.h"
+
+namespace bfx {
+namespace {
+
+// ("scaley", "posy"): the figure squashed and 25 px lower at 100.
+constexpr Key landing[] = {{0, 1, {1.0, 0}}, {100, 1, {0.9, 25}}, {200, 1, {1.0, 0}}};
+
+void obj_launch(UserData ud, double src_x, double src_y, double, double, double) {
+  const ObjId root = open_at(ud, src_x, src_y);
+  const ObjId hero = api_my_skill_launch_hero_root(ud);
+  const ObjId body = api_scene_obj_find_child(ud, hero, "body");
+  const int S = api_scene_hero_launch_get_bool_side(ud);
+
+  // On the skill root, so hiding the hero root does not hide it; it does not
+  // follow the side.
+  const ObjId vanish = api_scene_obj_create(ud, kind::animation);
+  api_scene_animation_init(ud, vanish, "skill_11_1", 1, 1);
+  set_params(ud, vanish,
+             {{"posx", 20}, {"posy", 90}, {"gravityx", 0}, {"gravityy", 0}, {"centerx", 0}, {"centery", 0},
+              {"scalex", 2}, {"scaley", 2}, {"life", -1}});
+  api_obj_addto_obj(ud, 0, vanish, root, 0);
+  bind_track(ud, 50, hero, {"visible"}, {{0, 1, {0}}});
+
+  const ObjId stage = api_mgr_root(ud);
+  const ObjId reappear = api_scene_obj_create(ud, kind::animation);
+  api_scene_animation_init(ud, reappear, "skill_11_2", 1, 1);
+  set_params(ud, reappear,
+             {{"posx", S == 1 ? src_x - 20 : src_x + 20}, {"posy", src_y + 120}, {"gravityx", 0}, {"gravityy", 0},
+              {"centerx", 0}, {"centery", 0}, {"scalex", 2}, {"scaley", 2}, {"life", -1}});
+  api_obj_addto_obj(ud, 2950, reappear, stage, 0);
+  bind_track(ud, 3000, hero, {"visible"}, {{0, 1, {1}}});
+  bind_track(ud, 3000, body, {"scaley", "posy"}, landing);
+
+  api_post_msg(ud, 3000, msg::hit);
+  api_post_msg(ud, 4500, msg::end);
+}
+
+}  // namespace
+
+BFX_REGISTER_SKILL(skill_011, obj_launch);
+
+}  // namespace bfx
