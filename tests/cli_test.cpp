@@ -63,7 +63,7 @@ TEST(Cli, ErrorsGoToStderrWithExitCode1) {
       {{"run", "effect/test_burst", "--trace", "/nonexistent/trace.jsonl"}, "--trace: \"/nonexistent/trace.jsonl\" cannot be written"},
       {{"run", "effect/test_burst", "--wind-up"}, "--wind-up: \"effect/test_burst\" is no skill script"},
       {{"run", "skill/test_beam", "--catalogue", temp_file("bad_catalogue.json", R"({"images": []})")},
-       "bfx_cli_test_bad_catalogue.json: catalogue: \"images\" must be an object"},
+       "bfx_cli_test_bad_catalogue.json: images: must be an object, not []"},
   };
   for (const Case& c : cases) {
     const Result r = cli(c.args);
