@@ -298,17 +298,29 @@ TEST(ScenarioParse, ARefusedCatalogueOverrideChangesNothing) {
 }
 
 TEST(ScenarioParse, ALargeObjectParsesInLessThanQuadraticTime) {
-  // 200,000 skills: a reader that searches its keys on each insert takes
-  // tens of seconds here.
-  std::string doc = R"({"call": {"callback": "obj_idle"}, "skills": {)";
-  for (int i = 0; i < 200000; ++i) doc += fmt::format("{}\"{}\": {{\"launch_action\": {}}}", i == 0 ? "" : ",", i, i % 7);
-  doc += "}}";
-  const auto start = std::chrono::steady_clock::now();
-  const Scenario s = parse(doc);
-  const auto took = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(s.fighters[0].setup.skills.size(), 200000u);
-  EXPECT_EQ(s.fighters[1].setup.skills.at(199999).launch_action, 199999 % 7);
-  EXPECT_LT(took, std::chrono::seconds(10));
+  // Sixteen times the skills take about sixteen times as long; a reader
+  // that searched its keys on each insert would take over a hundred times
+  // as long (200,000 skills took it 42 s).
+  const auto document = [](int skills) {
+    std::string doc = R"({"call": {"callback": "obj_idle"}, "skills": {)";
+    for (int i = 0; i < skills; ++i) doc += fmt::format("{}\"{}\": {{\"launch_action\": {}}}", i == 0 ? "" : ",", i, i % 7);
+    return doc + "}}";
+  };
+  const auto seconds_to_parse = [](const std::string& doc, std::size_t skills) {
+    double best = 1e9;
+    for (int run = 0; run < 2; ++run) {
+      const auto start = std::chrono::steady_clock::now();
+      const Scenario s = parse(doc);
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      EXPECT_EQ(s.fighters[1].setup.skills.size(), skills);
+    }
+    return best;
+  };
+  const double small = seconds_to_parse(document(2500), 2500);
+  const std::string big_doc = document(40000);
+  const double big = seconds_to_parse(big_doc, 40000);
+  EXPECT_EQ(parse(big_doc).fighters[0].setup.skills.at(39999).launch_action, 39999 % 7);
+  EXPECT_LT(big, 48 * small) << "2,500 skills: " << small << " s, 40,000 skills: " << big << " s";
 }
 
 // The timed callbacks one instance was called with: "callback@called-end".
