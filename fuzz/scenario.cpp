@@ -21,8 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const ref::ScenarioError&) {
     return 0;
   }
-  // Keep a run short whatever the document asks for.
-  scenario.plan.limit = std::min<ref::Time>(scenario.plan.limit, 60000);
+  // Keep a run short whatever the document asks for; the host-call target
+  // covers the trace.
+  scenario.plan.limit = std::min<ref::Time>(scenario.plan.limit, 30000);
+  scenario.config.trace = false;
   auto battle = ref::make_battle(scenario, builtin_scripts());
   fuzz::Invariants inv(battle->host());
   inv.check();
