@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 
+#include "blocks/side.h"
 #include "blocks/track.h"
 
 namespace bfx {
@@ -30,7 +31,7 @@ struct BeamHead {
   HeadForm form = HeadForm::caster_edge;
   double x = 0;
   double y = 0;
-  int S = 0;
+  Side side{};  // S mirrors the head and picks its edge
   bool sizes_first = false;
 };
 ObjId beam_head(UserData ud, const BeamHead& h);
@@ -41,7 +42,7 @@ struct BeamBody {
   std::string_view image{};
   double x = 0;
   double y = 0;
-  int S = 0;
+  Side side{};  // S mirrors the body
 };
 ObjId beam_body(UserData ud, const BeamBody& b);
 
@@ -70,8 +71,7 @@ struct BeamParts {
 // pulse, centring, visibility) attached at once on layer 2; jitter.
 struct CasterBeam {
   ObjId root{};
-  int S = 0;
-  int D = 1;
+  Side side{};
   int T0 = 0;
   std::string_view head_first{};
   std::string_view head_second{};
@@ -95,8 +95,7 @@ BeamParts caster_beam(UserData ud, const CasterBeam& b);
 // 0, length, jitter and end pulse tracks at `attach`.
 struct StageBeam {
   ObjId root{};
-  int S = 0;
-  int D = 1;
+  Side side{};
   double src_x = 0;
   double src_y = 0;
   std::string_view head_first{};
@@ -117,7 +116,7 @@ BeamParts stage_beam(UserData ud, const StageBeam& b);
 struct PushBack {
   ObjId target_root{};
   double dst_x = 0;
-  int D = 1;
+  Side side{};  // offsets are turned by D
   int bind = 0;
   std::span<const Key> offsets{};  // (time, mode, {offset along D})
 };
@@ -136,7 +135,7 @@ struct ChargeRings {
   double src_y = 0;
   double dst_x = 0;
   double dst_y = 0;
-  int S = 0;
+  Side side{};  // S is the posts' mirror flag
   std::span<const RingPost> posts{};
 };
 void charge_rings(UserData ud, const ChargeRings& r);

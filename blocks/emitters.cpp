@@ -14,17 +14,17 @@ ObjId timed_emitter(UserData ud, const TimedEmitter& e) {
 }
 
 void muzzle_emitters(UserData ud, const Muzzle& m) {
-  const double side_x = m.S == 1 ? m.src_x - 10 : m.src_x + 10;
+  const double side_x = m.side.S == 1 ? m.src_x - 10 : m.src_x + 10;
   auto emit = [&](std::string_view file, double x, int bind, int length) {
     if (file.empty()) return;
     timed_emitter(ud, {.parent = m.stage, .file = file, .x = x, .y = m.src_y, .attach = m.attach, .layer = 4,
                        .bind = bind, .length = length});
   };
-  emit(m.S == 1 ? m.files.forward_right : m.files.forward, side_x, m.bind, m.forward_length);
-  emit(m.S == 1 ? m.files.vertical_right : m.files.vertical, side_x, m.bind, m.vertical_length);
+  emit(m.side.S == 1 ? m.files.forward_right : m.files.forward, side_x, m.bind, m.forward_length);
+  emit(m.side.S == 1 ? m.files.vertical_right : m.files.vertical, side_x, m.bind, m.vertical_length);
   emit(m.files.ring, m.src_x, m.bind, m.ring_length);
   emit(m.files.ring2, m.src_x, m.bind, m.ring2_length);
-  emit(m.files.all_round, m.src_x + 10.0 * m.D, m.all_round_bind, m.all_round_length);
+  emit(m.files.all_round, m.src_x + 10.0 * m.side.D, m.all_round_bind, m.all_round_length);
 }
 
 void hurt_emitters(UserData ud, const HurtEmitters& h) {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "blocks/side.h"
 #include "host/api.h"
 
 namespace bfx {
@@ -95,8 +96,7 @@ struct Muzzle {
   MuzzleFamily files{};
   double src_x = 0;
   double src_y = 0;
-  int S = 0;
-  int D = 1;
+  Side side{};
   int attach = 0;
   int bind = 0;
   int forward_length = 0;

@@ -78,7 +78,7 @@ std::array<ObjId, 3> clone_trio(UserData ud, const CloneTrio& c) {
   for (std::size_t i = 0; i < clones.size(); ++i) {
     Keys keys(trio[i].offsets.begin(), trio[i].offsets.end());
     for (Key& k : keys) {
-      k.v[0] = c.bx + k.v[0] * c.D;
+      k.v[0] = c.bx + k.v[0] * c.side.D;
       k.v[1] = c.by + k.v[1];
     }
     const ObjId clone = api_scene_obj_clone(ud, c.figure);

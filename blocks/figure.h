@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 
+#include "blocks/side.h"
 #include "host/api.h"
 
 namespace bfx {
@@ -42,7 +43,7 @@ struct CloneTrio {
   ObjId parent{};
   double bx = 0;
   double by = 0;
-  int D = 1;  // signed side
+  Side side{};  // D turns the darts
   std::function<void(UserData, ObjId)> setup{};
 };
 std::array<ObjId, 3> clone_trio(UserData ud, const CloneTrio& c);

@@ -12,6 +12,10 @@ namespace bfx {
 
 enum class ScriptKind { actor, skill, effect };
 
+inline constexpr std::string_view script_kind_names[] = {"actor", "skill", "effect"};
+
+inline constexpr std::string_view name_of(ScriptKind k) { return script_kind_names[static_cast<int>(k)]; }
+
 struct ScriptEntry {
   ScriptKind kind = ScriptKind::effect;
   const ActorScript* actor = nullptr;

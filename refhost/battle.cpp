@@ -1,6 +1,7 @@
 #include "refhost/battle.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 #include <fmt/format.h>
@@ -44,6 +45,7 @@ const std::string& Battle::fighter_name(int index) const {
 std::vector<InstanceId> Battle::set_stage(const StageSetup& stage) {
   std::vector<std::string> keys = stage.keys;
   if (!stage.name.empty()) keys = stage_keys(registry_, stage.name);
+  host_->set_stage_params(stage.params);
   std::vector<InstanceId> out;
   for (const std::string& key : keys) out.push_back(host_->start_stage(key));
   return out;
@@ -60,9 +62,8 @@ InstanceId Battle::run_step(const BattleStep& step) {
   switch (step.kind) {
     case BattleStep::Kind::actor: {
       ActorCall call = step.call;
-      const bool skill_call =
-          call.name == "obj_skill" || call.name == "obj_new_skill" || call.name == "obj_hurt";
-      if (skill_call && call.args.empty()) {
+      const ActorCallbackInfo* cb = actor_callback(call.name);
+      if (cb != nullptr && cb->skill && call.args.empty()) {
         const Point at = call.name == "obj_hurt" ? h.hurt_point(who) : h.launch_point(who, 0, 0);
         call.args = {static_cast<double>(step.skillid), at.x, at.y, 1.0};
       }
@@ -101,8 +102,12 @@ InstanceId Battle::run_step(const BattleStep& step) {
       // obj_creat's time (a[3]) is the host's to give; it passes 0.
       return h.start_effect(step.key, a[0], a[1], a[2], a[4], a[5], a[6], a[7]);
     }
-    case BattleStep::Kind::stage:
-      return h.start_stage(step.key);
+    case BattleStep::Kind::stage: {
+      if (step.args.empty()) return h.start_stage(step.key);
+      std::array<double, 8> v{0, 0, 1, 0, 0, 1, 1, 1};
+      std::copy_n(step.args.begin(), std::min<std::size_t>(step.args.size(), v.size()), v.begin());
+      return h.start_stage(step.key, v);
+    }
   }
   return 0;
 }
@@ -136,9 +141,9 @@ void Battle::run_due() {
   while (next_ < plan_.steps.size() && due(plan_.steps[next_])) {
     StepRecord& r = records_[next_];
     r.at = host_->now();
-    r.trace_begin = host_->trace().size();
+    r.trace_begin = host_->records().size();
     r.inst = run_step(plan_.steps[next_]);
-    r.trace_end = host_->trace().size();
+    r.trace_end = host_->records().size();
     ++next_;
   }
 }

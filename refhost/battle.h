@@ -34,6 +34,7 @@ struct BattleFighter {
 struct StageSetup {
   std::string name;
   std::vector<std::string> keys;
+  ParamList params{};  // set on the stage root, in order, before the stage scripts start
 };
 
 // The stage scripts a stage name stands for, in the order they start: the
@@ -62,6 +63,7 @@ struct BattleStep {
   // point and hurt point the host derives on "skill", at scale 1.
   // effect: obj_creat's (posx, posy, scale, time, ismirror, r, g, b); none:
   // the target's hurt point, scale 1, unmirrored, uncoloured.
+  // stage: obj_creat's eight values as given; none: the host's own.
   std::vector<double> args;
   // When the step runs: at this time on the battle clock (never before the
   // step before it); otherwise, with `wait`, once nothing the battle waits for

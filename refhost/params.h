@@ -34,16 +34,30 @@ enum class Param : std::uint8_t {
 
 inline constexpr std::size_t param_count = 21;
 
+// Every parameter, in the order of the enum.
+inline constexpr std::array<Param, param_count> all_params{
+    Param::posx,   Param::posy,    Param::gravityx, Param::gravityy, Param::centerx, Param::centery, Param::scalex,
+    Param::scaley, Param::roll,    Param::mirror,   Param::abs,      Param::alpha,   Param::visible, Param::color_r,
+    Param::color_g, Param::color_b, Param::shoot,   Param::length,   Param::tex_trans, Param::life,  Param::layer};
+
 inline constexpr std::array<std::string_view, param_count> param_names{
     "posx",  "posy",    "gravityx", "gravityy", "centerx", "centery", "scalex",
     "scaley", "roll",   "mirror",   "abs",      "alpha",   "visible", "color_r",
     "color_g", "color_b", "shoot",  "length",   "tex_trans", "life",  "layer"};
 
+// One value per parameter, indexed by the parameter.
+struct ParamValues {
+  std::array<double, param_count> values{};
+
+  constexpr double& operator[](Param p) { return values[static_cast<std::size_t>(p)]; }
+  constexpr double operator[](Param p) const { return values[static_cast<std::size_t>(p)]; }
+  friend bool operator==(const ParamValues&, const ParamValues&) = default;
+};
+
 // Position (0, 0), scale 1, anchor and pivot (0, 0), roll 0, alpha 1,
 // visible 1, mirror 0, abs 0, colour (1, 1, 1), an emitter emits (shoot 1),
 // "length" 0, life without limit (-1), layer 0 until attached.
-inline constexpr std::array<double, param_count> param_defaults{
-    0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, -1, 0};
+inline constexpr ParamValues param_defaults{{0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, -1, 0}};
 
 inline constexpr std::string_view name_of(Param p) {
   return param_names[static_cast<std::size_t>(p)];
@@ -56,6 +70,5 @@ inline std::optional<Param> param_from_name(std::string_view name) {
   return std::nullopt;
 }
 
-using ParamValues = std::array<double, param_count>;
 
 }  // namespace bfx::ref

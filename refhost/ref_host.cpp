@@ -9,9 +9,6 @@
 
 namespace bfx::ref {
 
-using nlohmann::json;
-using nlohmann::ordered_json;
-
 namespace {
 
 // Host-made roots hang on the stage root: fighters on layer 2, skill and
@@ -23,63 +20,59 @@ constexpr int instance_root_layer = 3;
 constexpr std::size_t max_nesting = 32;
 
 bool finite(double v) { return std::isfinite(v); }
+bool whole_number(double v) { return std::floor(v) == v; }
 
 int signed_side(int side) { return side < 0 ? -1 : 1; }
 int bool_side(int side) { return side < 0 ? 1 : 0; }
 
-// A JSON list of the values given, in order.
-template <class... A>
-json arr(A&&... values) {
-  json out = json::array();
-  (out.push_back(json(std::forward<A>(values))), ...);
-  return out;
-}
+// A host call's argument as the trace keeps it.
+Arg to_arg(int v) { return v; }
+Arg to_arg(double v) { return v; }
+Arg to_arg(std::string_view v) { return std::string(v); }
+Arg to_arg(ObjId v) { return arg_of(v); }
+Arg to_arg(TrackId v) { return arg_of(v); }
+Arg to_arg(std::span<const std::string_view> v) { return std::vector<std::string>(v.begin(), v.end()); }
+Arg to_arg(std::span<const double> v) { return std::vector<double>(v.begin(), v.end()); }
+Arg to_arg(std::span<const MsgValue> v) { return std::vector<MsgValue>(v.begin(), v.end()); }
 
-bool whole_number(double v) { return std::floor(v) == v; }
-
-json values_json(std::span<const MsgValue> values) {
-  json out = json::array();
-  for (const MsgValue& v : values) {
-    if (v.is_number()) {
-      out.push_back(v.number());
-    } else {
-      out.push_back(v.text());
-    }
-  }
-  return out;
-}
-
-json names_json(std::span<const std::string_view> names) {
-  json out = json::array();
-  for (auto n : names) out.push_back(std::string(n));
-  return out;
-}
-
-json doubles_json(std::span<const double> values) {
-  json out = json::array();
-  for (double v : values) out.push_back(v);
-  return out;
-}
-
-const char* kind_name(int kind) {
-  static constexpr const char* names[] = {"root",         "image",     "imageex",  "changeimage",
-                                          "image_direct", "animation", "partical", "smart_obj"};
-  return names[kind];
-}
-
-const char* script_kind_name(ScriptKind k) {
-  switch (k) {
-    case ScriptKind::actor:
-      return "actor";
-    case ScriptKind::skill:
-      return "skill";
-    case ScriptKind::effect:
-      return "effect";
-  }
-  return "effect";
-}
+std::vector<Arg> reals(std::initializer_list<double> values) { return {values.begin(), values.end()}; }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// The scope of a host call
+
+template <class... A>
+RefHost::Scope::Scope(RefHost& host, Call call, const A&... args)
+    : host_(host), call_(call), outer_(host.call_) {
+  host_.call_ = &call_;
+  if (!host_.tracing()) return;
+  t_ = host_.now();
+  args_ = host_.log_.store(to_arg(args)...);
+  if (!info_of(call).answers) {
+    const Frame& f = host_.frame();
+    host_.note(rec::HostCall{f.inst, f.callback, call, args_, {}});
+    return;
+  }
+  at_ = host_.log_.size();
+  holds_ = host_.log_.held_from() == TraceLog::npos;
+  if (holds_) host_.log_.hold(at_);
+}
+
+template <class R>
+R RefHost::Scope::answer(R value) {
+  if (host_.tracing()) ret_ = host_.log_.store(to_arg(value));
+  return value;
+}
+
+RefHost::Scope::~Scope() {
+  host_.call_ = outer_;
+  if (!host_.tracing() || !info_of(call_).answers) return;
+  const Frame& f = host_.frame();
+  host_.log_.insert(at_, t_, rec::HostCall{f.inst, f.callback, call_, args_, ret_});
+  if (holds_) host_.log_.release();
+  host_.flush();
+}
 
 // ---------------------------------------------------------------------------
 // Construction, instances, callbacks
@@ -88,10 +81,13 @@ RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig confi
     : registry_(registry),
       catalogue_(std::move(catalogue)),
       config_(std::move(config)),
-      random_(config_.seed, config_.scripted_random) {
+      random_(config_.seed, config_.scripted_random),
+      scene_(clock_, catalogue_, config_.trace ? &log_ : nullptr),
+      runner_(tracks_, scene_),
+      router_(*this) {
   instances_.push_back(InstanceRecord{});  // instance 0: the host itself
-  const ObjId stage = new_object(Kind::root, 0);
-  Object& root = objects_[stage.index];
+  const ObjId stage = scene_.create(Kind::root, 0);
+  Object& root = scene_.at(stage.index);
   root.role = "stage";
   root.attached_at = 0;
 }
@@ -114,74 +110,60 @@ const InstanceRecord& RefHost::instance(InstanceId id) const {
 
 InstanceId RefHost::new_instance(InstanceRecord record) {
   record.id = static_cast<InstanceId>(instances_.size());
-  record.started_at = now_;
+  record.started_at = now();
   record.started_by = std::exchange(starting_msg_, 0);
   instances_.push_back(std::move(record));
-  const InstanceRecord& r = instances_.back();
-  if (config_.trace) {
-    ordered_json line{{"type", "script_start"},     {"t", now_},
-                      {"key", r.key},               {"inst", r.id},
-                      {"kind", r.stage ? "stage" : script_kind_name(r.kind)}, {"root", obj_ref(r.root)}};
-    if (r.started_by != 0) line["by_msg"] = r.started_by;
-    if (!r.args.empty()) line["args"] = r.args;
-    trace_line(std::move(line));
-  }
-  return r.id;
+  if (tracing()) note(rec::ScriptStart{instances_.back().id});
+  return instances_.back().id;
 }
 
 template <class F>
-void RefHost::invoke(InstanceId inst, std::string_view callback, const json& args, F&& body) {
-  if (config_.trace) {
-    trace_line(ordered_json{{"type", "callback"},
-                            {"t", now_},
-                            {"key", instances_[inst].key},
-                            {"inst", inst},
-                            {"cb", std::string(callback)},
-                            {"args", args}});
-  }
+void RefHost::invoke(InstanceId inst, std::string_view callback, std::vector<Arg> args, F&& body) {
+  if (tracing()) note(rec::Callback{inst, callback, log_.store_list(std::move(args))});
   if (frames_.size() >= max_nesting) {
-    diag(callback.data(), "scripts started within their own calls nest too deep; not called");
+    diag(callback, "scripts started within their own calls nest too deep; not called");
     return;
   }
   frames_.push_back(Frame{inst, callback});
+  const Call* outer = std::exchange(call_, nullptr);
   try {
     body(UserData{this, inst});
   } catch (const std::exception& e) {
-    diag(callback.data(), fmt::format("the callback threw: {}", e.what()));
+    diag(callback, fmt::format("the callback threw: {}", e.what()));
   } catch (...) {
-    diag(callback.data(), "the callback threw");
+    diag(callback, "the callback threw");
   }
+  call_ = outer;
   frames_.pop_back();
 }
 
-void RefHost::open_action(InstanceId inst, std::string_view callback) {
-  actions_.push_back(ActionRecord{inst, std::string(callback), now_, -1});
-}
-
-int RefHost::hero_of(InstanceId inst, const char* fn) {
+int RefHost::hero_of(InstanceId inst) {
   const InstanceRecord* r = record_of(inst);
   if (r != nullptr) {
     if (r->kind == ScriptKind::actor) return r->fighter;
     if (r->kind == ScriptKind::skill && r->caster >= 0) return r->caster;
   }
-  diag(fn, "this instance has no hero");
+  diag("this instance has no hero");
   return -1;
 }
+
+void RefHost::attach_host_root(ObjId root, int layer) { scene_.attach(root, stage_root(), layer, clock_.next_seq()); }
 
 int RefHost::add_fighter(const FighterSetup& setup) {
   const ScriptEntry* entry = registry_.find(setup.actor_key);
   const int index = static_cast<int>(fighters_.size());
   Fighter f;
   f.setup = setup;
-  f.root = new_object(Kind::root, 0);
-  Object& root = objects_[f.root.index];
+  f.root = scene_.create(Kind::root, 0);
+  Object& root = scene_.at(f.root.index);
   root.role = index == 0 ? "caster" : index == 1 ? "target" : fmt::format("fighter{}", index);
-  root.params[static_cast<std::size_t>(Param::posx)] = setup.x;
-  root.params[static_cast<std::size_t>(Param::posy)] = setup.y;
-  attach_now(f.root, stage_root(), actor_root_layer, ++seq_);
+  root.params[Param::posx] = setup.x;
+  root.params[Param::posy] = setup.y;
+  attach_host_root(f.root, actor_root_layer);
   fighters_.push_back(std::move(f));
   if (entry == nullptr || entry->kind != ScriptKind::actor) {
     diag("add_fighter", fmt::format("\"{}\" names no actor script", setup.actor_key));
+    flush();
     return index;
   }
   InstanceRecord r;
@@ -192,101 +174,87 @@ int RefHost::add_fighter(const FighterSetup& setup) {
   const InstanceId inst = new_instance(std::move(r));
   fighters_[static_cast<std::size_t>(index)].inst = inst;
   const ActorScript& script = *entry->actor;
-  if (script.obj_preload) invoke(inst, "obj_preload", json::array(), script.obj_preload);
-  if (script.obj_init) invoke(inst, "obj_init", json::array(), script.obj_init);
-  auto set_all = [&](ObjId target, const auto& params) {
-    for (const auto& [name, value] : params) {
-      const auto p = param_from_name(name);
-      if (!p || !finite(value) || !target) {
-        diag("add_fighter", fmt::format("cannot set \"{}\" = {}", name, value));
-        continue;
+  if (script.obj_preload) invoke(inst, "obj_preload", {}, script.obj_preload);
+  if (script.obj_init) invoke(inst, "obj_init", {}, script.obj_init);
+  const ObjId actor_root = fighters_[static_cast<std::size_t>(index)].root;
+  set_params(actor_root, setup.root_params, "add_fighter");
+  set_params(fighter_body(index), setup.body_params, "add_fighter");
+  for (const SetupObject& o : setup.objects) {
+    const ObjId obj = scene_.create(o.kind, 0);
+    const std::size_t n = o.content.size();
+    const bool fits = o.kind == Kind::changeimage ? n == 2 : o.kind == Kind::smart_obj ? n <= 1 : n == 1;
+    if (o.kind == Kind::root || !fits) {
+      diag("add_fighter", fmt::format("a \"{}\" object given {} content keys; left empty", name_of(o.kind), n));
+    } else {
+      for (std::string& text : scene_.load(obj.index, LoadRequest{o.content, {}, -1, setup.figure_set, index})) {
+        diag("add_fighter", std::move(text));
       }
-      store_param(target.index, *p, value);
     }
-  };
-  set_all(fighters_[static_cast<std::size_t>(index)].root, setup.root_params);
-  set_all(fighter_body(index), setup.body_params);
+    scene_.at(obj.index).name = o.name;
+    scene_.attach(obj, actor_root, o.layer, clock_.next_seq());
+  }
+  flush();
   return index;
+}
+
+void RefHost::set_params(ObjId target, const ParamList& params, const char* fn) {
+  for (const auto& [name, value] : params) {
+    const auto p = param_from_name(name);
+    if (!p || !finite(value) || !target) {
+      diag(fn, fmt::format("cannot set \"{}\" = {}", name, value));
+      continue;
+    }
+    scene_.store(target.index, *p, value);
+  }
+}
+
+void RefHost::set_stage_params(const ParamList& params) {
+  set_params(stage_root(), params, "set_stage_params");
+  flush();
 }
 
 bool RefHost::call_actor(int fighter, const ActorCall& call) {
   if (fighter < 0 || fighter >= fighter_count()) {
     diag("call_actor", fmt::format("no fighter {}", fighter));
-    return false;
-  }
-  if (fighters_[static_cast<std::size_t>(fighter)].inst == 0) {
-    diag("call_actor", fmt::format("fighter {} has no actor script (\"{}\"); {} not called", fighter,
-                                   fighters_[static_cast<std::size_t>(fighter)].setup.actor_key, call.name));
+    flush();
     return false;
   }
   Fighter& f = fighters_[static_cast<std::size_t>(fighter)];
-  const InstanceId inst = f.inst;
-  const ActorScript& s = *registry_.find(f.setup.actor_key)->actor;
-  const std::vector<double>& a = call.args;
-  auto arg = [&](std::size_t i) { return i < a.size() ? a[i] : 0.0; };
-  auto as_int = [&](std::size_t i) { return static_cast<int>(std::lround(arg(i))); };
-  json args = a;
-  const std::string& n = call.name;
-  auto run = [&](auto fn, auto&& body, bool timed) {
-    if (fn == nullptr) return;  // a callback the script leaves out does nothing
-    if (timed) open_action(inst, n);
-    invoke(inst, n, args, body);
-  };
-  if (n == "obj_preload") {
-    run(s.obj_preload, s.obj_preload, false);
-  } else if (n == "obj_init") {
-    run(s.obj_init, s.obj_init, false);
-  } else if (n == "obj_idle") {
-    run(s.obj_idle, s.obj_idle, false);
-  } else if (n == "obj_dodge") {
-    run(s.obj_dodge, s.obj_dodge, false);
-  } else if (n == "obj_enter") {
-    run(s.obj_enter, [&](UserData ud) { s.obj_enter(ud, arg(0), arg(1), arg(2), arg(3), arg(4), arg(5)); }, true);
-  } else if (n == "obj_move") {
-    run(s.obj_move, [&](UserData ud) { s.obj_move(ud, arg(0), arg(1), arg(2), arg(3), arg(4), arg(5)); }, true);
-  } else if (n == "obj_aoe_out") {
-    run(s.obj_aoe_out, [&](UserData ud) { s.obj_aoe_out(ud, arg(0), arg(1), arg(2)); }, true);
-  } else if (n == "obj_dead") {
-    run(s.obj_dead, [&](UserData ud) { s.obj_dead(ud, arg(0), arg(1), arg(2)); }, true);
-  } else if (n == "obj_attack") {
-    run(s.obj_attack, [&](UserData ud) { s.obj_attack(ud, arg(0), arg(1), arg(2), arg(3), arg(4)); }, true);
-  } else if (n == "obj_attack_win") {
-    run(s.obj_attack_win, [&](UserData ud) {
-      s.obj_attack_win(ud, arg(0), arg(1), arg(2), arg(3), arg(4), arg(5), arg(6));
-    }, true);
-  } else if (n == "obj_attack_lost") {
-    run(s.obj_attack_lost, [&](UserData ud) {
-      s.obj_attack_lost(ud, arg(0), arg(1), arg(2), arg(3), arg(4), arg(5), arg(6));
-    }, true);
-  } else if (n == "obj_attack_lost_to_near") {
-    run(s.obj_attack_lost_to_near, [&](UserData ud) {
-      s.obj_attack_lost_to_near(ud, arg(0), arg(1), arg(2), arg(3), arg(4));
-    }, true);
-  } else if (n == "obj_skill") {
-    f.current_skill = as_int(0);
-    run(s.obj_skill, [&](UserData ud) { s.obj_skill(ud, as_int(0), arg(1), arg(2), arg(3)); }, true);
-  } else if (n == "obj_new_skill") {
-    f.current_skill = as_int(0);
-    args = json::array({call.text});
-    for (double v : a) args.push_back(v);
-    run(s.obj_new_skill, [&](UserData ud) {
-      s.obj_new_skill(ud, call.text, as_int(0), arg(1), arg(2), arg(3));
-    }, true);
-  } else if (n == "obj_hurt") {
-    run(s.obj_hurt, [&](UserData ud) { s.obj_hurt(ud, as_int(0), arg(1), arg(2), arg(3)); }, true);
-  } else {
-    diag("call_actor", fmt::format("\"{}\" is no actor callback", n));
+  if (f.inst == 0) {
+    diag("call_actor",
+         fmt::format("fighter {} has no actor script (\"{}\"); {} not called", fighter, f.setup.actor_key, call.name));
+    flush();
     return false;
   }
+  const ActorCallbackInfo* cb = actor_callback(call.name);
+  if (cb == nullptr) {
+    diag("call_actor", fmt::format("\"{}\" is no actor callback", call.name));
+    flush();
+    return false;
+  }
+  const InstanceId inst = f.inst;
+  const ActorScript& s = *registry_.find(f.setup.actor_key)->actor;
+  ActorArgs a;
+  std::copy_n(call.args.begin(), std::min(call.args.size(), a.v.size()), a.v.begin());
+  a.text = call.text;
+  if (call.name == "obj_skill" || call.name == "obj_new_skill") f.current_skill = a.whole(0);
+  if (cb->present(s)) {  // a callback the script leaves out does nothing
+    std::vector<Arg> args;
+    if (call.name == "obj_new_skill") args.emplace_back(call.text);
+    for (double v : call.args) args.emplace_back(v);
+    if (cb->timed) router_.open_action(inst, cb->name, now());
+    invoke(inst, cb->name, std::move(args), [&](UserData ud) { cb->call(s, ud, a); });
+  }
+  flush();
   return true;
 }
 
-InstanceId RefHost::start_skill(std::string_view key, int caster, int target, int skillid,
-                                double src_x, double src_y, double dst_x, double dst_y,
-                                double scale) {
+InstanceId RefHost::start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
+                                double src_y, double dst_x, double dst_y, double scale) {
   const ScriptEntry* entry = registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::skill) {
     diag("start_skill", fmt::format("\"{}\" names no skill script; nothing starts", key));
+    flush();
     return 0;
   }
   auto fighter_or_none = [&](int f, const char* role) {
@@ -299,229 +267,94 @@ InstanceId RefHost::start_skill(std::string_view key, int caster, int target, in
   InstanceRecord r;
   r.key = std::string(key);
   r.kind = ScriptKind::skill;
-  r.root = new_object(Kind::root, 0);
-  objects_[r.root.index].role = "skill";
-  attach_now(r.root, stage_root(), instance_root_layer, ++seq_);
+  r.root = scene_.create(Kind::root, 0);
+  scene_.at(r.root.index).role = "skill";
+  attach_host_root(r.root, instance_root_layer);
   r.caster = caster;
   r.target = target;
   r.skillid = skillid;
   r.args = {src_x, src_y, dst_x, dst_y, scale};
   const InstanceId inst = new_instance(std::move(r));
   const SkillScript& s = *entry->skill;
-  open_action(inst, "obj_launch");
-  if (s.obj_preload) invoke(inst, "obj_preload", json::array(), s.obj_preload);
-  if (s.obj_init) invoke(inst, "obj_init", json::array(), s.obj_init);
+  router_.open_action(inst, "obj_launch", now());
+  if (s.obj_preload) invoke(inst, "obj_preload", {}, s.obj_preload);
+  if (s.obj_init) invoke(inst, "obj_init", {}, s.obj_init);
   if (s.obj_launch) {
-    invoke(inst, "obj_launch", arr(src_x, src_y, dst_x, dst_y, scale),
+    invoke(inst, "obj_launch", reals({src_x, src_y, dst_x, dst_y, scale}),
            [&](UserData ud) { s.obj_launch(ud, src_x, src_y, dst_x, dst_y, scale); });
   }
+  flush();
   return inst;
 }
 
-InstanceId RefHost::start_effect(std::string_view raw_key, double x, double y, double scale,
-                                 double mirror, double r, double g, double b) {
+InstanceId RefHost::start_effect(std::string_view raw_key, double x, double y, double scale, double mirror,
+                                 double r, double g, double b) {
   const std::string key = Registry::normalise(raw_key);
   const ScriptEntry* entry = registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::effect) {
     diag("start_effect", fmt::format("\"{}\" names no effect script; nothing starts", raw_key));
+    flush();
     return 0;
   }
   InstanceRecord rec;
   rec.key = key;
   rec.kind = ScriptKind::effect;
-  rec.root = new_object(Kind::root, 0);
-  objects_[rec.root.index].role = "effect";
-  attach_now(rec.root, stage_root(), instance_root_layer, ++seq_);
+  rec.root = scene_.create(Kind::root, 0);
+  scene_.at(rec.root.index).role = "effect";
+  attach_host_root(rec.root, instance_root_layer);
   const double time = 0;  // the host passes 0 for the effect's time; no script reads it
   rec.args = {x, y, scale, time, mirror, r, g, b};
   const InstanceId inst = new_instance(std::move(rec));
   const EffectScript& s = *entry->effect;
-  if (s.obj_preload) invoke(inst, "obj_preload", json::array(), s.obj_preload);
-  if (s.obj_init) invoke(inst, "obj_init", json::array(), s.obj_init);
+  if (s.obj_preload) invoke(inst, "obj_preload", {}, s.obj_preload);
+  if (s.obj_init) invoke(inst, "obj_init", {}, s.obj_init);
   if (s.obj_creat) {
-    invoke(inst, "obj_creat", arr(x, y, scale, time, mirror, r, g, b),
+    invoke(inst, "obj_creat", reals({x, y, scale, time, mirror, r, g, b}),
            [&](UserData ud) { s.obj_creat(ud, x, y, scale, time, mirror, r, g, b); });
   }
+  flush();
   return inst;
 }
 
-InstanceId RefHost::start_stage(std::string_view key) {
+InstanceId RefHost::start_stage(std::string_view key) { return stage_script(key, std::nullopt); }
+
+InstanceId RefHost::start_stage(std::string_view key, const std::array<double, 8>& values) {
+  return stage_script(key, values);
+}
+
+InstanceId RefHost::stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given) {
+  // The host's own values, written as the whole numbers they are.
+  static constexpr std::array<double, 8> own{0, 0, 1, 0, 0, 1, 1, 1};
+  const std::array<double, 8>& v = given ? *given : own;
   const ScriptEntry* entry = registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::effect) {
     diag("start_stage", fmt::format("\"{}\" names no stage script; nothing starts", key));
+    flush();
     return 0;
   }
   InstanceRecord rec;
   rec.key = std::string(key);
   rec.kind = ScriptKind::effect;
   rec.stage = true;
-  rec.args = {0, 0, 1, 0, 0, 1, 1, 1};
+  rec.args.assign(v.begin(), v.end());
   const InstanceId inst = new_instance(std::move(rec));
   const EffectScript& s = *entry->effect;
-  if (s.obj_preload) invoke(inst, "obj_preload", json::array(), s.obj_preload);
-  if (s.obj_init) invoke(inst, "obj_init", json::array(), s.obj_init);
+  if (s.obj_preload) invoke(inst, "obj_preload", {}, s.obj_preload);
+  if (s.obj_init) invoke(inst, "obj_init", {}, s.obj_init);
   if (s.obj_creat) {
-    invoke(inst, "obj_creat", arr(0, 0, 1, 0, 0, 1, 1, 1),
-           [&](UserData ud) { s.obj_creat(ud, 0, 0, 1, 0, 0, 1, 1, 1); });
+    std::vector<Arg> args;
+    for (double x : v) args.push_back(given ? Arg(x) : Arg(static_cast<int>(x)));
+    invoke(inst, "obj_creat", std::move(args),
+           [&](UserData ud) { s.obj_creat(ud, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); });
   }
+  flush();
   return inst;
 }
 
 // ---------------------------------------------------------------------------
-// Objects
+// What the host observes of fighters and the clock
 
-ObjId RefHost::new_object(Kind kind, InstanceId creator) {
-  Object obj;
-  obj.kind = kind;
-  obj.created_at = now_;
-  obj.creator = creator;
-  objects_.push_back(std::move(obj));
-  return ObjId{static_cast<std::uint32_t>(objects_.size() - 1), 1};
-}
-
-ObjId RefHost::handle(std::uint32_t index) const {
-  return ObjId{index, objects_[index].generation};
-}
-
-RefHost::Object* RefHost::live(ObjId id, const char* fn) {
-  if (!id) {
-    diag(fn, "no object (a null handle)");
-    return nullptr;
-  }
-  if (id.index >= objects_.size()) {
-    diag(fn, fmt::format("unknown object handle {}", id.index));
-    return nullptr;
-  }
-  Object& obj = objects_[id.index];
-  if (obj.generation != id.generation) {
-    diag(fn, fmt::format("stale object handle obj{} (the object has left the scene)", id.index));
-    return nullptr;
-  }
-  return &obj;
-}
-
-const RefHost::Object* RefHost::any(ObjId id) const {
-  if (!id || id.index >= objects_.size()) return nullptr;
-  return &objects_[id.index];
-}
-
-void RefHost::store_param(std::uint32_t index, Param p, double value) {
-  Object& obj = objects_[index];
-  double& slot = obj.params[static_cast<std::size_t>(p)];
-  if (slot == value) return;
-  slot = value;
-  if (p == Param::life) update_deadline(index);
-}
-
-void RefHost::update_deadline(std::uint32_t index) {
-  Object& obj = objects_[index];
-  if (obj.attached_at < 0 || obj.removed_at >= 0) return;
-  Time deadline = never;
-  const double life = obj.params[static_cast<std::size_t>(Param::life)];
-  if (life >= 0) deadline = obj.attached_at + static_cast<Time>(std::ceil(life));
-  if (obj.content.leaves && obj.content.plays >= 0) {
-    deadline = std::min(deadline, obj.attached_at + obj.content.plays * obj.content.play_ms);
-  }
-  if (deadline != never) deadline = std::max(deadline, now_);
-  if (deadline == obj.deadline) return;
-  obj.deadline = deadline;
-  if (deadline != never) {
-    Event ev;
-    ev.t = deadline;
-    ev.kind = EventKind::remove;
-    ev.a = handle(index);
-    schedule(ev);
-  }
-}
-
-void RefHost::attach_now(ObjId child, ObjId parent, int layer, std::uint64_t seq) {
-  Object& c = objects_[child.index];
-  c.parent = parent.index;
-  objects_[parent.index].children.push_back(child.index);
-  c.attached_at = now_;
-  c.attach_seq = seq;
-  c.params[static_cast<std::size_t>(Param::layer)] = layer;
-  if (config_.trace) {
-    trace_line(ordered_json{{"type", "attach"},
-                            {"t", now_},
-                            {"obj", fmt::format("obj{}", child.index)},
-                            {"parent", fmt::format("obj{}", parent.index)},
-                            {"layer", layer}});
-  }
-  update_deadline(child.index);
-}
-
-void RefHost::remove(std::uint32_t index, std::string_view why) {
-  Object& obj = objects_[index];
-  if (obj.removed_at >= 0) return;
-  obj.removed_at = now_;
-  obj.removed_why = std::string(why);
-  ++obj.generation;
-  if (config_.trace) {
-    trace_line(ordered_json{{"type", "remove"}, {"t", now_}, {"obj", fmt::format("obj{}", index)},
-                            {"why", obj.removed_why}});
-  }
-  const std::vector<std::uint32_t> kids = obj.children;
-  for (std::uint32_t k : kids) remove(k, "parent");
-  // A finished animation with a finish binding shows its body again.
-  Object& o = objects_[index];
-  if (why == "plays" && o.finish_show) {
-    const ObjId body = o.finish_show;
-    if (body.index < objects_.size() && objects_[body.index].generation == body.generation) {
-      store_param(body.index, Param::visible, 1);
-      if (config_.trace) {
-        trace_line(ordered_json{{"type", "finish"},
-                                {"t", now_},
-                                {"obj", fmt::format("obj{}", index)},
-                                {"show", fmt::format("obj{}", body.index)}});
-      }
-    }
-  }
-}
-
-bool RefHost::load_check(Object& obj, Kind expected, const char* fn) {
-  if (obj.kind != expected) {
-    diag(fn, fmt::format("a loader for \"{}\" objects used on a \"{}\" object; ignored",
-                         kind_name(static_cast<int>(expected)), kind_name(static_cast<int>(obj.kind))));
-    return false;
-  }
-  if (obj.content.loaded || !obj.content.keys.empty()) {
-    diag(fn, "the object was loaded before; its content is replaced");
-  }
-  obj.content = Content{};
-  return true;
-}
-
-std::uint32_t RefHost::clone_tree(std::uint32_t source, bool top, InstanceId creator) {
-  const ObjId copy = new_object(objects_[source].kind, creator);
-  {
-    const Object& src = objects_[source];
-    Object& dst = objects_[copy.index];
-    dst.content = src.content;
-    // Like its tracks, an animation's departure after its plays is not
-    // copied: a clone stays until its own life or its parent's ends.
-    dst.content.leaves = false;
-    dst.params = src.params;
-    dst.blend_src = src.blend_src;
-    dst.blend_dst = src.blend_dst;
-    if (!top) dst.name = src.name;
-  }
-  const std::vector<std::uint32_t> kids = objects_[source].children;
-  for (std::uint32_t k : kids) {
-    if (objects_[k].removed_at >= 0) continue;
-    const std::uint32_t kc = clone_tree(k, false, creator);
-    const int layer = static_cast<int>(objects_[k].params[static_cast<std::size_t>(Param::layer)]);
-    const double kept_layer = objects_[k].params[static_cast<std::size_t>(Param::layer)];
-    attach_now(handle(kc), copy, layer, ++seq_);
-    objects_[kc].params[static_cast<std::size_t>(Param::layer)] = kept_layer;
-  }
-  return copy.index;
-}
-
-// ---------------------------------------------------------------------------
-// Roots, sides, hero data
-
-ObjId RefHost::stage_root() const { return ObjId{0, objects_[0].generation}; }
+ObjId RefHost::stage_root() const { return scene_.handle(0); }
 
 ObjId RefHost::fighter_root(int fighter) const {
   if (fighter < 0 || fighter >= fighter_count()) return {};
@@ -530,16 +363,16 @@ ObjId RefHost::fighter_root(int fighter) const {
 
 ObjId RefHost::fighter_body(int fighter) const {
   const ObjId root = fighter_root(fighter);
-  if (!root) return {};
-  for (std::uint32_t k : objects_[root.index].children) {
-    if (objects_[k].removed_at < 0 && objects_[k].name == "body") return handle(k);
-  }
-  return {};
+  return root ? scene_.find_child(root.index, "body") : ObjId{};
 }
 
 InstanceId RefHost::fighter_instance(int fighter) const {
   if (fighter < 0 || fighter >= fighter_count()) return 0;
   return fighters_[static_cast<std::size_t>(fighter)].inst;
+}
+
+const FighterSetup& RefHost::fighter_setup(int fighter) const {
+  return fighters_.at(static_cast<std::size_t>(fighter)).setup;
 }
 
 Point RefHost::launch_point(int fighter, double offset_x, double offset_y) const {
@@ -555,500 +388,325 @@ Point RefHost::hurt_point(int fighter) const {
   return {param(root, "posx"), param(root, "posy") - height(fighter_body(fighter)) / 2};
 }
 
-Time RefHost::next_event() const { return queue_.empty() ? -1 : queue_.top().t; }
+Time RefHost::next_event() const { return clock_.next(); }
 
-const FighterSetup& RefHost::fighter_setup(int fighter) const {
-  return fighters_.at(static_cast<std::size_t>(fighter)).setup;
+// ---------------------------------------------------------------------------
+// Roots, sides, hero data
+
+ObjId RefHost::root_for(InstanceId inst, RootRole role) {
+  struct Rule {
+    ScriptKind kind;
+    const char* refusal;
+  };
+  static constexpr Rule rules[] = {
+      {ScriptKind::actor, "only an actor instance has an actor root"},
+      {ScriptKind::skill, "only a skill instance has a skill root"},
+      {ScriptKind::effect, "only an effect instance has an effect root"},
+      {ScriptKind::skill, "only a skill instance has hero roots"},
+      {ScriptKind::skill, "only a skill instance has hero roots"},
+  };
+  const Rule& rule = rules[static_cast<std::size_t>(role)];
+  const InstanceRecord* r = record_of(inst);
+  if (refused(r == nullptr || r->kind != rule.kind || (role == RootRole::effect && r->stage), rule.refusal)) return {};
+  switch (role) {
+    case RootRole::launch_hero:
+      return fighter_root(r->caster);
+    case RootRole::positive_hero:
+      return fighter_root(r->target);
+    default:
+      return r->root;
+  }
 }
 
 ObjId RefHost::my_root(InstanceId inst) {
-  hold_records();
-  const InstanceRecord* r = record_of(inst);
-  ObjId out;
-  if (r != nullptr && r->kind == ScriptKind::actor) {
-    out = r->root;
-  } else {
-    diag("api_my_root", "only an actor instance has an actor root");
-  }
-  if (config_.trace) trace_call("api_my_root", json::array(), obj_ref(out));
-  return out;
+  Scope s(*this, Call::my_root);
+  return s.answer(root_for(inst, RootRole::actor));
 }
 
 ObjId RefHost::my_skill_root(InstanceId inst) {
-  hold_records();
-  const InstanceRecord* r = record_of(inst);
-  ObjId out;
-  if (r != nullptr && r->kind == ScriptKind::skill) {
-    out = r->root;
-  } else {
-    diag("api_my_skill_root", "only a skill instance has a skill root");
-  }
-  if (config_.trace) trace_call("api_my_skill_root", json::array(), obj_ref(out));
-  return out;
+  Scope s(*this, Call::my_skill_root);
+  return s.answer(root_for(inst, RootRole::skill));
 }
 
 ObjId RefHost::my_effect_root(InstanceId inst) {
-  hold_records();
-  const InstanceRecord* r = record_of(inst);
-  ObjId out;
-  if (r != nullptr && r->kind == ScriptKind::effect && !r->stage) {
-    out = r->root;
-  } else {
-    diag("api_my_effect_root", "only an effect instance has an effect root");
-  }
-  if (config_.trace) trace_call("api_my_effect_root", json::array(), obj_ref(out));
-  return out;
+  Scope s(*this, Call::my_effect_root);
+  return s.answer(root_for(inst, RootRole::effect));
 }
 
 ObjId RefHost::mgr_root(InstanceId) {
-  const ObjId out = stage_root();
-  if (config_.trace) trace_call("api_mgr_root", json::array(), obj_ref(out));
-  return out;
+  Scope s(*this, Call::mgr_root);
+  return s.answer(stage_root());
 }
 
 ObjId RefHost::my_skill_launch_hero_root(InstanceId inst) {
-  hold_records();
-  const InstanceRecord* r = record_of(inst);
-  ObjId out;
-  if (r != nullptr && r->kind == ScriptKind::skill) {
-    out = fighter_root(r->caster);
-  } else {
-    diag("api_my_skill_launch_hero_root", "only a skill instance has hero roots");
-  }
-  if (config_.trace) trace_call("api_my_skill_launch_hero_root", json::array(), obj_ref(out));
-  return out;
+  Scope s(*this, Call::my_skill_launch_hero_root);
+  return s.answer(root_for(inst, RootRole::launch_hero));
 }
 
 ObjId RefHost::my_skill_positive_hero_root(InstanceId inst) {
-  hold_records();
-  const InstanceRecord* r = record_of(inst);
-  ObjId out;
-  if (r != nullptr && r->kind == ScriptKind::skill) {
-    out = fighter_root(r->target);
-  } else {
-    diag("api_my_skill_positive_hero_root", "only a skill instance has hero roots");
-  }
-  if (config_.trace) trace_call("api_my_skill_positive_hero_root", json::array(), obj_ref(out));
-  return out;
+  Scope s(*this, Call::my_skill_positive_hero_root);
+  return s.answer(root_for(inst, RootRole::positive_hero));
 }
 
-int RefHost::side_query(InstanceId inst, const char* fn, bool as_bool) {
-  hold_records();
-  const int h = hero_of(inst, fn);
+int RefHost::side_query(InstanceId inst, Call call, bool as_bool) {
+  Scope s(*this, call);
+  const int h = hero_of(inst);
   const int side = h < 0 ? 1 : fighters_[static_cast<std::size_t>(h)].setup.side;
-  const int out = as_bool ? bool_side(side) : signed_side(side);
-  if (config_.trace) trace_call(fn, json::array(), out);
-  return out;
+  return s.answer(as_bool ? bool_side(side) : signed_side(side));
 }
 
 int RefHost::scene_hero_launch_get_side(InstanceId inst) {
-  return side_query(inst, "api_scene_hero_launch_get_side", false);
+  return side_query(inst, Call::scene_hero_launch_get_side, false);
 }
 
 int RefHost::scene_hero_launch_get_bool_side(InstanceId inst) {
-  return side_query(inst, "api_scene_hero_launch_get_bool_side", true);
+  return side_query(inst, Call::scene_hero_launch_get_bool_side, true);
 }
 
-int RefHost::hero_get_side(InstanceId inst) { return side_query(inst, "api_hero_get_side", false); }
+int RefHost::hero_get_side(InstanceId inst) { return side_query(inst, Call::hero_get_side, false); }
 
-int RefHost::hero_get_bool_side(InstanceId inst) { return side_query(inst, "api_hero_get_bool_side", true); }
+int RefHost::hero_get_bool_side(InstanceId inst) { return side_query(inst, Call::hero_get_bool_side, true); }
 
 // The figure of a fighter facing -x is drawn mirrored.
-int RefHost::scene_hero_get_mirror(InstanceId inst) {
-  return side_query(inst, "api_scene_hero_get_mirror", true);
-}
+int RefHost::scene_hero_get_mirror(InstanceId inst) { return side_query(inst, Call::scene_hero_get_mirror, true); }
 
-const SkillData* RefHost::skill_data(InstanceId inst, int skillid, const char* fn) {
-  const int h = hero_of(inst, fn);
+const SkillData* RefHost::skill_data(InstanceId inst, int skillid) {
+  const int h = hero_of(inst);
   if (h < 0) return nullptr;
   const auto& skills = fighters_[static_cast<std::size_t>(h)].setup.skills;
   const auto it = skills.find(skillid);
-  if (it == skills.end()) {
-    diag(fn, fmt::format("no skill data for skill {}", skillid));
-    return nullptr;
-  }
+  if (refused(it == skills.end(), fmt::format("no skill data for skill {}", skillid))) return nullptr;
   return &it->second;
 }
 
 double RefHost::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
-  hold_records();
-  double out = 0;
-  if (const SkillData* data = skill_data(inst, skillid, "api_scene_hero_get_attack")) {
-    if (axis != 0 && axis != 1) {
-      diag("api_scene_hero_get_attack", fmt::format("axis {} is neither 0 (x) nor 1 (y)", axis));
-    } else {
-      out = axis == 0 ? data->attack_x : data->attack_y;
-    }
+  Scope s(*this, Call::scene_hero_get_attack, skillid, axis);
+  const SkillData* data = skill_data(inst, skillid);
+  if (data == nullptr || refused(axis != 0 && axis != 1, fmt::format("axis {} is neither 0 (x) nor 1 (y)", axis))) {
+    return s.answer(0.0);
   }
-  if (config_.trace) trace_call("api_scene_hero_get_attack", arr(skillid, axis), out);
-  return out;
+  return s.answer(axis == 0 ? data->attack_x : data->attack_y);
 }
 
 int RefHost::get_skill_data_launch_action(InstanceId inst, int skillid) {
-  hold_records();
-  const SkillData* data = skill_data(inst, skillid, "api_get_skill_data_launch_action");
-  const int out = data != nullptr ? data->launch_action : 0;
-  if (config_.trace) trace_call("api_get_skill_data_launch_action", arr(skillid), out);
-  return out;
+  Scope s(*this, Call::get_skill_data_launch_action, skillid);
+  const SkillData* data = skill_data(inst, skillid);
+  return s.answer(data != nullptr ? data->launch_action : 0);
 }
 
 int RefHost::get_skill_data_bear_action(InstanceId inst, int skillid) {
-  hold_records();
-  const SkillData* data = skill_data(inst, skillid, "api_get_skill_data_bear_action");
-  const int out = data != nullptr ? data->bear_action : 0;
-  if (config_.trace) trace_call("api_get_skill_data_bear_action", arr(skillid), out);
-  return out;
+  Scope s(*this, Call::get_skill_data_bear_action, skillid);
+  const SkillData* data = skill_data(inst, skillid);
+  return s.answer(data != nullptr ? data->bear_action : 0);
 }
 
 // ---------------------------------------------------------------------------
 // Creation and loaders
 
-ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
-  hold_records();
-  static constexpr std::pair<std::string_view, Kind> kinds[] = {
-      {"image", Kind::image},         {"imageex", Kind::imageex},
-      {"changeimage", Kind::changeimage}, {"image_direct", Kind::image_direct},
-      {"animation", Kind::animation}, {"partical", Kind::partical},
-      {"smart_obj", Kind::smart_obj}};
-  ObjId out;
-  for (const auto& [name, k] : kinds) {
-    if (name == kind) out = new_object(k, inst);
+Object* RefHost::live(ObjId id) {
+  Object* obj = scene_.live(id);
+  if (obj == nullptr) diag(scene_.refusal(id));
+  return obj;
+}
+
+bool RefHost::load_check(Object& obj, Kind expected) {
+  if (refused(obj.kind != expected, fmt::format("a loader for \"{}\" objects used on a \"{}\" object; ignored",
+                                                name_of(expected), name_of(obj.kind)))) {
+    return false;
   }
-  if (!out) diag("api_scene_obj_create", fmt::format("unknown object kind \"{}\"", kind));
-  if (config_.trace) trace_call("api_scene_obj_create", arr(std::string(kind)), obj_ref(out));
-  return out;
+  if (obj.content.loaded || !obj.content.keys.empty()) diag("the object was loaded before; its content is replaced");
+  obj.content = Content{};
+  return true;
+}
+
+void RefHost::load(ObjId id, LoadRequest request) {
+  for (std::string& text : scene_.load(id.index, request)) diag(std::move(text));
+}
+
+ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
+  Scope s(*this, Call::scene_obj_create, kind);
+  const auto k = obj_kind_from_name(kind);
+  if (refused(!k, fmt::format("unknown object kind \"{}\"", kind))) return s.answer(ObjId{});
+  return s.answer(scene_.create(*k, inst));
 }
 
 void RefHost::scene_image_init(InstanceId, ObjId id, std::string_view image, double extra) {
-  if (config_.trace) trace_call("api_scene_image_init", arr(obj_ref(id), std::string(image), extra));
-  Object* obj = live(id, "api_scene_image_init");
-  if (obj == nullptr || !load_check(*obj, Kind::image, "api_scene_image_init")) return;
-  obj->content.keys = {std::string(image)};
-  obj->content.extras = {extra};
-  if (const ImageInfo* info = catalogue_.image(image)) {
-    obj->content.loaded = true;
-    obj->content.w = info->w;
-    obj->content.h = info->h;
-  } else {
-    diag("api_scene_image_init", fmt::format("unknown image \"{}\"; nothing loaded", image));
-  }
+  Scope s(*this, Call::scene_image_init, id, image, extra);
+  Object* obj = live(id);
+  if (obj == nullptr || !load_check(*obj, Kind::image)) return;
+  load(id, {{std::string(image)}, {extra}});
 }
 
-void RefHost::scene_imageex_init(InstanceId, ObjId id, std::string_view image, double a, double b,
-                                 double c) {
-  if (config_.trace) trace_call("api_scene_imageex_init", arr(obj_ref(id), std::string(image), a, b, c));
-  Object* obj = live(id, "api_scene_imageex_init");
-  if (obj == nullptr || !load_check(*obj, Kind::imageex, "api_scene_imageex_init")) return;
-  obj->content.keys = {std::string(image)};
-  obj->content.extras = {a, b, c};
-  if (const ImageInfo* info = catalogue_.image(image)) {
-    obj->content.loaded = true;
-    obj->content.w = info->w;
-    obj->content.h = info->h;
-  } else {
-    diag("api_scene_imageex_init", fmt::format("unknown image \"{}\"; nothing loaded", image));
-  }
+void RefHost::scene_imageex_init(InstanceId, ObjId id, std::string_view image, double a, double b, double c) {
+  Scope s(*this, Call::scene_imageex_init, id, image, a, b, c);
+  Object* obj = live(id);
+  if (obj == nullptr || !load_check(*obj, Kind::imageex)) return;
+  load(id, {{std::string(image)}, {a, b, c}});
 }
 
 void RefHost::scene_change_image_init(InstanceId, ObjId id, std::string_view first, double a,
                                       std::string_view second, double b) {
-  if (config_.trace) trace_call("api_scene_change_image_init",
-             arr(obj_ref(id), std::string(first), a, std::string(second), b));
-  Object* obj = live(id, "api_scene_change_image_init");
-  if (obj == nullptr || !load_check(*obj, Kind::changeimage, "api_scene_change_image_init")) return;
-  obj->content.keys = {std::string(first), std::string(second)};
-  obj->content.extras = {a, b};
-  const ImageInfo* one = catalogue_.image(first);
-  const ImageInfo* two = catalogue_.image(second);
-  if (one == nullptr) diag("api_scene_change_image_init", fmt::format("unknown image \"{}\"", first));
-  if (two == nullptr) diag("api_scene_change_image_init", fmt::format("unknown image \"{}\"", second));
-  if (one != nullptr) {
-    obj->content.loaded = true;
-    obj->content.w = one->w;  // a two-image object takes its first image's size
-    obj->content.h = one->h;
-  }
+  Scope s(*this, Call::scene_change_image_init, id, first, a, second, b);
+  Object* obj = live(id);
+  if (obj == nullptr || !load_check(*obj, Kind::changeimage)) return;
+  load(id, {{std::string(first), std::string(second)}, {a, b}});
 }
 
 void RefHost::scene_image_direct_init(InstanceId, ObjId id, std::string_view image, double extra) {
-  if (config_.trace) trace_call("api_scene_image_direct_init", arr(obj_ref(id), std::string(image), extra));
-  Object* obj = live(id, "api_scene_image_direct_init");
-  if (obj == nullptr || !load_check(*obj, Kind::image_direct, "api_scene_image_direct_init")) return;
-  obj->content.keys = {std::string(image)};
-  obj->content.extras = {extra};
-  if (const ImageInfo* info = catalogue_.image(image)) {
-    obj->content.loaded = true;
-    obj->content.w = info->w;
-    obj->content.h = info->h;
-  } else {
-    diag("api_scene_image_direct_init", fmt::format("unknown image \"{}\"; nothing loaded", image));
-  }
+  Scope s(*this, Call::scene_image_direct_init, id, image, extra);
+  Object* obj = live(id);
+  if (obj == nullptr || !load_check(*obj, Kind::image_direct)) return;
+  load(id, {{std::string(image)}, {extra}});
 }
 
-void RefHost::scene_animation_init(InstanceId, ObjId id, std::string_view animation, int plays,
-                                   int flag) {
-  if (config_.trace) trace_call("api_scene_animation_init", arr(obj_ref(id), std::string(animation), plays, flag));
-  Object* obj = live(id, "api_scene_animation_init");
-  if (obj == nullptr || !load_check(*obj, Kind::animation, "api_scene_animation_init")) return;
-  Content& c = obj->content;
-  c.keys = {std::string(animation)};
-  c.extras = {static_cast<double>(flag)};
-  c.plays = plays < 0 ? -1 : plays;
-  c.timed = true;
-  c.leaves = true;
-  if (const AnimationInfo* info = catalogue_.animation(animation)) {
-    c.loaded = true;
-    c.w = info->w;
-    c.h = info->h;
-    c.play_ms = info->play_ms;
-    c.origin_x = info->origin_x;
-    c.origin_y = info->origin_y;
-  } else {
-    diag("api_scene_animation_init", fmt::format("unknown animation \"{}\"; nothing loaded", animation));
-  }
-  update_deadline(id.index);
+void RefHost::scene_animation_init(InstanceId, ObjId id, std::string_view animation, int plays, int flag) {
+  Scope s(*this, Call::scene_animation_init, id, animation, plays, flag);
+  Object* obj = live(id);
+  if (obj == nullptr || !load_check(*obj, Kind::animation)) return;
+  load(id, {{std::string(animation)}, {static_cast<double>(flag)}, plays});
 }
 
 void RefHost::scene_partical_init(InstanceId, ObjId id, std::string_view file) {
-  if (config_.trace) trace_call("api_scene_partical_init", arr(obj_ref(id), std::string(file)));
-  Object* obj = live(id, "api_scene_partical_init");
-  if (obj == nullptr || !load_check(*obj, Kind::partical, "api_scene_partical_init")) return;
-  obj->content.keys = {std::string(file)};
-  if (catalogue_.particle(file)) {
-    obj->content.loaded = true;
-  } else {
-    diag("api_scene_partical_init", fmt::format("unknown particle file \"{}\"; nothing loaded", file));
-  }
+  Scope s(*this, Call::scene_partical_init, id, file);
+  Object* obj = live(id);
+  if (obj == nullptr || !load_check(*obj, Kind::partical)) return;
+  load(id, {{std::string(file)}, {}});
 }
 
+// A figure and a figure-set animation come from the figure set of the
+// calling instance's hero (a skill's: the launching hero's).
 void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
-  if (config_.trace) trace_call("api_scene_smart_obj_default_init", arr(obj_ref(id)));
-  Object* obj = live(id, "api_scene_smart_obj_default_init");
-  if (obj == nullptr || !load_check(*obj, Kind::smart_obj, "api_scene_smart_obj_default_init")) return;
-  const int h = hero_of(inst, "api_scene_smart_obj_default_init");
+  Scope s(*this, Call::scene_smart_obj_default_init, id);
+  Object* obj = live(id);
+  if (obj == nullptr || !load_check(*obj, Kind::smart_obj)) return;
+  const int h = hero_of(inst);
   if (h < 0) return;
-  const std::string& set_name = fighters_[static_cast<std::size_t>(h)].setup.figure_set;
-  Content& c = obj->content;
-  c.keys = {set_name};
-  c.figure_of = h;
-  if (const FigureSet* set = catalogue_.figure_set(set_name)) {
-    c.loaded = true;
-    c.w = set->figure.w;
-    c.h = set->figure.h;
-    c.origin_x = set->figure.origin_x;
-    c.origin_y = set->figure.origin_y;
-  } else {
-    diag("api_scene_smart_obj_default_init", fmt::format("unknown figure set \"{}\"", set_name));
-  }
+  load(id, {{}, {}, -1, fighters_[static_cast<std::size_t>(h)].setup.figure_set, h});
 }
 
-void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view what,
-                                   std::string_view animation, int plays, int flag) {
-  if (config_.trace) trace_call("api_scene_smart_obj_init",
-             arr(obj_ref(id), std::string(what), std::string(animation), plays, flag));
-  Object* obj = live(id, "api_scene_smart_obj_init");
-  if (obj == nullptr || !load_check(*obj, Kind::smart_obj, "api_scene_smart_obj_init")) return;
-  if (what != "animation") {
-    diag("api_scene_smart_obj_init", fmt::format("\"{}\" is not \"animation\"; nothing loaded", what));
-    return;
-  }
-  const int h = hero_of(inst, "api_scene_smart_obj_init");
+void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view what, std::string_view animation,
+                                   int plays, int flag) {
+  Scope s(*this, Call::scene_smart_obj_init, id, what, animation, plays, flag);
+  Object* obj = live(id);
+  if (obj == nullptr || !load_check(*obj, Kind::smart_obj)) return;
+  if (refused(what != "animation", fmt::format("\"{}\" is not \"animation\"; nothing loaded", what))) return;
+  const int h = hero_of(inst);
   if (h < 0) return;
-  const std::string& set_name = fighters_[static_cast<std::size_t>(h)].setup.figure_set;
-  Content& c = obj->content;
-  c.keys = {fmt::format("{}:{}", set_name, animation)};
-  c.extras = {static_cast<double>(flag)};
-  c.plays = plays < 0 ? -1 : plays;
-  c.timed = true;
-  c.leaves = true;
-  const FigureSet* set = catalogue_.figure_set(set_name);
-  const auto it = set != nullptr ? set->animations.find(animation) : decltype(set->animations.end()){};
-  if (set != nullptr && it != set->animations.end()) {
-    c.loaded = true;
-    c.w = it->second.w;
-    c.h = it->second.h;
-    c.play_ms = it->second.play_ms;
-    c.origin_x = it->second.origin_x;
-    c.origin_y = it->second.origin_y;
-  } else {
-    diag("api_scene_smart_obj_init",
-         fmt::format("figure set \"{}\" has no animation \"{}\"; nothing loaded", set_name, animation));
-  }
-  update_deadline(id.index);
+  load(id, {{std::string(animation)}, {static_cast<double>(flag)}, plays,
+            fighters_[static_cast<std::size_t>(h)].setup.figure_set, -1});
 }
 
 // ---------------------------------------------------------------------------
 // Object access and the tree
 
 void RefHost::scene_obj_set_param(InstanceId, ObjId id, std::string_view key, double value) {
-  if (config_.trace) trace_call("api_scene_obj_set_param", arr(obj_ref(id), std::string(key), value));
-  Object* obj = live(id, "api_scene_obj_set_param");
-  if (obj == nullptr) return;
+  Scope s(*this, Call::scene_obj_set_param, id, key, value);
+  if (live(id) == nullptr) return;
   const auto p = param_from_name(key);
-  if (!p) {
-    diag("api_scene_obj_set_param", fmt::format("unknown parameter \"{}\"; ignored", key));
-    return;
-  }
-  if (!finite(value)) {
-    diag("api_scene_obj_set_param", fmt::format("\"{}\" given {}; ignored", key, value));
-    return;
-  }
-  store_param(id.index, *p, value);
+  if (refused(!p, fmt::format("unknown parameter \"{}\"; ignored", key))) return;
+  if (refused(!finite(value), fmt::format("\"{}\" given {}; ignored", key, value))) return;
+  scene_.store(id.index, *p, value);
 }
 
 double RefHost::scene_obj_get_width(InstanceId, ObjId id) {
-  hold_records();
-  const Object* obj = live(id, "api_scene_obj_get_width");
-  const double out = obj != nullptr ? obj->content.w : 0.0;
-  if (config_.trace) trace_call("api_scene_obj_get_width", arr(obj_ref(id)), out);
-  return out;
+  Scope s(*this, Call::scene_obj_get_width, id);
+  const Object* obj = live(id);
+  return s.answer(obj != nullptr ? obj->content.w : 0.0);
 }
 
 double RefHost::scene_obj_get_height(InstanceId, ObjId id) {
-  hold_records();
-  const Object* obj = live(id, "api_scene_obj_get_height");
-  const double out = obj != nullptr ? obj->content.h : 0.0;
-  if (config_.trace) trace_call("api_scene_obj_get_height", arr(obj_ref(id)), out);
-  return out;
+  Scope s(*this, Call::scene_obj_get_height, id);
+  const Object* obj = live(id);
+  return s.answer(obj != nullptr ? obj->content.h : 0.0);
 }
 
 void RefHost::scene_obj_set_name(InstanceId, ObjId id, std::string_view name) {
-  if (config_.trace) trace_call("api_scene_obj_set_name", arr(obj_ref(id), std::string(name)));
-  if (Object* obj = live(id, "api_scene_obj_set_name")) obj->name = std::string(name);
+  Scope s(*this, Call::scene_obj_set_name, id, name);
+  if (Object* obj = live(id)) obj->name = std::string(name);
 }
 
 ObjId RefHost::scene_obj_find_child(InstanceId, ObjId parent, std::string_view name) {
-  hold_records();
-  ObjId out;
-  if (const Object* obj = live(parent, "api_scene_obj_find_child")) {
-    for (std::uint32_t k : obj->children) {
-      if (objects_[k].removed_at < 0 && objects_[k].name == name) {
-        out = handle(k);
-        break;
-      }
-    }
-  }
-  if (config_.trace) trace_call("api_scene_obj_find_child", arr(obj_ref(parent), std::string(name)), obj_ref(out));
-  return out;
+  Scope s(*this, Call::scene_obj_find_child, parent, name);
+  if (live(parent) == nullptr) return s.answer(ObjId{});
+  return s.answer(scene_.find_child(parent.index, name));
 }
 
 ObjId RefHost::scene_obj_clone(InstanceId inst, ObjId id) {
-  hold_records();
-  ObjId out;
-  if (live(id, "api_scene_obj_clone") != nullptr) out = handle(clone_tree(id.index, true, inst));
-  if (config_.trace) trace_call("api_scene_obj_clone", arr(obj_ref(id)), obj_ref(out));
-  return out;
+  Scope s(*this, Call::scene_obj_clone, id);
+  if (live(id) == nullptr) return s.answer(ObjId{});
+  return s.answer(scene_.handle(scene_.clone(id.index, inst)));
 }
 
 void RefHost::scene_obj_set_blend(InstanceId, ObjId id, std::string_view src, std::string_view dst) {
-  if (config_.trace) trace_call("api_scene_obj_set_blend", arr(obj_ref(id), std::string(src), std::string(dst)));
-  if (Object* obj = live(id, "api_scene_obj_set_blend")) {
+  Scope s(*this, Call::scene_obj_set_blend, id, src, dst);
+  if (Object* obj = live(id)) {
     obj->blend_src = std::string(src);
     obj->blend_dst = std::string(dst);
   }
 }
 
 void RefHost::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, int layer) {
-  if (config_.trace) trace_call("api_obj_addto_obj", arr(delay, obj_ref(child), obj_ref(parent), layer));
-  if (live(child, "api_obj_addto_obj") == nullptr || live(parent, "api_obj_addto_obj") == nullptr) return;
-  if (child == parent) {
-    diag("api_obj_addto_obj", "an object cannot be attached to itself; ignored");
-    return;
-  }
-  if (delay < -1) diag("api_obj_addto_obj", fmt::format("delay {} is below -1; acting at once", delay));
-  Event ev;
-  ev.t = now_ + std::max(delay, 0);
-  ev.kind = EventKind::attach;
-  ev.a = child;
-  ev.b = parent;
-  ev.layer = layer;
-  ev.inst = inst;
-  if (delay < 0) {
-    ev.seq = ++seq_;
-    process(ev);
-  } else {
-    schedule(ev);
-  }
+  Scope s(*this, Call::obj_addto_obj, delay, child, parent, layer);
+  if (live(child) == nullptr || live(parent) == nullptr) return;
+  if (refused(child == parent, "an object cannot be attached to itself; ignored")) return;
+  const Due due = clock_.due(delay);
+  if (due.below) diag(fmt::format("delay {} is below -1; acting at once", delay));
+  act(due, Attach{child, parent, layer, inst});
 }
 
 // ---------------------------------------------------------------------------
 // Tracks
 
-RefHost::Track* RefHost::live_track(TrackId id, const char* fn) {
-  if (!id || id.index >= tracks_.size() || tracks_[id.index].generation != id.generation) {
-    diag(fn, "unknown track handle");
-    return nullptr;
-  }
+Track* RefHost::live_track(TrackId id) {
+  const bool known = id && id.index < tracks_.size() && tracks_[id.index].generation == id.generation;
+  if (refused(!known, "unknown track handle")) return nullptr;
   return &tracks_[id.index];
 }
 
 TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
-  hold_records();
-  TrackId out;
-  if (kind != "param") {
-    diag("api_auto_create", fmt::format("unknown track kind \"{}\"", kind));
-  } else {
-    Track t;
-    t.owner = inst;
-    tracks_.push_back(std::move(t));
-    out = TrackId{static_cast<std::uint32_t>(tracks_.size() - 1), 1};
-  }
-  if (config_.trace) trace_call("api_auto_create", arr(std::string(kind)), track_ref(out));
-  return out;
+  Scope s(*this, Call::auto_create, kind);
+  if (refused(kind != "param", fmt::format("unknown track kind \"{}\"", kind))) return s.answer(TrackId{});
+  Track t;
+  t.owner = inst;
+  tracks_.push_back(std::move(t));
+  return s.answer(TrackId{static_cast<std::uint32_t>(tracks_.size() - 1), 1});
 }
 
 void RefHost::auto_set_loop(InstanceId, TrackId id, int loop) {
-  if (config_.trace) trace_call("api_auto_set_loop", arr(track_ref(id), loop));
-  if (Track* t = live_track(id, "api_auto_set_loop")) t->keys.loop = loop != 0;
+  Scope s(*this, Call::auto_set_loop, id, loop);
+  if (Track* t = live_track(id)) t->keys.loop = loop != 0;
 }
 
 void RefHost::auto_param_begin(InstanceId, TrackId id, std::span<const std::string_view> names) {
-  if (config_.trace) trace_call("api_auto_param_begin", arr(track_ref(id), names_json(names)));
-  Track* t = live_track(id, "api_auto_param_begin");
+  Scope s(*this, Call::auto_param_begin, id, names);
+  Track* t = live_track(id);
   if (t == nullptr) return;
-  if (t->begun) {
-    diag("api_auto_param_begin", "the track has begun already; ignored");
-    return;
-  }
-  if (names.empty()) {
-    diag("api_auto_param_begin", "a track names one to four parameters; none given");
-    return;
-  }
+  if (refused(t->begun, "the track has begun already; ignored")) return;
+  if (refused(names.empty(), "a track names one to four parameters; none given")) return;
   t->begun = true;
   // Names beyond the fourth are surplus arguments and ignored.
   t->name_count = static_cast<int>(std::min<std::size_t>(names.size(), max_track_params));
-  for (int i = 0; i < t->name_count; ++i) {
-    const auto p = param_from_name(names[static_cast<std::size_t>(i)]);
-    if (!p) {
-      diag("api_auto_param_begin",
-           fmt::format("unknown parameter \"{}\"; the track leaves it out", names[static_cast<std::size_t>(i)]));
-    }
-    t->params[static_cast<std::size_t>(i)] = p;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(t->name_count); ++i) {
+    const auto p = param_from_name(names[i]);
+    refused(!p, fmt::format("unknown parameter \"{}\"; the track leaves it out", names[i]));
+    t->params[i] = p;
   }
 }
 
-void RefHost::auto_param_add(InstanceId, TrackId id, double time, int mode,
-                             std::span<const double> values) {
-  if (config_.trace) trace_call("api_auto_param_add", arr(track_ref(id), time, mode, doubles_json(values)));
-  Track* t = live_track(id, "api_auto_param_add");
+void RefHost::auto_param_add(InstanceId, TrackId id, double time, int mode, std::span<const double> values) {
+  Scope s(*this, Call::auto_param_add, id, time, mode, values);
+  Track* t = live_track(id);
   if (t == nullptr) return;
-  if (!t->begun) {
-    diag("api_auto_param_add", "a key added before api_auto_param_begin; ignored");
-    return;
-  }
+  if (refused(!t->begun, "a key added before api_auto_param_begin; ignored")) return;
   // Values beyond the named parameters are surplus and ignored unread.
   const std::size_t n = std::min<std::size_t>(values.size(), static_cast<std::size_t>(t->name_count));
-  if (!finite(time) || std::any_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n),
-                                   [](double v) { return !finite(v); })) {
-    diag("api_auto_param_add", "a key with a value that is not a finite number; ignored");
-    return;
-  }
+  const bool all_finite = finite(time) && std::all_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n),
+                                                      [](double v) { return finite(v); });
+  if (refused(!all_finite, "a key with a value that is not a finite number; ignored")) return;
   TrackKey key;
   key.t = time;
   key.mode = mode;
-  if (mode != 0 && mode != 1) {
-    diag("api_auto_param_add", fmt::format("key mode {} is neither 0 nor 1; held as 0", mode));
-    key.mode = 0;
-  }
+  if (refused(mode != 0 && mode != 1, fmt::format("key mode {} is neither 0 nor 1; held as 0", mode))) key.mode = 0;
   for (std::size_t i = 0; i < n; ++i) {
     key.v[i] = values[i];
     key.has |= static_cast<std::uint8_t>(1u << i);
@@ -1059,44 +717,29 @@ void RefHost::auto_param_add(InstanceId, TrackId id, double time, int mode,
 }
 
 void RefHost::auto_param_end(InstanceId, TrackId id) {
-  if (config_.trace) trace_call("api_auto_param_end", arr(track_ref(id)));
-  if (Track* t = live_track(id, "api_auto_param_end")) t->ended = true;
+  Scope s(*this, Call::auto_param_end, id);
+  if (Track* t = live_track(id)) t->ended = true;
 }
 
 void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
-  if (config_.trace) trace_call("api_obj_bind_auto", arr(delay, obj_ref(obj), track_ref(id)));
-  if (live(obj, "api_obj_bind_auto") == nullptr) return;
-  Track* t = live_track(id, "api_obj_bind_auto");
+  Scope s(*this, Call::obj_bind_auto, delay, obj, id);
+  if (live(obj) == nullptr) return;
+  Track* t = live_track(id);
   if (t == nullptr) return;
-  if (!t->begun) {
-    diag("api_obj_bind_auto", "a track bound before api_auto_param_begin; ignored");
-    return;
-  }
-  if (delay < -1) diag("api_obj_bind_auto", fmt::format("delay {} is below -1; acting at once", delay));
-  const Time due = now_ + std::max(delay, 0);
-  // Binding one track again to one object at the same moment changes nothing.
-  if (!bind_keys_.emplace(id.index, obj.index, due).second) return;
-  Event ev;
-  ev.t = due;
-  ev.kind = EventKind::bind;
-  ev.a = obj;
-  ev.track = id.index;
-  ev.inst = inst;
-  if (delay < 0) {
-    ev.seq = ++seq_;
-    process(ev);
-  } else {
-    schedule(ev);
-  }
+  if (refused(!t->begun, "a track bound before api_auto_param_begin; ignored")) return;
+  const Due due = clock_.due(delay);
+  if (due.below) diag(fmt::format("delay {} is below -1; acting at once", delay));
+  if (!runner_.first_bind(id.index, obj, due.t)) return;
+  act(due, Bind{obj, id.index, inst});
 }
 
 // ---------------------------------------------------------------------------
 // Messages, screen, chance, animation timing
 
-void RefHost::post_msg(InstanceId inst, int delay, std::string_view name,
-                       std::span<const MsgValue> values) {
-  if (config_.trace) trace_call("api_post_msg", arr(delay, std::string(name), values_json(values)));
-  if (delay < -1) diag("api_post_msg", fmt::format("delay {} is below -1; acting at once", delay));
+void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::span<const MsgValue> values) {
+  Scope s(*this, Call::post_msg, delay, name, values);
+  const Due due = clock_.due(delay);
+  if (due.below) diag(fmt::format("delay {} is below -1; acting at once", delay));
   MessageRecord m;
   m.id = static_cast<std::uint32_t>(messages_.size() + 1);
   m.sender = inst;
@@ -1104,436 +747,202 @@ void RefHost::post_msg(InstanceId inst, int delay, std::string_view name,
   m.callback = std::string(frame().callback);
   m.name = std::string(name);
   m.values.assign(values.begin(), values.end());
-  m.posted_at = now_;
-  m.due = now_ + std::max(delay, 0);
+  m.posted_at = now();
+  m.due = due.t;
   messages_.push_back(std::move(m));
-  Event ev;
-  ev.t = messages_.back().due;
-  ev.kind = EventKind::deliver;
-  ev.message = messages_.back().id;
-  ev.inst = inst;
-  if (delay < 0) {
-    ev.seq = ++seq_;
-    process(ev);
-  } else {
-    schedule(ev);
-  }
+  act(due, Deliver{messages_.back().id});
 }
 
 double RefHost::get_scr_w(InstanceId) {
-  if (config_.trace) trace_call("api_get_scr_w", json::array(), config_.screen_w);
-  return config_.screen_w;
+  Scope s(*this, Call::get_scr_w);
+  return s.answer(config_.screen_w);
 }
 
 double RefHost::get_scr_h(InstanceId) {
-  if (config_.trace) trace_call("api_get_scr_h", json::array(), config_.screen_h);
-  return config_.screen_h;
+  Scope s(*this, Call::get_scr_h);
+  return s.answer(config_.screen_h);
 }
 
 int RefHost::get_random(InstanceId, int low, int high) {
-  hold_records();
-  const int given_low = low;  // recorded as given
-  const int given_high = high;
-  if (low > high) {
-    diag("api_get_random", fmt::format("low {} above high {}; swapped", low, high));
-    std::swap(low, high);
-  }
+  Scope s(*this, Call::get_random, low, high);  // recorded as given
+  if (refused(low > high, fmt::format("low {} above high {}; swapped", low, high))) std::swap(low, high);
   double scripted = 0;
-  int out = 0;
-  if (random_.scripted(scripted)) {
-    out = static_cast<int>(std::lround(scripted));
-  } else {
-    out = static_cast<int>(random_.whole(low, high));
-  }
-  if (config_.trace) trace_call("api_get_random", arr(given_low, given_high), out);
-  return out;
+  if (random_.scripted(scripted)) return s.answer(static_cast<int>(std::lround(scripted)));
+  return s.answer(static_cast<int>(random_.whole(low, high)));
 }
 
 double RefHost::script_random(InstanceId, double low, double high) {
-  hold_records();
-  const double given_low = low;  // recorded as given
-  const double given_high = high;
-  double out = 0;
-  if (!finite(low) || !finite(high)) {
-    diag("script_random", "a bound that is not a finite number; 0 drawn");
-  } else {
-    if (low > high) std::swap(low, high);
-    double scripted = 0;
-    if (random_.scripted(scripted)) {
-      out = scripted;
-    } else if (whole_number(low) && whole_number(high)) {
-      out = static_cast<double>(random_.whole(static_cast<std::int64_t>(low), static_cast<std::int64_t>(high)));
-    } else {
-      out = random_.real(low, high);
-    }
+  Scope s(*this, Call::script_random, low, high);  // recorded as given
+  if (refused(!finite(low) || !finite(high), "a bound that is not a finite number; 0 drawn")) return s.answer(0.0);
+  if (low > high) std::swap(low, high);
+  double scripted = 0;
+  if (random_.scripted(scripted)) return s.answer(scripted);
+  if (whole_number(low) && whole_number(high)) {
+    return s.answer(
+        static_cast<double>(random_.whole(static_cast<std::int64_t>(low), static_cast<std::int64_t>(high))));
   }
-  if (config_.trace) trace_call("script_random", arr(given_low, given_high), out);
-  return out;
+  return s.answer(random_.real(low, high));
 }
 
 double RefHost::script_clock(InstanceId) {
-  hold_records();
-  const double out = static_cast<double>(config_.wall_clock);
-  if (config_.trace) trace_call("script_clock", json::array(), out);
-  return out;
+  Scope s(*this, Call::script_clock);
+  return s.answer(static_cast<double>(config_.wall_clock));
 }
 
 void RefHost::script_randomseed(InstanceId, double seed) {
-  hold_records();
-  if (config_.trace) trace_call("script_randomseed", arr(seed));
-  if (!finite(seed)) {
-    diag("script_randomseed", "a seed that is not a finite number; ignored");
-    return;
-  }
+  Scope s(*this, Call::script_randomseed, seed);
+  if (refused(!finite(seed), "a seed that is not a finite number; ignored")) return;
   random_.reseed(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)));
 }
 
 double RefHost::get_ani_time(InstanceId, ObjId id) {
-  hold_records();
-  double out = 0;
-  if (const Object* obj = live(id, "api_get_ani_time")) {
-    if (obj->kind != Kind::animation && obj->kind != Kind::smart_obj) {
-      diag("api_get_ani_time", "the object is no animation");
-    } else {
-      out = static_cast<double>(obj->content.play_ms);
-    }
+  Scope s(*this, Call::get_ani_time, id);
+  const Object* obj = live(id);
+  if (obj == nullptr) return s.answer(0.0);
+  if (refused(obj->kind != Kind::animation && obj->kind != Kind::smart_obj, "the object is no animation")) {
+    return s.answer(0.0);
   }
-  if (config_.trace) trace_call("api_get_ani_time", arr(obj_ref(id)), out);
-  return out;
+  return s.answer(static_cast<double>(obj->content.play_ms));
 }
 
 void RefHost::bind_animation_finish(InstanceId, ObjId animation, ObjId body) {
-  if (config_.trace) trace_call("api_bind_animation_finish", arr(obj_ref(animation), obj_ref(body)));
-  Object* anim = live(animation, "api_bind_animation_finish");
-  if (anim == nullptr || live(body, "api_bind_animation_finish") == nullptr) return;
-  if (!anim->content.timed) {
-    diag("api_bind_animation_finish", "the object is no animation; ignored");
-    return;
-  }
+  Scope s(*this, Call::bind_animation_finish, animation, body);
+  Object* anim = live(animation);
+  if (anim == nullptr || live(body) == nullptr) return;
+  if (refused(!anim->content.timed, "the object is no animation; ignored")) return;
   anim->finish_show = body;
 }
 
 // ---------------------------------------------------------------------------
-// The clock
+// Carrying out events
 
-void RefHost::schedule(Event ev) {
-  ev.seq = ++seq_;
-  queue_.push(ev);
-}
-
-void RefHost::apply_binding(Binding& b, Time t) {
-  const Track& track = tracks_[b.track];
-  if (track.keys.empty()) return;
-  const Sample s = sample(track.keys, static_cast<double>(t - b.start), b.cursor);
-  for (int i = 0; i < track.name_count; ++i) {
-    if ((s.set & (1u << i)) == 0 || !track.params[static_cast<std::size_t>(i)]) continue;
-    store_param(b.obj.index, *track.params[static_cast<std::size_t>(i)], s.v[static_cast<std::size_t>(i)]);
+void RefHost::act(const Due& due, Event event) {
+  if (due.within) {
+    process(TimedEvent{due.t, clock_.next_seq(), std::move(event)});
+  } else {
+    clock_.schedule(due.t, std::move(event));
   }
 }
 
-// When a bind of a finite track reaches its last key.
-Time RefHost::end_of(const Binding& b) const {
-  return b.start + static_cast<Time>(std::ceil(tracks_[b.track].keys.last_time()));
-}
-
-void RefHost::apply_tracks(Time t) {
-  if (t == applied_at_) return;
-  applied_at_ = t;
-  struct Finishing {
-    Time end;
-    std::uint64_t seq;
-    std::size_t index;
-  };
-  std::vector<Finishing> finishing;
-  for (std::size_t i = 0; i < bindings_.size(); ++i) {
-    Binding& b = bindings_[i];
-    const Track& track = tracks_[b.track];
-    if (b.done) continue;
-    if (objects_[b.obj.index].generation != b.obj.generation || track.keys.empty()) {
-      b.done = true;
-      continue;
-    }
-    if (!track.keys.loop) {
-      const Time end = end_of(b);
-      if (t >= end) finishing.push_back({end, b.seq, i});
-    }
-  }
-  // Tracks that have reached their last key set their final values first,
-  // in the order they ended; tracks still running are applied after them.
-  std::sort(finishing.begin(), finishing.end(), [](const Finishing& x, const Finishing& y) {
-    return x.end != y.end ? x.end < y.end : x.seq < y.seq;
-  });
-  for (const Finishing& f : finishing) {
-    apply_binding(bindings_[f.index], t);
-    bindings_[f.index].done = true;
-  }
-  for (Binding& b : bindings_) {
-    if (!b.done) apply_binding(b, t);
-  }
-  std::erase_if(bindings_, [](const Binding& b) { return b.done; });
-}
-
-void RefHost::bind_now(std::uint32_t track, ObjId obj, std::uint64_t seq) {
-  Binding b;
-  b.track = track;
-  b.obj = obj;
-  b.start = now_;
-  b.seq = seq;
-  const Track& tr = tracks_[track];
-  if (config_.trace) {
-    trace_line(ordered_json{{"type", "track_start"},
-                            {"t", now_},
-                            {"track", fmt::format("track{}", track)},
-                            {"obj", fmt::format("obj{}", obj.index)}});
-  }
-  if (tr.keys.empty()) return;
-  apply_binding(b, now_);
-  const bool over = !tr.keys.loop && tr.keys.last_time() <= 0;
-  if (!over) {
-    bindings_.push_back(b);
-    return;
-  }
-  // A track that ends at its own bind never overrides a running one: the
-  // tracks still running on the object show their values again.
-  for (Binding& running : bindings_) {
-    if (!running.done && running.obj == obj) apply_binding(running, now_);
-  }
-}
-
-void RefHost::process(const Event& ev) {
-  switch (ev.kind) {
-    case EventKind::attach: {
-      Object* child = any(ev.a) != nullptr && objects_[ev.a.index].generation == ev.a.generation
-                          ? &objects_[ev.a.index]
-                          : nullptr;
-      const bool parent_ok =
-          any(ev.b) != nullptr && objects_[ev.b.index].generation == ev.b.generation;
+void RefHost::process(const TimedEvent& te) {
+  struct Visit {
+    RefHost& h;
+    const TimedEvent& te;
+    void operator()(const Attach& ev) const {
       // An attachment that falls due reports under the script that asked for
       // it; no callback is running then.
-      auto refuse = [&](std::string text) { report(ev.inst, "", "api_obj_addto_obj", std::move(text)); };
-      if (child == nullptr || !parent_ok) {
-        refuse("the object or its parent left the scene before the attachment");
-        return;
+      auto refuse = [&](std::string text) { h.report(ev.by, "", name_of(Call::obj_addto_obj), std::move(text)); };
+      if (!h.scene_.is_live(ev.child) || !h.scene_.is_live(ev.parent)) {
+        return refuse("the object or its parent left the scene before the attachment");
       }
-      if (child->parent != none) {
-        refuse(fmt::format("obj{} is attached already; ignored", ev.a.index));
-        return;
+      if (h.scene_.at(ev.child.index).parent != no_object) {
+        return refuse(fmt::format("obj{} is attached already; ignored", ev.child.index));
       }
-      for (std::uint32_t p = ev.b.index; p != none; p = objects_[p].parent) {
-        if (p == ev.a.index) {
-          refuse("attaching an object under itself; ignored");
-          return;
-        }
+      for (std::uint32_t p = ev.parent.index; p != no_object; p = h.scene_.at(p).parent) {
+        if (p == ev.child.index) return refuse("attaching an object under itself; ignored");
       }
-      attach_now(ev.a, ev.b, ev.layer, ev.seq);
-      return;
+      h.scene_.attach(ev.child, ev.parent, ev.layer, te.seq);
     }
-    case EventKind::bind:
-      if (objects_[ev.a.index].generation != ev.a.generation) {
-        report(ev.inst, "", "api_obj_bind_auto", "the object left the scene before the bind");
-        return;
+    void operator()(const Bind& ev) const {
+      if (!h.scene_.is_live(ev.obj)) {
+        return h.report(ev.by, "", name_of(Call::obj_bind_auto), "the object left the scene before the bind");
       }
-      bind_now(ev.track, ev.a, ev.seq);
-      return;
-    case EventKind::deliver:
-      deliver(ev.message);
-      return;
-    case EventKind::remove: {
-      Object& obj = objects_[ev.a.index];
-      if (obj.generation != ev.a.generation || obj.deadline != ev.t) return;
-      // The earlier of plays and life removes an animation; at a tie its
-      // plays are done, so a finish binding still acts.
-      const bool by_plays = obj.content.leaves && obj.content.plays >= 0 &&
-                            obj.attached_at + obj.content.plays * obj.content.play_ms <= ev.t;
-      remove(ev.a.index, by_plays ? "plays" : "life");
-      return;
+      if (h.tracing()) h.note(rec::TrackStarted{ev.track, ev.obj.index});
+      h.runner_.bind(ev.track, ev.obj, h.now(), te.seq);
     }
-  }
+    void operator()(const Deliver& ev) const { h.deliver(ev.message); }
+    void operator()(const Remove& ev) const { h.scene_.expire(ev.obj, te.t); }
+  };
+  std::visit(Visit{*this, te}, te.event);
+}
+
+void RefHost::deliver(std::uint32_t id) {
+  MessageRecord& record = messages_[id - 1];
+  record.delivered_at = now();
+  record.order = deliveries_++;
+  if (tracing()) note(rec::Delivered{id});
+  // A copy: the scripts that routing starts post messages of their own.
+  const MessageRecord m = record;
+  router_.route(m);
 }
 
 void RefHost::advance_to(Time t) {
-  if (t < now_) return;
+  if (t < now()) return;
   // Applying the tracks at t can make something due at t (a "life" a track
   // shortens), so the events are looked at again after it.
   do {
-    while (!queue_.empty() && queue_.top().t <= t) {
-      const Event ev = queue_.top();
-      queue_.pop();
-      if (ev.t != now_) now_ = ev.t;
-      apply_tracks(now_);
-      process(ev);
+    while (auto ev = clock_.pop_due(t)) {
+      clock_.set_now(ev->t);
+      runner_.apply(now());
+      process(*ev);
     }
-    now_ = t;
-    apply_tracks(now_);
-  } while (!queue_.empty() && queue_.top().t <= t);
+    clock_.set_now(t);
+    runner_.apply(now());
+  } while (clock_.next() >= 0 && clock_.next() <= t);
+  flush();
 }
 
-bool RefHost::quiet() const {
-  if (!queue_.empty()) return false;
-  return std::none_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) {
-    return !b.done && !tracks_[b.track].keys.loop;
-  });
-}
+bool RefHost::quiet() const { return clock_.empty() && !runner_.finite_running(); }
 
-int RefHost::open_actions() const {
-  return static_cast<int>(std::count_if(actions_.begin(), actions_.end(),
-                                        [](const ActionRecord& a) { return a.end_at < 0; }));
-}
+int RefHost::open_actions() const { return router_.open_actions(); }
 
 Time RefHost::run_until_quiet(Time limit) {
-  while (now_ < limit) {
+  while (now() < limit) {
     if (quiet() && open_actions() == 0) break;
     Time next = limit;
-    if (!queue_.empty()) {
-      next = std::min(next, queue_.top().t);
+    if (!clock_.empty()) {
+      next = std::min(next, clock_.next());
     } else {
-      Time last_end = -1;
-      for (const Binding& b : bindings_) {
-        if (b.done || tracks_[b.track].keys.loop) continue;
-        last_end = std::max(last_end, end_of(b));
-      }
+      const Time last_end = runner_.last_end();
       if (last_end < 0) break;  // nothing left that could bring the awaited "end"s
       next = std::min(next, last_end);
     }
     advance_to(next);
   }
-  return now_;
+  return now();
 }
 
 // ---------------------------------------------------------------------------
-// Delivery and routing
+// Diagnostics and the trace
 
-void RefHost::deliver(std::uint32_t id) {
-  MessageRecord& record = messages_[id - 1];
-  record.delivered_at = now_;
-  record.order = deliveries_++;
-  // A copy: the scripts that routing starts post messages of their own.
-  const MessageRecord m = record;
-  if (config_.trace) {
-    trace_line(ordered_json{{"type", "deliver"},
-                            {"t", now_},
-                            {"msg", m.id},
-                            {"name", m.name},
-                            {"values", values_json(m.values)},
-                            {"from", m.sender_key},
-                            {"inst", m.sender}});
-  }
-  route(m);
-}
+void RefHost::diag(std::string text) { diag(call_ != nullptr ? name_of(*call_) : std::string_view(), std::move(text)); }
 
-void RefHost::route(const MessageRecord& m) {
-  const InstanceRecord sender = instances_[m.sender];
-  auto number = [&](std::size_t i, double fallback) {
-    return i < m.values.size() && m.values[i].is_number() ? m.values[i].number() : fallback;
-  };
-  if (m.name == "end") {
-    for (ActionRecord& a : actions_) {
-      if (a.inst == m.sender && a.end_at < 0) {
-        a.end_at = now_;
-        break;
-      }
-    }
-  } else if (m.name == "zhendong") {
-    shakes_.push_back(ShakeRecord{now_, number(0, 0), m.sender});
-  } else if (m.name == "skill") {
-    if (sender.kind != ScriptKind::actor || sender.fighter < 0) return;
-    const int caster = sender.fighter;
-    const int target = fighter_count() > 1 ? (caster == 0 ? 1 : 0) : caster;
-    const Fighter& f = fighters_[static_cast<std::size_t>(caster)];
-    const int skillid = f.current_skill;
-    const auto it = f.setup.skills.find(skillid);
-    std::string key = it != f.setup.skills.end() && !it->second.script.empty()
-                          ? it->second.script
-                          : fmt::format("skill/skill_{:03d}", skillid);
-    const ScriptEntry* entry = registry_.find(key);
-    if (entry == nullptr || entry->kind != ScriptKind::skill) {
-      report(m.sender, m.callback, "api_post_msg",
-             fmt::format("\"skill\" names \"{}\", which is no skill script; nothing starts", key));
-      return;
-    }
-    const Point src = launch_point(caster, number(0, 0), number(1, 0));
-    const Point dst = hurt_point(target);
-    starting_msg_ = m.id;
-    start_skill(key, caster, target, skillid, src.x, src.y, dst.x, dst.y, number(2, 1));
-    starting_msg_ = 0;
-  } else if (m.name == "hit") {
-    if (sender.kind != ScriptKind::skill || sender.target < 0) return;
-    const Point at = hurt_point(sender.target);
-    call_actor(sender.target, ActorCall{"obj_hurt",
-                                        {static_cast<double>(sender.skillid), at.x, at.y,
-                                         sender.args.size() > 4 ? sender.args[4] : 1.0},
-                                        ""});
-  } else if (m.name == "effect") {
-    const std::string raw = m.values.size() > 3 ? m.values[3].text() : std::string();
-    const std::string key = Registry::normalise(raw);
-    const ScriptEntry* entry = registry_.find(key);
-    if (entry == nullptr || entry->kind != ScriptKind::effect) {
-      const std::string text = fmt::format("\"effect\" names \"{}\", which is no effect script; nothing starts", raw);
-      report(m.sender, m.callback, "api_post_msg", text);
-      return;
-    }
-    starting_msg_ = m.id;
-    start_effect(key, number(0, 0), number(1, 0), number(2, 1), number(4, 0), number(5, 1), number(6, 1),
-                 number(7, 1));
-    starting_msg_ = 0;
-  }
-}
-
-// ---------------------------------------------------------------------------
-// Trace and diagnostics
-
-void RefHost::diag(const char* fn, std::string text) {
+void RefHost::diag(std::string_view fn, std::string text) {
   const Frame& f = frame();
   report(f.inst, f.callback, fn, std::move(text));
 }
 
-void RefHost::report(InstanceId inst, std::string_view callback, const char* fn, std::string text) {
-  const std::string& key = instances_[inst].key;
-  diagnostics_.push_back(Diagnostic{now_, key, inst, std::string(callback), fn, text});
-  if (config_.trace) {
-    trace_line(ordered_json{{"type", "diag"}, {"t", now_},   {"key", key},           {"inst", inst},
-                            {"cb", std::string(callback)},   {"fn", fn}, {"text", std::move(text)}});
-  }
+bool RefHost::refused(bool cond, std::string_view why) {
+  if (cond) diag(std::string(why));
+  return cond;
 }
 
-void RefHost::hold_records() { holding_ = config_.trace; }
-
-void RefHost::trace_line(ordered_json line) {
-  if (holding_) {
-    held_.push_back(std::move(line));
-    return;
-  }
-  trace_.push_back(line.dump());
-  if (trace_out_ != nullptr) *trace_out_ << trace_.back() << '\n';
+void RefHost::report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) {
+  diagnostics_.push_back(
+      Diagnostic{now(), instances_[inst].key, inst, std::string(callback), std::string(fn), std::move(text)});
+  if (tracing()) note(rec::Diagnosed{diagnostics_.size() - 1});
 }
 
-template <class Args>
-void RefHost::trace_call(const char* fn, Args&& args, std::optional<json> ret) {
-  const Frame& f = frame();
-  ordered_json line{{"type", "call"},
-                    {"t", now_},
-                    {"key", instances_[f.inst].key},
-                    {"inst", f.inst},
-                    {"cb", std::string(f.callback)},
-                    {"fn", fn},
-                    {"args", std::forward<Args>(args)}};
-  if (ret) line["ret"] = std::move(*ret);
-  // A call with a result is recorded when it returns; what it caused while it
-  // ran (diagnostics, the attachments inside a clone) follows its record.
-  holding_ = false;
-  trace_line(std::move(line));
-  for (ordered_json& held : held_) trace_line(std::move(held));
-  held_.clear();
+void RefHost::note(RecordBody body) {
+  log_.add(now(), std::move(body));
+  if (trace_out_ != nullptr) flush();
 }
 
-json RefHost::obj_ref(ObjId id) const {
-  if (!id) return nullptr;
-  return fmt::format("obj{}", id.index);
+void RefHost::flush() const {
+  if (trace_out_ == nullptr) return;
+  const std::size_t until = std::min(log_.size(), log_.held_from());
+  for (; streamed_ < until; ++streamed_) *trace_out_ << render(*this, log_.records()[streamed_]) << '\n';
 }
 
-json RefHost::track_ref(TrackId id) {
-  if (!id) return nullptr;
-  return fmt::format("track{}", id.index);
+void RefHost::set_trace_stream(std::ostream* out) {
+  trace_out_ = out;
+  streamed_ = std::min(log_.size(), log_.held_from());
+}
+
+const std::vector<std::string>& RefHost::trace() const {
+  const std::size_t until = std::min(log_.size(), log_.held_from());
+  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(render(*this, log_.records()[i]));
+  return lines_;
 }
 
 }  // namespace bfx::ref

@@ -1,37 +1,25 @@
 // The reference host: a deterministic, headless implementation of the whole
-// host contract. It owns every object and track in flat arrays, keeps one
-// integer-millisecond master clock, delivers messages, routes them the way a
-// battle does ("skill" starts a skill script, "hit" calls the target's
-// obj_hurt, "effect" starts an effect script) and records a trace of every
-// host call and every event it carries out.
-//
-// Readings of the contract that this host fixes (docs/host.md has them all):
-//  - a delay of 0 acts after the call returns; everything due at one moment
-//    happens in the order it was scheduled, on one sequence shared by
-//    attachments, binds and messages; a callback that a delivery starts runs
-//    during that delivery, and what it schedules for the same moment comes
-//    after what was already due;
-//  - at each moment the running tracks are applied first, then the events due
-//    at that moment in order; a bind applies its track's values at once;
-//  - tracks that reach their last key at a moment are applied before tracks
-//    that go on running, and the running tracks on an object are applied
-//    again after a track that ends at its own bind, so an ended track never
-//    overrides a running one; among running tracks on one parameter the
-//    later bind shows.
+// host contract. This core keeps the arrays (objects, tracks, instances, the
+// frame stack) and implements Host; each host call validates its arguments,
+// records itself and hands over to a part:
+//  - the clock (clock.h): the event queue, the sequence, what a delay means;
+//  - the track runner (track_runner.h): binds and the rules between tracks;
+//  - routing (routing.h): what each delivered message does, the awaited
+//    actions and the shakes;
+//  - objects (objects.h): the tree, lifetimes, removal, clones, loading;
+//  - the trace (trace.h, trace_writer.cpp): records, and their text.
+// docs/host.md lists the readings of the contract this host fixes and the
+// file each lives in.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <queue>
-#include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -39,13 +27,17 @@
 #include "host/host.h"
 #include "host/registry.h"
 #include "refhost/catalogue.h"
+#include "refhost/clock.h"
+#include "refhost/host_calls.h"
+#include "refhost/kinds.h"
+#include "refhost/objects.h"
 #include "refhost/params.h"
 #include "refhost/random.h"
-#include "refhost/track_eval.h"
+#include "refhost/routing.h"
+#include "refhost/trace.h"
+#include "refhost/track_runner.h"
 
 namespace bfx::ref {
-
-using Time = std::int64_t;
 
 struct HostConfig {
   double screen_w = 800;
@@ -67,6 +59,20 @@ struct SkillData {
   std::string script;  // the skill's script key; empty: "skill/skill_NNN"
 };
 
+// An object the host attaches to a fighter's actor root at set-up, after
+// obj_init and the root and body parameters, in the order given.
+struct SetupObject {
+  ObjKind kind = ObjKind::image;
+  // The resource keys: one; two for a "changeimage"; for a "smart_obj" none
+  // (the fighter's default figure) or one animation of its figure set. An
+  // animation plays without end.
+  std::vector<std::string> content;
+  std::string name;
+  int layer = 0;
+};
+
+using ParamList = std::vector<std::pair<std::string, double>>;
+
 struct FighterSetup {
   double x = 0;  // stage position of the actor root
   double y = 0;
@@ -75,8 +81,9 @@ struct FighterSetup {
   std::map<int, SkillData> skills;
   std::string actor_key = "hero/hero_default";
   // Parameters set at once on the actor root and on "body" after obj_init.
-  std::vector<std::pair<std::string, double>> root_params;
-  std::vector<std::pair<std::string, double>> body_params;
+  ParamList root_params;
+  ParamList body_params;
+  std::vector<SetupObject> objects;  // attached to the actor root after the parameters
 };
 
 // An actor callback by name with its arguments after user_data, in order
@@ -96,19 +103,6 @@ struct Diagnostic {
   std::string text;
 };
 
-struct MessageRecord {
-  std::uint32_t id = 0;
-  InstanceId sender = 0;
-  std::string sender_key;
-  std::string callback;
-  std::string name;
-  std::vector<MsgValue> values;
-  Time posted_at = 0;
-  Time due = 0;
-  Time delivered_at = -1;
-  std::int64_t order = -1;  // place among all deliveries, from 0
-};
-
 struct InstanceRecord {
   InstanceId id = 0;
   std::string key;
@@ -122,20 +116,6 @@ struct InstanceRecord {
   Time started_at = 0;
   std::uint32_t started_by = 0;  // message id, 0 when the host started it
   std::vector<double> args;      // values of obj_launch / obj_creat
-};
-
-struct ShakeRecord {
-  Time t = 0;
-  double strength = 0;
-  InstanceId from = 0;
-};
-
-// A timed callback awaited by the battle: it is open until its "end" comes.
-struct ActionRecord {
-  InstanceId inst = 0;
-  std::string callback;
-  Time called_at = 0;
-  Time end_at = -1;
 };
 
 // The drawn box of an object in stage coordinates (axis-aligned bounds of its
@@ -191,12 +171,17 @@ class RefHost final : public Host {
   // normalising the key as an "effect" message does.
   InstanceId start_effect(std::string_view key, double x, double y, double scale, double mirror,
                           double r, double g, double b);
-  // Starts a stage script (obj_preload, obj_init, obj_creat).
+  // Starts a stage script (obj_preload, obj_init, obj_creat). Its obj_creat
+  // gets the host's own values (0, 0, 1, 0, 0, 1, 1, 1) unless given others.
   InstanceId start_stage(std::string_view key);
+  InstanceId start_stage(std::string_view key, const std::array<double, 8>& values);
+  // Sets parameters of the stage root by name, in order, before anything
+  // runs; a bad name or value is reported and skipped.
+  void set_stage_params(const ParamList& params);
 
   // --- The clock ---
 
-  Time now() const { return now_; }
+  Time now() const { return clock_.now(); }
   // Carries out everything due up to and including t, then applies the
   // running tracks at t.
   void advance_to(Time t);
@@ -250,13 +235,17 @@ class RefHost final : public Host {
   const std::vector<InstanceRecord>& instances() const { return instances_; }
   const InstanceRecord& instance(InstanceId id) const;
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
-  const std::vector<ShakeRecord>& shakes() const { return shakes_; }
-  const std::vector<ActionRecord>& actions() const { return actions_; }
+  const std::vector<ShakeRecord>& shakes() const { return router_.shakes(); }
+  const std::vector<ActionRecord>& actions() const { return router_.actions(); }
 
-  // The trace, one JSON document per line (docs/trace.md).
-  const std::vector<std::string>& trace() const { return trace_; }
+  // The trace as records, in the order things happened (trace.h).
+  const std::vector<Record>& records() const { return log_.records(); }
+  const TraceLog& trace_log() const { return log_; }
+  // The trace, one JSON document per line (docs/trace.md), written from the
+  // records when asked for.
+  const std::vector<std::string>& trace() const;
   // Also write each trace line to `out` as it is made (null: stop).
-  void set_trace_stream(std::ostream* out) { trace_out_ = out; }
+  void set_trace_stream(std::ostream* out);
 
   // The state at now() as one JSON document (docs/scenario.md).
   nlohmann::ordered_json state_json() const;
@@ -320,86 +309,37 @@ class RefHost final : public Host {
   void script_randomseed(InstanceId, double seed) override;
 
  private:
-  enum class Kind : std::uint8_t {
-    root, image, imageex, changeimage, image_direct, animation, partical, smart_obj
-  };
+  friend class Router;
+  using Kind = ObjKind;
 
-  struct Content {
-    bool loaded = false;
-    std::vector<std::string> keys;
-    double w = 0;
-    double h = 0;
-    double origin_x = 0;
-    double origin_y = 0;
-    Time play_ms = 0;
-    int plays = -1;          // plays of an animation; -1 without end
-    bool timed = false;      // an animation, played `plays` times
-    bool leaves = false;     // leaves the scene when its plays are done (not so for a clone)
-    int figure_of = -1;      // a default figure, drawn mirrored when its fighter faces -x
-    std::vector<double> extras;
-  };
+  // The call running now, for its diagnostics and its record: set at the
+  // top of each host call; its record is written as it is made, or, for a
+  // call that answers, when it returns, in the place it began.
+  class Scope {
+   public:
+    template <class... A>
+    Scope(RefHost& host, Call call, const A&... args);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    // Records the call's result and returns it.
+    template <class R>
+    R answer(R value);
 
-  struct Object {
-    std::uint32_t generation = 1;  // bumped when the object leaves the scene
-    Kind kind = Kind::root;
-    Content content;
-    std::string name;
-    ParamValues params = param_defaults;
-    std::uint32_t parent = none;
-    std::vector<std::uint32_t> children;  // attached children, in attach order
-    Time attached_at = -1;
-    std::uint64_t attach_seq = 0;
-    Time removed_at = -1;
-    std::string removed_why;
-    Time created_at = 0;
-    InstanceId creator = 0;
-    std::string role;
-    std::string blend_src;
-    std::string blend_dst;
-    Time deadline = never;
-    ObjId finish_show;  // shown again when this animation has played
-  };
-
-  struct Track {
-    std::uint32_t generation = 1;
-    InstanceId owner = 0;
-    bool begun = false;
-    bool ended = false;
-    int name_count = 0;
-    std::array<std::optional<Param>, max_track_params> params{};
-    TrackKeys keys;
-  };
-
-  struct Binding {
-    std::uint32_t track = 0;
-    ObjId obj;
-    Time start = 0;
-    std::uint64_t seq = 0;
-    std::size_t cursor = 0;
-    bool done = false;
-  };
-
-  enum class EventKind : std::uint8_t { attach, bind, deliver, remove };
-  struct Event {
-    Time t = 0;
-    std::uint64_t seq = 0;
-    EventKind kind = EventKind::attach;
-    ObjId a;
-    ObjId b;
-    std::uint32_t track = 0;
-    std::uint32_t message = 0;
-    int layer = 0;
-    InstanceId inst = 0;
-  };
-  struct EventLater {
-    bool operator()(const Event& x, const Event& y) const {
-      return x.t != y.t ? x.t > y.t : x.seq > y.seq;
-    }
+   private:
+    RefHost& host_;
+    Call call_;
+    const Call* outer_;
+    Time t_ = 0;
+    std::size_t at_ = 0;
+    Args args_;
+    Args ret_;
+    bool holds_ = false;
   };
 
   struct Frame {
     InstanceId inst = 0;
-    std::string_view callback;
+    std::string_view callback;  // a name from the callback tables
   };
 
   struct Fighter {
@@ -409,83 +349,67 @@ class RefHost final : public Host {
     int current_skill = 0;
   };
 
-  static constexpr std::uint32_t none = 0xffffffffu;
-  static constexpr Time never = INT64_MAX;
-
   // Instances and callbacks.
   InstanceId new_instance(InstanceRecord record);
   template <class F>
-  void invoke(InstanceId inst, std::string_view callback, const nlohmann::json& args, F&& body);
-  void open_action(InstanceId inst, std::string_view callback);
+  void invoke(InstanceId inst, std::string_view callback, std::vector<Arg> args, F&& body);
   const Frame& frame() const;
   InstanceRecord* record_of(InstanceId inst);
-  int hero_of(InstanceId inst, const char* fn);
-  int side_query(InstanceId inst, const char* fn, bool as_bool);
-  const SkillData* skill_data(InstanceId inst, int skillid, const char* fn);
+  int hero_of(InstanceId inst);
+  int side_query(InstanceId inst, Call call, bool as_bool);
+  const SkillData* skill_data(InstanceId inst, int skillid);
+  InstanceId stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given);
+  void set_params(ObjId target, const ParamList& params, const char* fn);
+
+  // The one root query: the root of the given role the instance may ask for.
+  enum class RootRole : std::uint8_t { actor, skill, effect, launch_hero, positive_hero };
+  ObjId root_for(InstanceId inst, RootRole role);
 
   // Objects.
-  ObjId new_object(Kind kind, InstanceId creator);
-  Object* live(ObjId id, const char* fn);
-  const Object* any(ObjId id) const;
-  ObjId handle(std::uint32_t index) const;
-  void attach_now(ObjId child, ObjId parent, int layer, std::uint64_t seq);
-  void store_param(std::uint32_t index, Param p, double value);
-  void update_deadline(std::uint32_t index);
-  void remove(std::uint32_t index, std::string_view why);
-  std::uint32_t clone_tree(std::uint32_t source, bool top, InstanceId creator);
-  bool load_check(Object& obj, Kind expected, const char* fn);
+  Object* live(ObjId id);
+  bool load_check(Object& obj, Kind expected);
+  void load(ObjId id, LoadRequest request);
+  void attach_host_root(ObjId root, int layer);
 
   // Tracks and the clock.
-  Track* live_track(TrackId id, const char* fn);
-  void schedule(Event ev);
-  void bind_now(std::uint32_t track, ObjId obj, std::uint64_t seq);
-  void apply_binding(Binding& b, Time t);
-  Time end_of(const Binding& b) const;
-  void apply_tracks(Time t);
-  void process(const Event& ev);
+  Track* live_track(TrackId id);
+  // Carries out the event within the call, or schedules it, as `due` says.
+  void act(const Due& due, Event event);
+  void process(const TimedEvent& ev);
   void deliver(std::uint32_t message);
-  void route(const MessageRecord& m);
 
-  // Reading the scene.
-  bool present_index(std::uint32_t index) const;
-  bool shown_index(std::uint32_t index) const;
-  std::vector<std::uint32_t> sorted_children(std::uint32_t index) const;
-
-  // Trace and diagnostics.
-  void diag(const char* fn, std::string text);
-  void report(InstanceId inst, std::string_view callback, const char* fn, std::string text);
-  void hold_records();
-  void trace_line(nlohmann::ordered_json line);
-  template <class Args>
-  void trace_call(const char* fn, Args&& args, std::optional<nlohmann::json> ret = std::nullopt);
-  nlohmann::json obj_ref(ObjId id) const;
-  static nlohmann::json track_ref(TrackId id);
+  // Diagnostics and the trace.
+  void diag(std::string text);  // about the running call
+  void diag(std::string_view fn, std::string text);
+  // One-line fail-soft guard: reports `why` about the running call when
+  // `cond` holds, and says whether it did.
+  bool refused(bool cond, std::string_view why);
+  void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text);
+  void note(RecordBody body);
+  bool tracing() const { return config_.trace; }
+  void flush() const;
 
   const Registry& registry_;
   Catalogue catalogue_;
   HostConfig config_;
   Random random_;
-  Time now_ = 0;
-  Time applied_at_ = -1;
-  std::uint64_t seq_ = 0;
-  std::int64_t deliveries_ = 0;
-  std::vector<Object> objects_;
+  Clock clock_;
+  TraceLog log_;
+  Scene scene_;
   std::vector<Track> tracks_;
-  std::vector<Binding> bindings_;
-  std::set<std::tuple<std::uint32_t, std::uint32_t, Time>> bind_keys_;
-  std::priority_queue<Event, std::vector<Event>, EventLater> queue_;
+  TrackRunner runner_;
+  Router router_;
+  std::int64_t deliveries_ = 0;
   std::vector<Frame> frames_;
   std::vector<Fighter> fighters_;
   std::vector<MessageRecord> messages_;
   std::vector<InstanceRecord> instances_;
   std::vector<Diagnostic> diagnostics_;
-  std::vector<ShakeRecord> shakes_;
-  std::vector<ActionRecord> actions_;
   std::uint32_t starting_msg_ = 0;  // the message whose delivery starts the next script
-  std::vector<std::string> trace_;
+  const Call* call_ = nullptr;      // the host call running now
   std::ostream* trace_out_ = nullptr;
-  bool holding_ = false;  // a call with a result is running: its records wait for its own
-  std::vector<nlohmann::ordered_json> held_;
+  mutable std::size_t streamed_ = 0;  // records written to trace_out_
+  mutable std::vector<std::string> lines_;  // the records written as text so far
 };
 
 }  // namespace bfx::ref

@@ -29,22 +29,20 @@ struct Affine {
   }
 };
 
-double get(const ParamValues& p, Param q) { return p[static_cast<std::size_t>(q)]; }
-
 // The object's content frame into its parent's child frame: the anchor
 // (gravity) of the unscaled content lands on the position, and scale and roll
 // act about the pivot (center), which stays where it would be unscaled.
 Affine placement(const ParamValues& p) {
-  const double rad = get(p, Param::roll) * std::numbers::pi / 180.0;
+  const double rad = p[Param::roll] * std::numbers::pi / 180.0;
   const double cs = std::cos(rad);
   const double sn = std::sin(rad);
-  const double sx = get(p, Param::scalex);
-  const double sy = get(p, Param::scaley);
+  const double sx = p[Param::scalex];
+  const double sy = p[Param::scaley];
   Affine rs{cs * sx, sn * sx, -sn * sy, cs * sy, 0, 0};
-  const double cx = get(p, Param::centerx);
-  const double cy = get(p, Param::centery);
-  const double px = get(p, Param::posx) + cx - get(p, Param::gravityx);
-  const double py = get(p, Param::posy) + cy - get(p, Param::gravityy);
+  const double cx = p[Param::centerx];
+  const double cy = p[Param::centery];
+  const double px = p[Param::posx] + cx - p[Param::gravityx];
+  const double py = p[Param::posy] + cy - p[Param::gravityy];
   // q -> pivot_in_parent + RS (q - c)
   rs.tx = px - (rs.a * cx + rs.c * cy);
   rs.ty = py - (rs.b * cx + rs.d * cy);
@@ -54,77 +52,57 @@ Affine placement(const ParamValues& p) {
 // The frame a child's position counts in: its origin at the parent's
 // position, flipped about it when the parent is mirrored.
 Affine child_frame(const ParamValues& p) {
-  Affine inner{get(p, Param::mirror) != 0 ? -1.0 : 1.0, 0, 0, 1, get(p, Param::gravityx),
-               get(p, Param::gravityy)};
+  Affine inner{p[Param::mirror] != 0 ? -1.0 : 1.0, 0, 0, 1, p[Param::gravityx],
+               p[Param::gravityy]};
   return placement(p).then(inner);
 }
 
 }  // namespace
 
-bool RefHost::present_index(std::uint32_t index) const {
-  for (std::uint32_t i = index;; i = objects_[i].parent) {
-    const Object& o = objects_[i];
-    if (o.removed_at >= 0) return false;
-    if (i == 0) return true;  // the stage root
-    if (o.parent == none) return false;
-  }
-}
-
-bool RefHost::shown_index(std::uint32_t index) const {
-  if (!present_index(index)) return false;
-  for (std::uint32_t i = index; i != none; i = objects_[i].parent) {
-    // A fractional "visible" shows; 0 (or less) hides the object and its subtree.
-    if (!(objects_[i].params[static_cast<std::size_t>(Param::visible)] > 0)) return false;
-  }
-  return true;
-}
-
 std::vector<ObjId> RefHost::objects() const {
   std::vector<ObjId> out;
-  out.reserve(objects_.size());
-  for (std::uint32_t i = 0; i < objects_.size(); ++i) out.push_back(handle(i));
+  out.reserve(scene_.size());
+  for (std::uint32_t i = 0; i < scene_.size(); ++i) out.push_back(scene_.handle(i));
   return out;
 }
 
 std::vector<ObjId> RefHost::objects_with_content(std::string_view key) const {
   std::vector<ObjId> out;
-  for (std::uint32_t i = 0; i < objects_.size(); ++i) {
-    const auto& keys = objects_[i].content.keys;
-    if (std::find(keys.begin(), keys.end(), key) != keys.end()) out.push_back(handle(i));
+  for (std::uint32_t i = 0; i < scene_.size(); ++i) {
+    const auto& keys = scene_.at(i).content.keys;
+    if (std::find(keys.begin(), keys.end(), key) != keys.end()) out.push_back(scene_.handle(i));
   }
   return out;
 }
 
 std::vector<ObjId> RefHost::objects_created_by(InstanceId inst) const {
   std::vector<ObjId> out;
-  for (std::uint32_t i = 0; i < objects_.size(); ++i) {
-    if (objects_[i].creator == inst && inst != 0) out.push_back(handle(i));
+  for (std::uint32_t i = 0; i < scene_.size(); ++i) {
+    if (scene_.at(i).creator == inst && inst != 0) out.push_back(scene_.handle(i));
   }
   return out;
 }
 
 std::vector<ObjId> RefHost::children(ObjId parent) const {
   std::vector<ObjId> out;
-  if (const Object* p = any(parent)) {
-    for (std::uint32_t k : p->children) out.push_back(handle(k));
+  if (const Object* p = scene_.any(parent)) {
+    for (std::uint32_t k : p->children) out.push_back(scene_.handle(k));
   }
   return out;
 }
 
 ObjectInfo RefHost::info(ObjId id) const {
   ObjectInfo out;
-  const Object* o = any(id);
+  const Object* o = scene_.any(id);
   if (o == nullptr) return out;
-  static constexpr const char* kinds[] = {"root",         "image",     "imageex",  "changeimage",
-                                          "image_direct", "animation", "partical", "smart_obj"};
-  out.id = handle(id.index);
-  out.kind = kinds[static_cast<int>(o->kind)];
+  out.id = scene_.handle(id.index);
+  out.kind = std::string(name_of(o->kind));
   out.content = o->content.keys;
   out.name = o->name;
-  if (o->parent != none) out.parent = handle(o->parent);
+  if (o->parent != no_object) out.parent = scene_.handle(o->parent);
   out.role = o->role;
   for (int f = 0; f < fighter_count(); ++f) {
-    if (fighter_body(f) == handle(id.index)) out.role = objects_[fighter_root(f).index].role + " body";
+    if (fighter_body(f) == scene_.handle(id.index)) out.role = scene_.at(fighter_root(f).index).role + " body";
   }
   out.created = id.index;
   out.created_at = o->created_at;
@@ -137,64 +115,64 @@ ObjectInfo RefHost::info(ObjId id) const {
 }
 
 double RefHost::param(ObjId id, std::string_view name) const {
-  const Object* o = any(id);
+  const Object* o = scene_.any(id);
   const auto p = param_from_name(name);
   if (o == nullptr || !p) return 0.0;
-  return o->params[static_cast<std::size_t>(*p)];
+  return o->params[*p];
 }
 
 double RefHost::width(ObjId id) const {
-  const Object* o = any(id);
+  const Object* o = scene_.any(id);
   return o == nullptr ? 0.0 : o->content.w;
 }
 
 double RefHost::height(ObjId id) const {
-  const Object* o = any(id);
+  const Object* o = scene_.any(id);
   return o == nullptr ? 0.0 : o->content.h;
 }
 
-bool RefHost::present(ObjId id) const { return any(id) != nullptr && present_index(id.index); }
+bool RefHost::present(ObjId id) const { return scene_.any(id) != nullptr && scene_.present(id.index); }
 
-bool RefHost::shown(ObjId id) const { return any(id) != nullptr && shown_index(id.index); }
+bool RefHost::shown(ObjId id) const { return scene_.any(id) != nullptr && scene_.shown(id.index); }
 
 bool RefHost::emitting(ObjId id) const {
-  const Object* o = any(id);
-  return o != nullptr && o->kind == Kind::partical && o->content.loaded && present_index(id.index) &&
-         o->params[static_cast<std::size_t>(Param::shoot)] != 0;
+  const Object* o = scene_.any(id);
+  return o != nullptr && o->kind == Kind::partical && o->content.loaded && scene_.present(id.index) &&
+         o->params[Param::shoot] != 0;
 }
 
 bool RefHost::drawn_mirrored(ObjId id) const {
-  const Object* o = any(id);
+  const Object* o = scene_.any(id);
   if (o == nullptr) return false;
-  bool flipped = o->params[static_cast<std::size_t>(Param::mirror)] != 0;
+  bool flipped = o->params[Param::mirror] != 0;
   const int figure = o->content.figure_of;
   if (figure >= 0 && figure < fighter_count() && fighters_[static_cast<std::size_t>(figure)].setup.side < 0) {
     flipped = !flipped;
   }
-  if (o->params[static_cast<std::size_t>(Param::abs)] == 0) {
-    for (std::uint32_t i = o->parent; i != none; i = objects_[i].parent) {
-      if (objects_[i].params[static_cast<std::size_t>(Param::mirror)] != 0) flipped = !flipped;
-      if (objects_[i].params[static_cast<std::size_t>(Param::abs)] != 0) break;
+  if (o->params[Param::abs] == 0) {
+    for (std::uint32_t i = o->parent; i != no_object; i = scene_.at(i).parent) {
+      if (scene_.at(i).params[Param::mirror] != 0) flipped = !flipped;
+      if (scene_.at(i).params[Param::abs] != 0) break;
     }
   }
   return flipped;
 }
 
 Box RefHost::box(ObjId id) const {
-  const Object* o = any(id);
+  const Object* o = scene_.any(id);
   if (o == nullptr) return {};
   // The frame the object's position counts in: its parents' child frames
   // up to the stage root or to the nearest "abs" ancestor, whose own position
   // counts in stage coordinates.
   Affine frame;
-  if (o->params[static_cast<std::size_t>(Param::abs)] == 0) {
+  if (o->params[Param::abs] == 0) {
     std::vector<std::uint32_t> chain;
-    for (std::uint32_t i = o->parent; i != none; i = objects_[i].parent) {
+    for (std::uint32_t i = o->parent; i != no_object; i = scene_.at(i).parent) {
       chain.push_back(i);
-      if (objects_[i].params[static_cast<std::size_t>(Param::abs)] != 0) break;
+      if (scene_.at(i).params[Param::abs] != 0) break;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      frame = frame.then(child_frame(objects_[*it].params));
+      frame = frame.then(child_frame(scene_.at(*it).params));
     }
   }
   const ParamValues& p = o->params;
@@ -203,12 +181,12 @@ Box RefHost::box(ObjId id) const {
     // A strip from its start point (gravity) to its end point (position),
     // its length scaled by "scalex" about the midpoint (center) and its
     // thickness the image height times "scaley".
-    const double mx = get(p, Param::centerx), my = get(p, Param::centery);
-    const double sx = get(p, Param::scalex);
-    const double x0 = mx + sx * (get(p, Param::gravityx) - mx), y0 = my + sx * (get(p, Param::gravityy) - my);
-    const double x1 = mx + sx * (get(p, Param::posx) - mx), y1 = my + sx * (get(p, Param::posy) - my);
+    const double mx = p[Param::centerx], my = p[Param::centery];
+    const double sx = p[Param::scalex];
+    const double x0 = mx + sx * (p[Param::gravityx] - mx), y0 = my + sx * (p[Param::gravityy] - my);
+    const double x1 = mx + sx * (p[Param::posx] - mx), y1 = my + sx * (p[Param::posy] - my);
     const double len = std::hypot(x1 - x0, y1 - y0);
-    const double half = o->content.h * get(p, Param::scaley) / 2;
+    const double half = o->content.h * p[Param::scaley] / 2;
     const double nx = len > 0 ? -(y1 - y0) / len * half : 0.0;
     const double ny = len > 0 ? (x1 - x0) / len * half : half;
     corners = {{x0 + nx, y0 + ny}, {x0 - nx, y0 - ny}, {x1 + nx, y1 + ny}, {x1 - nx, y1 - ny}};
@@ -218,10 +196,10 @@ Box RefHost::box(ObjId id) const {
     double right = left + o->content.w, bottom = top + o->content.h;
     if (o->kind == Kind::imageex) {
       // Drawn from its anchor for "length" pixels in its facing direction.
-      const double length = std::max(get(p, Param::length), 0.0);
-      const double gx = get(p, Param::gravityx);
-      left = get(p, Param::mirror) != 0 ? gx - length : gx;
-      right = get(p, Param::mirror) != 0 ? gx : gx + length;
+      const double length = std::max(p[Param::length], 0.0);
+      const double gx = p[Param::gravityx];
+      left = p[Param::mirror] != 0 ? gx - length : gx;
+      right = p[Param::mirror] != 0 ? gx : gx + length;
     }
     const Affine m = frame.then(placement(p));
     corners = {m.map(left, top), m.map(right, top), m.map(left, bottom), m.map(right, bottom)};
@@ -236,19 +214,6 @@ Box RefHost::box(ObjId id) const {
   return b;
 }
 
-std::vector<std::uint32_t> RefHost::sorted_children(std::uint32_t index) const {
-  std::vector<std::uint32_t> kids;
-  for (std::uint32_t k : objects_[index].children) {
-    if (objects_[k].removed_at < 0) kids.push_back(k);
-  }
-  std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t x, std::uint32_t y) {
-    const double lx = objects_[x].params[static_cast<std::size_t>(Param::layer)];
-    const double ly = objects_[y].params[static_cast<std::size_t>(Param::layer)];
-    return lx != ly ? lx < ly : objects_[x].attach_seq < objects_[y].attach_seq;
-  });
-  return kids;
-}
-
 std::vector<ObjId> RefHost::draw_order() const {
   // A parent draws before its children; among siblings a higher layer draws
   // in front and, within a layer, the child attached later.
@@ -257,9 +222,9 @@ std::vector<ObjId> RefHost::draw_order() const {
   while (!stack.empty()) {
     const std::uint32_t i = stack.back();
     stack.pop_back();
-    if (!(objects_[i].params[static_cast<std::size_t>(Param::visible)] > 0)) continue;
-    out.push_back(handle(i));
-    const auto kids = sorted_children(i);
+    if (!(scene_.at(i).params[Param::visible] > 0)) continue;
+    out.push_back(scene_.handle(i));
+    const auto kids = scene_.sorted_children(i);
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
   }
   return out;
@@ -267,41 +232,41 @@ std::vector<ObjId> RefHost::draw_order() const {
 
 ordered_json RefHost::state_json() const {
   ordered_json doc;
-  doc["t"] = now_;
+  doc["t"] = now();
   doc["screen"] = {config_.screen_w, config_.screen_h};
-  std::vector<std::int64_t> place(objects_.size(), -1);
+  std::vector<std::int64_t> place(scene_.size(), -1);
   {
     std::int64_t n = 0;
     for (ObjId id : draw_order()) place[id.index] = n++;
   }
   ordered_json objs = ordered_json::array();
-  for (std::uint32_t i = 0; i < objects_.size(); ++i) {
-    const Object& o = objects_[i];
-    const ObjectInfo inf = info(handle(i));
+  for (std::uint32_t i = 0; i < scene_.size(); ++i) {
+    const Object& o = scene_.at(i);
+    const ObjectInfo inf = info(scene_.handle(i));
     ordered_json j;
     j["id"] = i;
     j["kind"] = inf.kind;
     j["content"] = o.content.keys;
     if (!o.content.keys.empty()) j["loaded"] = o.content.loaded;
     j["name"] = o.name;
-    j["parent"] = o.parent == none ? ordered_json(nullptr) : ordered_json(o.parent);
+    j["parent"] = o.parent == no_object ? ordered_json(nullptr) : ordered_json(o.parent);
     j["role"] = inf.role.empty() ? ordered_json(nullptr) : ordered_json(inf.role);
     j["created"] = i;
     j["created_at"] = o.created_at;
     j["creator"] = o.creator == 0 ? ordered_json("host") : ordered_json(instances_[o.creator].key);
     j["attached_at"] = o.attached_at < 0 ? ordered_json(nullptr) : ordered_json(o.attached_at);
-    j["layer"] = o.params[static_cast<std::size_t>(Param::layer)];
+    j["layer"] = o.params[Param::layer];
     j["removed_at"] = o.removed_at < 0 ? ordered_json(nullptr) : ordered_json(o.removed_at);
-    j["present"] = present_index(i);
-    j["shown"] = shown_index(i);
-    if (o.kind == Kind::partical) j["emitting"] = emitting(handle(i));
+    j["present"] = scene_.present(i);
+    j["shown"] = scene_.shown(i);
+    if (o.kind == Kind::partical) j["emitting"] = emitting(scene_.handle(i));
     ordered_json params;
-    for (std::size_t p = 0; p < param_count; ++p) params[std::string(param_names[p])] = o.params[p];
+    for (Param p : all_params) params[std::string(name_of(p))] = o.params[p];
     j["params"] = std::move(params);
     j["size"] = {o.content.w, o.content.h};
-    const Box b = box(handle(i));
+    const Box b = box(scene_.handle(i));
     j["box"] = {b.left, b.top, b.right, b.bottom};
-    j["mirrored"] = drawn_mirrored(handle(i));
+    j["mirrored"] = drawn_mirrored(scene_.handle(i));
     j["draw"] = place[i] < 0 ? ordered_json(nullptr) : ordered_json(place[i]);
     if (!o.blend_src.empty()) j["blend"] = {o.blend_src, o.blend_dst};
     objs.push_back(std::move(j));
@@ -332,21 +297,20 @@ ordered_json RefHost::state_json() const {
   ordered_json scripts = ordered_json::array();
   for (std::size_t i = 1; i < instances_.size(); ++i) {
     const InstanceRecord& r = instances_[i];
-    static constexpr const char* kinds[] = {"actor", "skill", "effect"};
     scripts.push_back(ordered_json{{"inst", r.id},
                                    {"key", r.key},
-                                   {"kind", r.stage ? "stage" : kinds[static_cast<int>(r.kind)]},
+                                   {"kind", r.stage ? std::string("stage") : std::string(name_of(r.kind))},
                                    {"started_at", r.started_at},
                                    {"by_msg", r.started_by == 0 ? ordered_json(nullptr) : ordered_json(r.started_by)},
                                    {"root", r.root ? ordered_json(r.root.index) : ordered_json(nullptr)},
                                    {"args", r.args}});
   }
   doc["scripts"] = std::move(scripts);
-  ordered_json shakes = ordered_json::array();
-  for (const ShakeRecord& s : shakes_) {
-    shakes.push_back(ordered_json{{"t", s.t}, {"strength", s.strength}, {"from", instances_[s.from].key}});
+  ordered_json shake_list = ordered_json::array();
+  for (const ShakeRecord& s : shakes()) {
+    shake_list.push_back(ordered_json{{"t", s.t}, {"strength", s.strength}, {"from", instances_[s.from].key}});
   }
-  doc["shakes"] = std::move(shakes);
+  doc["shakes"] = std::move(shake_list);
   ordered_json diags = ordered_json::array();
   for (const Diagnostic& d : diagnostics_) {
     diags.push_back(ordered_json{{"t", d.t}, {"key", d.key}, {"inst", d.inst}, {"cb", d.callback},

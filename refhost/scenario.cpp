@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "refhost/host_calls.h"
 #include "refhost/limits.h"
 #include "refhost/params.h"
 
@@ -26,43 +27,11 @@ std::pair<double, double> pair_of_numbers(const Doc& j, const std::string& path)
   return {number(j[0], item(path, 0)), number(j[1], item(path, 1))};
 }
 
-// --- Actor callbacks and their arguments after user_data ---
-
-struct CallbackArgs {
-  std::string_view name;
-  std::string_view args;  // their names, in order
-  int count;
-  bool skill;  // takes a skill id first (obj_new_skill: after its animation key)
-};
-
-constexpr std::array<CallbackArgs, 15> actor_callbacks{{
-    {"obj_preload", "", 0, false},
-    {"obj_init", "", 0, false},
-    {"obj_idle", "", 0, false},
-    {"obj_dodge", "", 0, false},
-    {"obj_enter", "begin_x, begin_y, end_x, end_y, scale, layer", 6, false},
-    {"obj_move", "src_x, src_y, dst_x, dst_y, src_scale, dst_scale", 6, false},
-    {"obj_aoe_out", "src_x, src_y, scale", 3, false},
-    {"obj_dead", "near_x, near_y, scale", 3, false},
-    {"obj_attack", "begin_x, begin_y, scale, hit_x, hit_y", 5, false},
-    {"obj_attack_win", "begin_x, begin_y, enter_x, enter_y, end_x, end_y, scale", 7, false},
-    {"obj_attack_lost", "hit_x, hit_y, begin_x, begin_y, out_x, out_y, scale", 7, false},
-    {"obj_attack_lost_to_near", "hit_x, hit_y, begin_x, begin_y, scale", 5, false},
-    {"obj_skill", "skillid, posx, posy, scale", 4, true},
-    {"obj_new_skill", "attack_ani_name, skillid, posx, posy, scale", 5, true},
-    {"obj_hurt", "skillid, posx, posy, scale", 4, true},
-}};
-
-const CallbackArgs* actor_callback(std::string_view name) {
-  for (const CallbackArgs& c : actor_callbacks) {
-    if (c.name == name) return &c;
-  }
-  return nullptr;
-}
+// --- Actor callbacks (the host's callback table) ---
 
 std::string actor_callback_names() {
   std::string out;
-  for (const CallbackArgs& c : actor_callbacks) {
+  for (const ActorCallbackInfo& c : actor_callbacks) {
     if (!out.empty()) out += ", ";
     out += c.name;
   }
@@ -89,7 +58,7 @@ class Parser {
   Scenario parse(const Doc& doc) {
     require_object(doc, "scenario");
     known_fields(doc, "", {"description", "screen", "seed", "random", "wall_clock", "catalogue", "stage",
-                           "fighters", "skills", "call", "battle", "limit"});
+                           "fighters", "skills", "call", "battle", "limit", "stage_params"});
     if (doc.contains("description")) out_.description = text(doc["description"], "description");
     host_config(doc);
     if (doc.contains("catalogue")) {
@@ -104,6 +73,7 @@ class Parser {
     if (doc.contains("skills")) shared = skills(doc["skills"], "skills");
     fighters(doc, shared);
     if (doc.contains("stage")) stage(doc["stage"]);
+    if (doc.contains("stage_params")) out_.stage.params = params(doc["stage_params"], "stage_params");
     if (doc.contains("limit")) out_.plan.limit = whole_time(doc["limit"], "limit", 1);
     const bool has_call = doc.contains("call");
     const bool has_battle = doc.contains("battle");
@@ -213,7 +183,7 @@ class Parser {
       const Doc& j = list[i];
       BattleFighter& f = out_.fighters[i];
       require_object(j, p);
-      known_fields(j, p, {"name", "x", "y", "side", "figure_set", "actor", "skills", "root_params", "body_params"});
+      known_fields(j, p, {"name", "x", "y", "side", "figure_set", "actor", "skills", "root_params", "body_params", "objects"});
       if (j.contains("name")) f.name = nonempty_text(j["name"], field(p, "name"));
       if (j.contains("x")) f.setup.x = number(j["x"], field(p, "x"));
       if (j.contains("y")) f.setup.y = number(j["y"], field(p, "y"));
@@ -237,10 +207,78 @@ class Parser {
       }
       if (j.contains("root_params")) f.setup.root_params = params(j["root_params"], field(p, "root_params"));
       if (j.contains("body_params")) f.setup.body_params = params(j["body_params"], field(p, "body_params"));
+      if (j.contains("objects")) f.setup.objects = setup_objects(j["objects"], field(p, "objects"), f);
     }
     if (out_.fighters[0].name == out_.fighters[1].name) {
       fail("fighters[1].name", fmt::format("both fighters are named \"{}\"", out_.fighters[1].name));
     }
+  }
+
+  // Objects on a fighter's actor root: each {"kind", "content", "name",
+  // "layer"}, its content found in the catalogue (a "smart_obj" in the
+  // fighter's figure set).
+  std::vector<SetupObject> setup_objects(const Doc& j, const std::string& path, const BattleFighter& f) {
+    require_array(j, path);
+    std::vector<SetupObject> out;
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      const std::string p = item(path, i);
+      const Doc& o = j[i];
+      require_object(o, p);
+      known_fields(o, p, {"kind", "content", "name", "layer"});
+      if (!o.contains("kind")) fail(field(p, "kind"), "missing");
+      const std::string kind = text(o["kind"], field(p, "kind"));
+      const auto k = obj_kind_from_name(kind);
+      if (!k) fail(field(p, "kind"), fmt::format("unknown object kind \"{}\"", kind));
+      SetupObject obj;
+      obj.kind = *k;
+      const std::string cp = field(p, "content");
+      if (o.contains("content")) {
+        const Doc& c = o["content"];
+        if (c.is_array()) {
+          for (std::size_t n = 0; n < c.size(); ++n) obj.content.push_back(nonempty_text(c[n], item(cp, n)));
+        } else {
+          obj.content.push_back(nonempty_text(c, cp));
+        }
+      }
+      const std::size_t n = obj.content.size();
+      if (*k == ObjKind::changeimage && n != 2) fail(cp, "a \"changeimage\" takes a list of two image keys");
+      if (*k == ObjKind::smart_obj && n > 1) fail(cp, "a \"smart_obj\" takes one animation of the figure set, or none");
+      if (*k != ObjKind::changeimage && *k != ObjKind::smart_obj && n != 1) fail(cp, "must name one resource");
+      const Catalogue& cat = out_.catalogue;
+      for (std::size_t m = 0; m < n; ++m) {
+        const std::string& key = obj.content[m];
+        const std::string at = n > 1 ? item(cp, m) : cp;
+        switch (*k) {
+          case ObjKind::image:
+          case ObjKind::imageex:
+          case ObjKind::changeimage:
+          case ObjKind::image_direct:
+            if (cat.image(key) == nullptr) fail(at, fmt::format("the catalogue has no image \"{}\"", key));
+            break;
+          case ObjKind::animation:
+            if (cat.animation(key) == nullptr) fail(at, fmt::format("the catalogue has no animation \"{}\"", key));
+            break;
+          case ObjKind::partical:
+            if (!cat.particle(key)) fail(at, fmt::format("the catalogue has no particle file \"{}\"", key));
+            break;
+          case ObjKind::smart_obj: {
+            const FigureSet* set = cat.figure_set(f.setup.figure_set);
+            if (set == nullptr || !set->animations.contains(key)) {
+              fail(at, fmt::format("figure set \"{}\" has no animation \"{}\"", f.setup.figure_set, key));
+            }
+            break;
+          }
+          case ObjKind::root:
+            break;
+        }
+      }
+      if (o.contains("name")) obj.name = text(o["name"], field(p, "name"));
+      if (o.contains("layer")) {
+        obj.layer = whole_int(o["layer"], field(p, "layer"));
+      }
+      out.push_back(std::move(obj));
+    }
+    return out;
   }
 
   void figure_set(const Doc& j, const std::string& path, BattleFighter& f) {
@@ -359,19 +397,18 @@ class Parser {
         s.kind = is_stage_key(key) ? BattleStep::Kind::stage : BattleStep::Kind::effect;
         if (j.contains("fighter")) fail(field(path, "fighter"), "an effect or stage script belongs to no fighter");
         if (j.contains("skillid")) fail(field(path, "skillid"), "an effect or stage script takes no skill id");
-        if (s.kind == BattleStep::Kind::stage && !args.empty()) {
-          fail(args_path, "a stage script is called with the host's own values; give no args");
-        }
         if (!args.empty() && args.size() != 8) {
           fail(args_path, argument_count(callback, 8, "posx, posy, scale, time, ismirror, color_r, color_g, color_b", args.size()));
         }
         s.args = numbers(args, args_path);
-        if (!s.args.empty() && s.args[3] != 0) {
+        // A stage script's values are the scenario's to give; an effect's
+        // time is the host's.
+        if (s.kind == BattleStep::Kind::effect && !s.args.empty() && s.args[3] != 0) {
           fail(item(args_path, 3), "obj_creat's time is the host's to give, and this host gives 0");
         }
       }
     } else {
-      const CallbackArgs* cb = actor_callback(callback);
+      const ActorCallbackInfo* cb = actor_callback(callback);
       if (cb == nullptr) {
         fail(field(path, "callback"),
              fmt::format("\"{}\" is no actor callback (known: {}, and obj_launch, obj_creat for skill and effect "

@@ -190,18 +190,8 @@ constexpr EffectScript halo_script{.obj_preload = nullptr, .obj_init = nullptr, 
 
 }  // namespace
 
-BFX_REGISTER_SCRIPT("halo", halo_script<row_of(members, "halo")>);
-BFX_REGISTER_SCRIPT("halo2", halo_script<row_of(members, "halo2")>);
-BFX_REGISTER_SCRIPT("halo2hit", halo_script<row_of(members, "halo2hit")>);
-BFX_REGISTER_SCRIPT("halo2hit_zi", halo_script<row_of(members, "halo2hit_zi")>);
-BFX_REGISTER_SCRIPT("halo2hitd", halo_script<row_of(members, "halo2hitd")>);
-BFX_REGISTER_SCRIPT("halo3", halo_script<row_of(members, "halo3")>);
-BFX_REGISTER_SCRIPT("halo4", halo_script<row_of(members, "halo4")>);
-BFX_REGISTER_SCRIPT("halo_b", halo_script<row_of(members, "halo_b")>);
-BFX_REGISTER_SCRIPT("halo_g", halo_script<row_of(members, "halo_g")>);
-BFX_REGISTER_SCRIPT("halo_l", halo_script<row_of(members, "halo_l")>);
-BFX_REGISTER_SCRIPT("halo_r", halo_script<row_of(members, "halo_r")>);
-BFX_REGISTER_SCRIPT("halo_rd", halo_script<row_of(members, "halo_rd")>);
-BFX_REGISTER_SCRIPT("test_effect", halo_script<row_of(members, "test_effect")>);
+BFX_SCRIPTS(halo) {
+  add_rows<members>(registry, []<std::size_t I>() -> const EffectScript& { return halo_script<I>; });
+}
 
 }  // namespace bfx

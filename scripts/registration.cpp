@@ -2,8 +2,12 @@
 
 namespace bfx {
 
-Registry& builtin_scripts() {
-  static Registry registry;
+const Registry& builtin_scripts() {
+  static const Registry registry = [] {
+    Registry r;
+    register_builtin_scripts(r);
+    return r;
+  }();
   return registry;
 }
 

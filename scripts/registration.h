@@ -1,24 +1,29 @@
-// Scripts register themselves under their keys in the built-in registry.
-//   BFX_REGISTER_SCRIPT("skill/skill_001", skill_001);
-// where skill_001 is an ActorScript, SkillScript or EffectScript table.
+// How the scripts come into a registry.
+//
+// Each unit of scripts registers its keys in one function, named once at the
+// start of a line at namespace bfx scope:
+//   BFX_SCRIPTS(halo) { add_rows<members>(registry, ...); }
+//   BFX_REGISTER_SKILL(skill_001, obj_launch);   // "skill/skill_001"
+// The build scans scripts/ for these lines and generates
+// register_builtin_scripts(), which calls every unit's function. No list is
+// kept by hand, and nothing hangs on the linker keeping static initialisers:
+// the generated function names every unit, so a static archive keeps them.
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "host/registry.h"
 
 namespace bfx {
 
-// Every script linked into the program.
-Registry& builtin_scripts();
+// Registers every built-in script in `registry`.
+void register_builtin_scripts(Registry& registry);
 
-struct ScriptRegistration {
-  template <class Script>
-  ScriptRegistration(const char* key, const Script& script) {
-    builtin_scripts().add(key, script);
-  }
-};
+// A registry holding every built-in script, made on first use.
+const Registry& builtin_scripts();
 
 // The index of the row of a member table whose `key` is `key`; a key missing
 // from the table does not compile.
@@ -30,9 +35,18 @@ consteval std::size_t row_of(const Table& table, std::string_view key) {
   throw "no row of this table has the key";
 }
 
+// Registers every row of a member table under its `key`, with the script
+// table `script.template operator()<I>()` returns for row I, so that a row
+// cannot go unregistered and each key is written once, in its row.
+template <const auto& table, class Script>
+void add_rows(Registry& registry, Script script) {
+  [&]<std::size_t... I>(std::index_sequence<I...>) {
+    (registry.add(std::string(table[I].key), script.template operator()<I>()), ...);
+  }(std::make_index_sequence<table.size()>{});
+}
+
 }  // namespace bfx
 
-#define BFX_CONCAT_INNER(a, b) a##b
-#define BFX_CONCAT(a, b) BFX_CONCAT_INNER(a, b)
-#define BFX_REGISTER_SCRIPT(key, ...) \
-  static const ::bfx::ScriptRegistration BFX_CONCAT(bfx_registration_, __COUNTER__)(key, __VA_ARGS__)
+#define BFX_SCRIPTS(unit)                                  \
+  void bfx_register_##unit(::bfx::Registry& registry);    \
+  void bfx_register_##unit(::bfx::Registry& registry)

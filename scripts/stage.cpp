@@ -47,8 +47,8 @@ constexpr std::array<StageScript, 3> scripts{{
 
 }  // namespace
 
-BFX_REGISTER_SCRIPT("background", stage_script<scripts, row_of(scripts, "background")>);
-BFX_REGISTER_SCRIPT("bg_lizi", stage_script<scripts, row_of(scripts, "bg_lizi")>);
-BFX_REGISTER_SCRIPT("front_lizi", stage_script<scripts, row_of(scripts, "front_lizi")>);
+BFX_SCRIPTS(stage) {
+  add_rows<scripts>(registry, []<std::size_t I>() -> const EffectScript& { return stage_script<scripts, I>; });
+}
 
 }  // namespace bfx

@@ -30,7 +30,7 @@ void launch(UserData ud, double src_x, double src_y, double, double, double scal
                                   .parent = api_mgr_root(ud),
                                   .bx = src_x,
                                   .by = src_y,
-                                  .D = D,
+                                  .side = {.D = D, .S = D < 0},
                                   .setup = [scale](UserData u, ObjId clone) {
                                     set_params(u, clone, {{"scalex", scale}, {"abs", 1}, {"scaley", scale}});
                                   }});

@@ -159,7 +159,15 @@ TEST(ScenarioParse, ABadDocumentIsToldWhichFieldIsWrong) {
       {R"({"call": {"key": "effect/test_burst", "callback": "obj_launch"}})", "call.callback: \"effect/test_burst\" has no obj_launch"},
       {R"({"call": {"key": "effect/test_burst", "args": [1, 2, 1, 5, 0, 1, 1, 1]}})", "call.args[3]: obj_creat's time"},
       {R"({"call": {"key": "effect/test_burst", "fighter": "caster"}})", "call.fighter: an effect or stage script belongs to no fighter"},
-      {R"({"call": {"key": "scene/fb_001", "args": [0, 0, 1, 0, 0, 1, 1, 1]}})", "call.args: a stage script is called with the host's own values"},
+      {R"({"call": {"key": "scene/fb_001", "args": [0, 0, 1]}})", "call.args: obj_creat takes 8 arguments"},
+      {R"({"call": {"callback": "obj_idle"}, "stage_params": {"posz": 1}})", "stage_params.posz: unknown parameter"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"objects": [{"content": "redcircle"}]}, {}]})", "fighters[0].objects[0].kind: missing"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"objects": [{"kind": "sprite", "content": "redcircle"}]}, {}]})", "fighters[0].objects[0].kind: unknown object kind \"sprite\""},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"objects": [{"kind": "image", "content": "nosuch"}]}, {}]})", "fighters[0].objects[0].content: the catalogue has no image \"nosuch\""},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"objects": [{"kind": "changeimage", "content": "redcircle"}]}, {}]})", "fighters[0].objects[0].content: a \"changeimage\" takes a list of two"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"objects": [{"kind": "smart_obj", "content": "nosuch"}]}]})", "fighters[1].objects[0].content: figure set \"hero_b\" has no animation \"nosuch\""},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"objects": [{"kind": "image", "content": "redcircle", "layer": 1.5}]}, {}]})", "fighters[0].objects[0].layer: must be a whole number"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"objects": [{"kind": "image", "content": "redcircle", "plays": 1}]}, {}]})", "fighters[0].objects[0].plays: unknown field"},
       {R"({"call": {"callback": "obj_idle", "fighter": "green"}})", "call.fighter: no fighter is named \"green\""},
       {R"({"call": {"callback": "obj_idle", "at": 5}})", "call.at: unknown field"},
       {R"({"call": {"key": "skill/test_beam", "callback": "obj_skill"}, "skills": {"1": {"script": "skill/late_hit"}}})",
@@ -397,6 +405,49 @@ TEST(ScenarioRun, ASkillKeyRunsThroughTheCastersWindUp) {
   EXPECT_EQ(skill->skillid, 3);
   EXPECT_EQ(skill->args, (std::vector<double>{250, 300, 600, 260, 1}));
   EXPECT_EQ(actions_of(host, host.fighter_instance(1)), (std::vector<std::string>{"obj_hurt@600-900"}));
+  EXPECT_TRUE(host.diagnostics().empty());
+}
+
+TEST(ScenarioRun, TheStageRootAndTheFightersRootsAreSetUpBeforeTheCall) {
+  const Scenario s = parse(R"({
+    "stage_params": {"posx": 30, "posy": -12},
+    "fighters": [
+      {"objects": [{"kind": "image", "content": "redcircle", "name": "halo", "layer": 1},
+                   {"kind": "smart_obj", "content": "attack_1", "layer": 3}]},
+      {"objects": [{"kind": "changeimage", "content": ["redcircle", "redcircle_2"]}]}
+    ],
+    "call": {"key": "scene/fb_001", "args": [10, 20, 0.5, 7, 1, 0.25, 0.5, 0.75]}
+  })");
+  auto b = make_battle(s, standin_scripts());
+  const RefHost& host = b->host();
+  EXPECT_EQ(host.param(host.stage_root(), "posx"), 30);
+  EXPECT_EQ(host.param(host.stage_root(), "posy"), -12);
+  // The actor's own "body" comes first, then the scenario's objects in order.
+  const auto kids = host.children(host.fighter_root(0));
+  ASSERT_EQ(kids.size(), 3u);
+  EXPECT_EQ(kids[0], host.fighter_body(0));
+  const ObjectInfo halo = host.info(kids[1]);
+  EXPECT_EQ(halo.kind, "image");
+  EXPECT_EQ(halo.content, (std::vector<std::string>{"redcircle"}));
+  EXPECT_EQ(halo.name, "halo");
+  EXPECT_EQ(halo.attached_at, 0);
+  EXPECT_EQ(halo.creator, 0u);
+  EXPECT_EQ(host.param(kids[1], "layer"), 1);
+  EXPECT_EQ(host.width(kids[1]), 128);
+  const ObjectInfo pose = host.info(kids[2]);
+  EXPECT_EQ(pose.content, (std::vector<std::string>{"hero_a:attack_1"}));
+  EXPECT_EQ(host.param(kids[2], "layer"), 3);
+  EXPECT_EQ(host.width(kids[2]), 320);
+  const auto other = host.children(host.fighter_root(1));
+  ASSERT_EQ(other.size(), 2u);
+  EXPECT_EQ(host.info(other[1]).content, (std::vector<std::string>{"redcircle", "redcircle_2"}));
+  // The stage script gets the values the scenario gives.
+  b->finish();
+  const InstanceId stage = b->steps()[0].inst;
+  ASSERT_NE(stage, 0u);
+  EXPECT_EQ(host.instance(stage).args, (std::vector<double>{10, 20, 0.5, 7, 1, 0.25, 0.5, 0.75}));
+  // A figure animation on a root plays without end.
+  EXPECT_TRUE(host.present(kids[2]));
   EXPECT_TRUE(host.diagnostics().empty());
 }
 

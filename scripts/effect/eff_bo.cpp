@@ -90,10 +90,8 @@ constexpr EffectScript burst_script{.obj_preload = nullptr, .obj_init = nullptr,
 
 }  // namespace
 
-BFX_REGISTER_SCRIPT("effect/eff_bo_01", burst_script<row_of(members, "effect/eff_bo_01")>);
-BFX_REGISTER_SCRIPT("effect/eff_bo_02", burst_script<row_of(members, "effect/eff_bo_02")>);
-BFX_REGISTER_SCRIPT("effect/eff_bo_03", burst_script<row_of(members, "effect/eff_bo_03")>);
-BFX_REGISTER_SCRIPT("effect/eff_bo_05", burst_script<row_of(members, "effect/eff_bo_05")>);
-BFX_REGISTER_SCRIPT("effect/eff_bo_06", burst_script<row_of(members, "effect/eff_bo_06")>);
+BFX_SCRIPTS(eff_bo) {
+  add_rows<members>(registry, []<std::size_t I>() -> const EffectScript& { return burst_script<I>; });
+}
 
 }  // namespace bfx

@@ -294,7 +294,7 @@ void skill_action_11(UserData ud, int skillid, double, double, double scale) {
   const WindUp w = open_wind_up(ud, skillid, scale, 0);
   const int D = api_hero_get_side(ud);
   bind_track(ud, 400, w.body, {"posx", "posy", "scalex", "scaley"}, body_reset);
-  clone_trio(ud, {.figure = w.body, .parent = w.root, .bx = 0, .by = 0, .D = D, .setup = {}});
+  clone_trio(ud, {.figure = w.body, .parent = w.root, .bx = 0, .by = 0, .side = {.D = D, .S = D < 0}, .setup = {}});
   post_end(ud, 3200);
 }
 
@@ -362,7 +362,7 @@ void obj_new_skill(UserData ud, std::string_view attack_ani_name, int skillid, d
   api_obj_addto_obj(ud, 0, attack, root, 2);
 
   if (launch_action == 11) {
-    clone_trio(ud, {.figure = attack, .parent = root, .bx = 0, .by = 0, .D = D, .setup = {}});
+    clone_trio(ud, {.figure = attack, .parent = root, .bx = 0, .by = 0, .side = {D, S}, .setup = {}});
     post_end(ud, 3200);
   } else {
     post_end(ud, static_cast<int>(api_get_ani_time(ud, attack)) + 500);
@@ -476,6 +476,7 @@ const ActorScript hero_default{
 };
 
 }  // namespace
-}  // namespace bfx
 
-BFX_REGISTER_SCRIPT("hero/hero_default", bfx::hero_default);
+BFX_SCRIPTS(hero_default) { registry.add("hero/hero_default", hero_default); }
+
+}  // namespace bfx

@@ -43,32 +43,8 @@ constexpr std::array<StageScript, 27> scripts{{
 
 }  // namespace
 
-BFX_REGISTER_SCRIPT("scene/fb_001", stage_script<scripts, row_of(scripts, "scene/fb_001")>);
-BFX_REGISTER_SCRIPT("scene/fb_001_bg", stage_script<scripts, row_of(scripts, "scene/fb_001_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_002", stage_script<scripts, row_of(scripts, "scene/fb_002")>);
-BFX_REGISTER_SCRIPT("scene/fb_003", stage_script<scripts, row_of(scripts, "scene/fb_003")>);
-BFX_REGISTER_SCRIPT("scene/fb_003_bg", stage_script<scripts, row_of(scripts, "scene/fb_003_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_004_bg", stage_script<scripts, row_of(scripts, "scene/fb_004_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_006", stage_script<scripts, row_of(scripts, "scene/fb_006")>);
-BFX_REGISTER_SCRIPT("scene/fb_006_bg", stage_script<scripts, row_of(scripts, "scene/fb_006_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_007", stage_script<scripts, row_of(scripts, "scene/fb_007")>);
-BFX_REGISTER_SCRIPT("scene/fb_007_bg", stage_script<scripts, row_of(scripts, "scene/fb_007_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_008", stage_script<scripts, row_of(scripts, "scene/fb_008")>);
-BFX_REGISTER_SCRIPT("scene/fb_008_bg", stage_script<scripts, row_of(scripts, "scene/fb_008_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_009_bg", stage_script<scripts, row_of(scripts, "scene/fb_009_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_010", stage_script<scripts, row_of(scripts, "scene/fb_010")>);
-BFX_REGISTER_SCRIPT("scene/fb_010_bg", stage_script<scripts, row_of(scripts, "scene/fb_010_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_011", stage_script<scripts, row_of(scripts, "scene/fb_011")>);
-BFX_REGISTER_SCRIPT("scene/fb_011_bg", stage_script<scripts, row_of(scripts, "scene/fb_011_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_012", stage_script<scripts, row_of(scripts, "scene/fb_012")>);
-BFX_REGISTER_SCRIPT("scene/fb_012_bg", stage_script<scripts, row_of(scripts, "scene/fb_012_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_013", stage_script<scripts, row_of(scripts, "scene/fb_013")>);
-BFX_REGISTER_SCRIPT("scene/fb_013_bg", stage_script<scripts, row_of(scripts, "scene/fb_013_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_014", stage_script<scripts, row_of(scripts, "scene/fb_014")>);
-BFX_REGISTER_SCRIPT("scene/fb_014_bg", stage_script<scripts, row_of(scripts, "scene/fb_014_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_015", stage_script<scripts, row_of(scripts, "scene/fb_015")>);
-BFX_REGISTER_SCRIPT("scene/fb_015_bg", stage_script<scripts, row_of(scripts, "scene/fb_015_bg")>);
-BFX_REGISTER_SCRIPT("scene/fb_016", stage_script<scripts, row_of(scripts, "scene/fb_016")>);
-BFX_REGISTER_SCRIPT("scene/fb_016_bg", stage_script<scripts, row_of(scripts, "scene/fb_016_bg")>);
+BFX_SCRIPTS(scene_fb) {
+  add_rows<scripts>(registry, []<std::size_t I>() -> const EffectScript& { return stage_script<scripts, I>; });
+}
 
 }  // namespace bfx

@@ -58,8 +58,7 @@ void charged_beam_launch(UserData ud, const ChargedBeam& m, double src_x, double
   const double E = dst_x - x0 + 15;
   const Keys length{{0, 1, {0}}, {500, 1, {L}}, {800, 1, {L}}, {900, 1, {L + 300}}};
   caster_beam(ud, {.root = root,
-                   .S = S,
-                   .D = D,
+                   .side = {D, S},
                    .T0 = T0,
                    .head_first = m.head_first,
                    .head_second = m.head_second,
@@ -72,7 +71,7 @@ void charged_beam_launch(UserData ud, const ChargedBeam& m, double src_x, double
                    .end_pulse = scaled(caster_keys::end_pulse, {k, k}),
                    .jitter = caster_jitter(E),
                    .after_head = [&] {
-                     charge_rings(ud, {.src_x = x0, .src_y = src_y, .dst_x = dst_x, .dst_y = dst_y, .S = S,
+                     charge_rings(ud, {.src_x = x0, .src_y = src_y, .dst_x = dst_x, .dst_y = dst_y, .side = {D, S},
                                        .posts = m.rings});
                    }});
 
@@ -87,8 +86,7 @@ void charged_beam_launch(UserData ud, const ChargedBeam& m, double src_x, double
                        .files = m.muzzle,
                        .src_x = x0,
                        .src_y = src_y,
-                       .S = S,
-                       .D = D,
+                       .side = {D, S},
                        .attach = T0 + 20,
                        .bind = T0 + 1,
                        .forward_length = 700,

@@ -28,9 +28,13 @@ constexpr SkillScript skill_script(SkillLaunch launch) {
   return SkillScript{.obj_preload = &skill_preload, .obj_init = &skill_init, .obj_launch = launch};
 }
 
+// The script table of a skill whose obj_launch is `Launch`.
+template <SkillLaunch Launch>
+inline constexpr SkillScript skill_table = skill_script(Launch);
+
 }  // namespace bfx
 
-// Registers a skill under its key with its obj_launch.
-#define BFX_REGISTER_SKILL(key, launch)                                                   \
-  static constexpr ::bfx::SkillScript BFX_CONCAT(bfx_skill_, __LINE__) = ::bfx::skill_script(launch); \
-  BFX_REGISTER_SCRIPT(key, BFX_CONCAT(bfx_skill_, __LINE__))
+// Registers the skill "skill/<unit>" with its obj_launch, at namespace bfx
+// scope: BFX_REGISTER_SKILL(skill_001, obj_launch);
+#define BFX_REGISTER_SKILL(unit, launch) \
+  BFX_SCRIPTS(unit) { registry.add("skill/" #unit, ::bfx::skill_table<&launch>); }

@@ -36,8 +36,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
 
   const Key length[] = {{0, 1, {0}}, {500, 1, {L}}, {900, 1, {L}}, {1200, 1, {L + 300}}};
   caster_beam(ud, {.root = root,
-                   .S = S,
-                   .D = D,
+                   .side = {D, S},
                    .T0 = T0,
                    .head_first = "bigbo1",
                    .head_second = "bigbo2",
@@ -54,7 +53,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
 
   push_back(
       ud,
-      {.target_root = api_my_skill_positive_hero_root(ud), .dst_x = dst_x, .D = D, .bind = T0 + 500, .offsets = push});
+      {.target_root = api_my_skill_positive_hero_root(ud), .dst_x = dst_x, .side = {D, S}, .bind = T0 + 500, .offsets = push});
 
   api_post_msg(ud, T0 + 600, msg::hit);
   post_shake(ud, T0 + 550, 3);
@@ -69,8 +68,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
                        .files = par_bo,
                        .src_x = src_x,
                        .src_y = src_y,
-                       .S = S,
-                       .D = D,
+                       .side = {D, S},
                        .attach = 20,
                        .bind = 1,
                        .forward_length = 800,
@@ -81,7 +79,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
       {.stage = stage, .colour = HurtColour::red, .x = dst_x, .y = src_y, .at = T0 + 500, .length = 600, .layer = 4});
 }
 
-BFX_REGISTER_SKILL("skill/skill_001", obj_launch);
-
 }  // namespace
+
+BFX_REGISTER_SKILL(skill_001, obj_launch);
+
 }  // namespace bfx

@@ -34,7 +34,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   charged_beam_launch(ud, member, src_x, src_y, dst_x, dst_y);
 }
 
-BFX_REGISTER_SKILL("skill/skill_006", obj_launch);
-
 }  // namespace
+
+BFX_REGISTER_SKILL(skill_006, obj_launch);
+
 }  // namespace bfx

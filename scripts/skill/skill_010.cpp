@@ -80,8 +80,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   launch_x = x0 - 50.0 * D;
   const double E = dst_x - launch_x + 15;
   caster_beam(ud, {.root = root,
-                   .S = S,
-                   .D = D,
+                   .side = {D, S},
                    .T0 = T0,
                    .head_first = "fenrak_1",
                    .head_second = "fenrak_2",
@@ -109,7 +108,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   api_post_msg(ud, 3000, msg::end);
 }
 
-BFX_REGISTER_SKILL("skill/skill_010", obj_launch);
-
 }  // namespace
+
+BFX_REGISTER_SKILL(skill_010, obj_launch);
+
 }  // namespace bfx

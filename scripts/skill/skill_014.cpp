@@ -35,7 +35,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   api_obj_addto_obj(ud, 0, cast, stage, 0);
 
   // Beam body, from 105 px ahead of the launch point and 30 px above it.
-  const ObjId body = beam_body(ud, {.image = "shenti", .x = src_x + 105.0 * D, .y = src_y - 30, .S = S});
+  const ObjId body = beam_body(ud, {.image = "shenti", .x = src_x + 105.0 * D, .y = src_y - 30, .side = {D, S}});
   api_obj_addto_obj(ud, -1, body, stage, 1);
   bind_track(ud, 0, body, {"length"}, {{0, 1, {0}}, {500, 1, {L}}});
   bind_track(ud, 0, body, {"scaley"}, thickness);
@@ -55,7 +55,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   api_post_msg(ud, 2000, msg::end);
 }
 
-BFX_REGISTER_SKILL("skill/skill_014", obj_launch);
-
 }  // namespace
+
+BFX_REGISTER_SKILL(skill_014, obj_launch);
+
 }  // namespace bfx

@@ -90,7 +90,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
 
   // Beam head, centred on the launch point for either side.
   const ObjId head =
-      beam_head(ud, {.first = "ustrel1", .second = "ustrel2", .form = HeadForm::centred, .x = 0, .y = 0, .S = S});
+      beam_head(ud, {.first = "ustrel1", .second = "ustrel2", .form = HeadForm::centred, .x = 0, .y = 0, .side = {D, S}});
   bind_track(ud, 0, head, {"visible"}, shown_at_once);
   const TrackId pulse = api_auto_create(ud, "param");
   api_auto_param_begin(ud, pulse, {"scaley", "scalex", "alpha"});
@@ -101,7 +101,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   api_obj_bind_auto(ud, 0, head, pulse);
 
   // Beam body: its first two length stretches run before it is attached.
-  const ObjId body = beam_body(ud, {.image = "bo2_2", .x = -25.0 * S, .y = 0, .S = S});
+  const ObjId body = beam_body(ud, {.image = "bo2_2", .x = -25.0 * S, .y = 0, .side = {D, S}});
   api_obj_addto_obj(ud, 1000, body, root, 0);
   bind_track(ud, 0, body, {"length"}, {{0, 1, {-25.0 * S}}, {500, 1, {L}}, {1800, 1, {L}}, {1900, 1, {L + 300}}});
   bind_track(ud, 1000, body, {"scaley"}, scaled(thickness, {k, k}));
@@ -128,7 +128,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   api_post_msg(ud, 2300, msg::end);
 }
 
-BFX_REGISTER_SKILL("skill/skill_020", obj_launch);
-
 }  // namespace
+
+BFX_REGISTER_SKILL(skill_020, obj_launch);
+
 }  // namespace bfx

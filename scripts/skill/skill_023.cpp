@@ -63,7 +63,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   api_post_msg(ud, 2500, msg::end);
 }
 
-BFX_REGISTER_SKILL("skill/skill_023", obj_launch);
-
 }  // namespace
+
+BFX_REGISTER_SKILL(skill_023, obj_launch);
+
 }  // namespace bfx

@@ -26,7 +26,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   stage_keys::muzzle(ud, par_bo2, src_x, src_y, S, D);
 }
 
-BFX_REGISTER_SKILL("skill/skill_027", obj_launch);
-
 }  // namespace
+
+BFX_REGISTER_SKILL(skill_027, obj_launch);
+
 }  // namespace bfx

@@ -21,7 +21,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   api_post_msg(ud, 5000, msg::end);
 }
 
-BFX_REGISTER_SKILL("skill/skill_037", obj_launch);
-
 }  // namespace
+
+BFX_REGISTER_SKILL(skill_037, obj_launch);
+
 }  // namespace bfx

@@ -17,7 +17,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   api_post_msg(ud, 5200, msg::end);
 }
 
-BFX_REGISTER_SKILL("skill/skill_068", obj_launch);
-
 }  // namespace
+
+BFX_REGISTER_SKILL(skill_068, obj_launch);
+
 }  // namespace bfx

@@ -50,8 +50,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
 
   const Key length[] = {{0, 1, {0}}, {500, 1, {L}}};
   caster_beam(ud, {.root = root,
-                   .S = S,
-                   .D = D,
+                   .side = {D, S},
                    .T0 = T0,
                    .head_first = "green3",
                    .head_second = "green4",
@@ -66,7 +65,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
                    .jitter = caster_jitter(E),
                    .after_head = [&] {
                      charge_rings(
-                         ud, {.src_x = src_x, .src_y = src_y, .dst_x = dst_x, .dst_y = dst_y, .S = S, .posts = rings});
+                         ud, {.src_x = src_x, .src_y = src_y, .dst_x = dst_x, .dst_y = dst_y, .side = {D, S}, .posts = rings});
                    }});
 
   api_post_msg(ud, T0 + 500, msg::hit);
@@ -80,8 +79,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
                        .files = par_bo_1,
                        .src_x = src_x,
                        .src_y = src_y,
-                       .S = S,
-                       .D = D,
+                       .side = {D, S},
                        .attach = 200,
                        .bind = 200,
                        .forward_length = 500,
@@ -104,7 +102,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
                      .length = 700});
 }
 
-BFX_REGISTER_SKILL("skill/skill_081", obj_launch);
-
 }  // namespace
+
+BFX_REGISTER_SKILL(skill_081, obj_launch);
+
 }  // namespace bfx

@@ -27,7 +27,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   stage_keys::muzzle(ud, par_bo2_green, src_x, src_y, S, D);
 }
 
-BFX_REGISTER_SKILL("skill/skill_087", obj_launch);
-
 }  // namespace
+
+BFX_REGISTER_SKILL(skill_087, obj_launch);
+
 }  // namespace bfx

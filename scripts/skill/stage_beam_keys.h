@@ -104,8 +104,7 @@ inline BeamParts beam(UserData ud, ObjId root, int S, int D, double src_x, doubl
   Keys end_keys = scaled(end_pulse, {m.k, m.k});
   end_keys.back().t = m.end_last;
   return stage_beam(ud, {.root = root,
-                         .S = S,
-                         .D = D,
+                         .side = {D, S},
                          .src_x = src_x,
                          .src_y = src_y,
                          .head_first = m.images.head_first,
@@ -146,8 +145,7 @@ inline void muzzle(UserData ud, const MuzzleFamily& files, double src_x, double 
                        .files = files,
                        .src_x = src_x,
                        .src_y = src_y,
-                       .S = S,
-                       .D = D,
+                       .side = {D, S},
                        .attach = 520,
                        .bind = 501,
                        .forward_length = 500,

@@ -1,0 +1,255 @@
+#include "refhost/objects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace bfx::ref {
+
+ObjId Scene::create(ObjKind kind, InstanceId creator) {
+  Object obj;
+  obj.kind = kind;
+  obj.created_at = clock_.now();
+  obj.creator = creator;
+  objects_.push_back(std::move(obj));
+  return ObjId{static_cast<std::uint32_t>(objects_.size() - 1), 1};
+}
+
+Object* Scene::live(ObjId id) {
+  return is_live(id) ? &objects_[id.index] : nullptr;
+}
+
+bool Scene::is_live(ObjId id) const {
+  return id && id.index < objects_.size() && objects_[id.index].generation == id.generation;
+}
+
+const Object* Scene::any(ObjId id) const {
+  if (!id || id.index >= objects_.size()) return nullptr;
+  return &objects_[id.index];
+}
+
+std::string Scene::refusal(ObjId id) const {
+  if (!id) return "no object (a null handle)";
+  if (id.index >= objects_.size()) return fmt::format("unknown object handle {}", id.index);
+  return fmt::format("stale object handle obj{} (the object has left the scene)", id.index);
+}
+
+void Scene::store(std::uint32_t index, Param p, double value) {
+  double& slot = objects_[index].params[p];
+  if (slot == value) return;
+  slot = value;
+  if (p == Param::life) update_deadline(index);
+}
+
+void Scene::update_deadline(std::uint32_t index) {
+  Object& obj = objects_[index];
+  if (obj.attached_at < 0 || obj.removed_at >= 0) return;
+  Time deadline = never;
+  const double life = obj.params[Param::life];
+  if (life >= 0) deadline = obj.attached_at + static_cast<Time>(std::ceil(life));
+  if (obj.content.leaves && obj.content.plays >= 0) {
+    deadline = std::min(deadline, obj.attached_at + obj.content.plays * obj.content.play_ms);
+  }
+  if (deadline != never) deadline = std::max(deadline, clock_.now());
+  if (deadline == obj.deadline) return;
+  obj.deadline = deadline;
+  if (deadline != never) clock_.schedule(deadline, Remove{handle(index)});
+}
+
+void Scene::expire(ObjId id, Time t) {
+  if (!is_live(id)) return;
+  const Object& obj = objects_[id.index];
+  if (obj.deadline != t) return;
+  // The earlier of plays and life removes an animation; at a tie its plays
+  // are done, so a finish binding still acts.
+  const bool by_plays = obj.content.leaves && obj.content.plays >= 0 &&
+                        obj.attached_at + obj.content.plays * obj.content.play_ms <= t;
+  remove(id.index, by_plays ? "plays" : "life");
+}
+
+void Scene::attach(ObjId child, ObjId parent, int layer, std::uint64_t seq) {
+  Object& c = objects_[child.index];
+  c.parent = parent.index;
+  objects_[parent.index].children.push_back(child.index);
+  c.attached_at = clock_.now();
+  c.attach_seq = seq;
+  c.params[Param::layer] = layer;
+  if (tracing()) trace_->add(clock_.now(), rec::Attached{child.index, parent.index, layer});
+  update_deadline(child.index);
+}
+
+void Scene::remove(std::uint32_t index, std::string_view why) {
+  Object& obj = objects_[index];
+  if (obj.removed_at >= 0) return;
+  obj.removed_at = clock_.now();
+  obj.removed_why = std::string(why);
+  ++obj.generation;
+  if (tracing()) trace_->add(clock_.now(), rec::Removed{index, why});
+  const std::vector<std::uint32_t> kids = obj.children;
+  for (std::uint32_t k : kids) remove(k, "parent");
+  // A finished animation with a finish binding shows its body again.
+  const Object& o = objects_[index];
+  if (why == "plays" && o.finish_show && is_live(o.finish_show)) {
+    const ObjId body = o.finish_show;
+    store(body.index, Param::visible, 1);
+    if (tracing()) trace_->add(clock_.now(), rec::Finished{index, body.index});
+  }
+}
+
+std::uint32_t Scene::clone(std::uint32_t source, InstanceId creator) { return clone_tree(source, true, creator); }
+
+std::uint32_t Scene::clone_tree(std::uint32_t source, bool top, InstanceId creator) {
+  const ObjId copy = create(objects_[source].kind, creator);
+  {
+    const Object& src = objects_[source];
+    Object& dst = objects_[copy.index];
+    dst.content = src.content;
+    // Like its tracks, an animation's departure after its plays is not
+    // copied: a clone stays until its own life or its parent's ends.
+    dst.content.leaves = false;
+    dst.params = src.params;
+    dst.blend_src = src.blend_src;
+    dst.blend_dst = src.blend_dst;
+    if (!top) dst.name = src.name;
+  }
+  const std::vector<std::uint32_t> kids = objects_[source].children;
+  for (std::uint32_t k : kids) {
+    if (objects_[k].removed_at >= 0) continue;
+    const std::uint32_t kc = clone_tree(k, false, creator);
+    const double kept_layer = objects_[k].params[Param::layer];
+    attach(handle(kc), copy, static_cast<int>(kept_layer), clock_.next_seq());
+    objects_[kc].params[Param::layer] = kept_layer;
+  }
+  return copy.index;
+}
+
+std::vector<std::string> Scene::load(std::uint32_t index, const LoadRequest& request) {
+  std::vector<std::string> missing;
+  Content& c = objects_[index].content;
+  const std::vector<std::string>& keys = request.keys;
+  c.extras = request.extras;
+  auto take_image = [&c](const ImageInfo& info) {
+    c.loaded = true;
+    c.w = info.w;
+    c.h = info.h;
+  };
+  auto take_animation = [&c](const AnimationInfo& info) {
+    c.loaded = true;
+    c.w = info.w;
+    c.h = info.h;
+    c.play_ms = info.play_ms;
+    c.origin_x = info.origin_x;
+    c.origin_y = info.origin_y;
+  };
+  auto timed = [&c, &request] {
+    c.plays = request.plays < 0 ? -1 : request.plays;
+    c.timed = true;
+    c.leaves = true;
+  };
+  switch (objects_[index].kind) {
+    case ObjKind::image:
+    case ObjKind::imageex:
+    case ObjKind::image_direct:
+      c.keys = {keys.at(0)};
+      if (const ImageInfo* info = catalogue_.image(c.keys[0])) {
+        take_image(*info);
+      } else {
+        missing.push_back(fmt::format("unknown image \"{}\"; nothing loaded", c.keys[0]));
+      }
+      break;
+    case ObjKind::changeimage: {
+      c.keys = {keys.at(0), keys.at(1)};
+      const ImageInfo* one = catalogue_.image(c.keys[0]);
+      const ImageInfo* two = catalogue_.image(c.keys[1]);
+      if (one == nullptr) missing.push_back(fmt::format("unknown image \"{}\"", c.keys[0]));
+      if (two == nullptr) missing.push_back(fmt::format("unknown image \"{}\"", c.keys[1]));
+      if (one != nullptr) take_image(*one);  // a two-image object takes its first image's size
+      break;
+    }
+    case ObjKind::animation:
+      c.keys = {keys.at(0)};
+      timed();
+      if (const AnimationInfo* info = catalogue_.animation(c.keys[0])) {
+        take_animation(*info);
+      } else {
+        missing.push_back(fmt::format("unknown animation \"{}\"; nothing loaded", c.keys[0]));
+      }
+      break;
+    case ObjKind::partical:
+      c.keys = {keys.at(0)};
+      if (catalogue_.particle(c.keys[0])) {
+        c.loaded = true;
+      } else {
+        missing.push_back(fmt::format("unknown particle file \"{}\"; nothing loaded", c.keys[0]));
+      }
+      break;
+    case ObjKind::smart_obj: {
+      const FigureSet* set = catalogue_.figure_set(request.figure_set);
+      if (keys.empty()) {
+        c.keys = {std::string(request.figure_set)};
+        c.figure_of = request.figure_of;
+        if (set != nullptr) {
+          take_animation(set->figure);
+        } else {
+          missing.push_back(fmt::format("unknown figure set \"{}\"", request.figure_set));
+        }
+        break;
+      }
+      c.keys = {fmt::format("{}:{}", request.figure_set, keys[0])};
+      timed();
+      const auto it = set != nullptr ? set->animations.find(keys[0]) : decltype(set->animations.end()){};
+      if (set != nullptr && it != set->animations.end()) {
+        take_animation(it->second);
+      } else {
+        missing.push_back(
+            fmt::format("figure set \"{}\" has no animation \"{}\"; nothing loaded", request.figure_set, keys[0]));
+      }
+      break;
+    }
+    case ObjKind::root:
+      break;
+  }
+  if (c.timed) update_deadline(index);
+  return missing;
+}
+
+ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
+  for (std::uint32_t k : objects_[parent].children) {
+    if (objects_[k].removed_at < 0 && objects_[k].name == name) return handle(k);
+  }
+  return {};
+}
+
+bool Scene::present(std::uint32_t index) const {
+  for (std::uint32_t i = index;; i = objects_[i].parent) {
+    const Object& o = objects_[i];
+    if (o.removed_at >= 0) return false;
+    if (i == 0) return true;  // the stage root
+    if (o.parent == no_object) return false;
+  }
+}
+
+bool Scene::shown(std::uint32_t index) const {
+  if (!present(index)) return false;
+  for (std::uint32_t i = index; i != no_object; i = objects_[i].parent) {
+    // A fractional "visible" shows; 0 (or less) hides the object and its subtree.
+    if (!(objects_[i].params[Param::visible] > 0)) return false;
+  }
+  return true;
+}
+
+std::vector<std::uint32_t> Scene::sorted_children(std::uint32_t index) const {
+  std::vector<std::uint32_t> kids;
+  for (std::uint32_t k : objects_[index].children) {
+    if (objects_[k].removed_at < 0) kids.push_back(k);
+  }
+  std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t x, std::uint32_t y) {
+    const double lx = objects_[x].params[Param::layer];
+    const double ly = objects_[y].params[Param::layer];
+    return lx != ly ? lx < ly : objects_[x].attach_seq < objects_[y].attach_seq;
+  });
+  return kids;
+}
+
+}  // namespace bfx::ref

@@ -1,0 +1,114 @@
+#include "refhost/routing.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "refhost/ref_host.h"
+
+namespace bfx::ref {
+
+namespace {
+
+// The message's number at i, or the fallback when it has none there.
+double number(const MessageRecord& m, std::size_t i, double fallback) {
+  return i < m.values.size() && m.values[i].is_number() ? m.values[i].number() : fallback;
+}
+
+}  // namespace
+
+void Router::route(const MessageRecord& m) {
+  using Route = void (Router::*)(const MessageRecord&);
+  static constexpr std::array<std::pair<std::string_view, Route>, 5> routes{{
+      {"end", &Router::end},
+      {"zhendong", &Router::zhendong},
+      {"skill", &Router::skill},
+      {"hit", &Router::hit},
+      {"effect", &Router::effect},
+  }};
+  // Other names ("begin" and any a script makes up) are delivered and kept.
+  for (const auto& [name, fn] : routes) {
+    if (name == m.name) {
+      (this->*fn)(m);
+      return;
+    }
+  }
+}
+
+void Router::open_action(InstanceId inst, std::string_view callback, Time now) {
+  actions_.push_back(ActionRecord{inst, std::string(callback), now, -1});
+}
+
+int Router::open_actions() const {
+  return static_cast<int>(
+      std::count_if(actions_.begin(), actions_.end(), [](const ActionRecord& a) { return a.end_at < 0; }));
+}
+
+// "end" closes the sender's earliest open action.
+void Router::end(const MessageRecord& m) {
+  for (ActionRecord& a : actions_) {
+    if (a.inst == m.sender && a.end_at < 0) {
+      a.end_at = host_.now();
+      return;
+    }
+  }
+}
+
+void Router::zhendong(const MessageRecord& m) { shakes_.push_back(ShakeRecord{host_.now(), number(m, 0, 0), m.sender}); }
+
+// "skill" from an actor starts the skill its fighter winds up: from the
+// caster's launch point (the posted offset along its facing) at the other
+// fighter's hurt point, at the message's scale.
+void Router::skill(const MessageRecord& m) {
+  const InstanceRecord& sender = host_.instance(m.sender);
+  if (sender.kind != ScriptKind::actor || sender.fighter < 0) return;
+  const int caster = sender.fighter;
+  const int target = host_.fighter_count() > 1 ? (caster == 0 ? 1 : 0) : caster;
+  const int skillid = host_.fighters_[static_cast<std::size_t>(caster)].current_skill;
+  const auto& skills = host_.fighter_setup(caster).skills;
+  const auto it = skills.find(skillid);
+  const std::string key = it != skills.end() && !it->second.script.empty() ? it->second.script
+                                                                          : fmt::format("skill/skill_{:03d}", skillid);
+  const ScriptEntry* entry = host_.registry_.find(key);
+  if (entry == nullptr || entry->kind != ScriptKind::skill) {
+    host_.report(m.sender, m.callback, "api_post_msg",
+                 fmt::format("\"skill\" names \"{}\", which is no skill script; nothing starts", key));
+    return;
+  }
+  const Point src = host_.launch_point(caster, number(m, 0, 0), number(m, 1, 0));
+  const Point dst = host_.hurt_point(target);
+  host_.starting_msg_ = m.id;
+  host_.start_skill(key, caster, target, skillid, src.x, src.y, dst.x, dst.y, number(m, 2, 1));
+  host_.starting_msg_ = 0;
+}
+
+// "hit" from a skill calls its target's obj_hurt at the target's hurt point.
+void Router::hit(const MessageRecord& m) {
+  const InstanceRecord sender = host_.instance(m.sender);
+  if (sender.kind != ScriptKind::skill || sender.target < 0) return;
+  const Point at = host_.hurt_point(sender.target);
+  host_.call_actor(sender.target,
+                   ActorCall{"obj_hurt",
+                             {static_cast<double>(sender.skillid), at.x, at.y, sender.args.size() > 4 ? sender.args[4] : 1.0},
+                             ""});
+}
+
+// "effect" starts the effect script it names (its fourth value).
+void Router::effect(const MessageRecord& m) {
+  const std::string raw = m.values.size() > 3 ? m.values[3].text() : std::string();
+  const std::string key = Registry::normalise(raw);
+  const ScriptEntry* entry = host_.registry_.find(key);
+  if (entry == nullptr || entry->kind != ScriptKind::effect) {
+    host_.report(m.sender, m.callback, "api_post_msg",
+                 fmt::format("\"effect\" names \"{}\", which is no effect script; nothing starts", raw));
+    return;
+  }
+  host_.starting_msg_ = m.id;
+  host_.start_effect(key, number(m, 0, 0), number(m, 1, 0), number(m, 2, 1), number(m, 4, 0), number(m, 5, 1),
+                     number(m, 6, 1), number(m, 7, 1));
+  host_.starting_msg_ = 0;
+}
+
+}  // namespace bfx::ref

@@ -1,0 +1,107 @@
+#include "refhost/track_runner.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bfx::ref {
+
+bool TrackRunner::first_bind(std::uint32_t track, ObjId obj, Time due) {
+  return bind_keys_.emplace(track, obj.index, due).second;
+}
+
+void TrackRunner::apply_one(Binding& b, Time t) {
+  const Track& track = tracks_[b.track];
+  if (track.keys.empty()) return;
+  const Sample s = sample(track.keys, static_cast<double>(t - b.start), b.cursor);
+  for (int i = 0; i < track.name_count; ++i) {
+    const auto slot = static_cast<std::size_t>(i);
+    if ((s.set & (1u << i)) == 0 || !track.params[slot]) continue;
+    sink_.write(b.obj, *track.params[slot], s.v[slot]);
+  }
+}
+
+// When a bind of a finite track reaches its last key.
+Time TrackRunner::end_of(const Binding& b) const {
+  return b.start + static_cast<Time>(std::ceil(tracks_[b.track].keys.last_time()));
+}
+
+// The rules between tracks, in the order apply() and bind() keep them:
+//  1. a bind applies its track's values at once (local time 0);
+//  2. a bind whose object has left the scene, or whose track has no keys,
+//     drives nothing more;
+//  3. tracks that have reached their last key at a moment set their final
+//     values first, in the order they ended (by end time, then by bind);
+//  4. then the tracks still running are applied, in bind order, so among
+//     running tracks on one parameter the later bind shows and an ended
+//     track never overrides a running one;
+//  5. a track that ends at its own bind (its last key at 0 or before) is
+//     followed at once by the tracks still running on that object.
+void TrackRunner::apply(Time t) {
+  if (t == applied_at_) return;
+  applied_at_ = t;
+  struct Finishing {
+    Time end;
+    std::uint64_t seq;
+    std::size_t index;
+  };
+  std::vector<Finishing> finishing;
+  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+    Binding& b = bindings_[i];
+    const Track& track = tracks_[b.track];
+    if (b.done) continue;
+    if (!sink_.alive(b.obj) || track.keys.empty()) {  // rule 2
+      b.done = true;
+      continue;
+    }
+    if (!track.keys.loop) {
+      const Time end = end_of(b);
+      if (t >= end) finishing.push_back({end, b.seq, i});
+    }
+  }
+  std::sort(finishing.begin(), finishing.end(), [](const Finishing& x, const Finishing& y) {
+    return x.end != y.end ? x.end < y.end : x.seq < y.seq;
+  });
+  for (const Finishing& f : finishing) {  // rule 3
+    apply_one(bindings_[f.index], t);
+    bindings_[f.index].done = true;
+  }
+  for (Binding& b : bindings_) {  // rule 4
+    if (!b.done) apply_one(b, t);
+  }
+  std::erase_if(bindings_, [](const Binding& b) { return b.done; });
+}
+
+void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t seq) {
+  Binding b;
+  b.track = track;
+  b.obj = obj;
+  b.start = now;
+  b.seq = seq;
+  const Track& tr = tracks_[track];
+  if (tr.keys.empty()) return;
+  apply_one(b, now);  // rule 1
+  const bool over = !tr.keys.loop && tr.keys.last_time() <= 0;
+  if (!over) {
+    bindings_.push_back(b);
+    return;
+  }
+  for (Binding& running : bindings_) {  // rule 5
+    if (!running.done && running.obj == obj) apply_one(running, now);
+  }
+}
+
+bool TrackRunner::finite_running() const {
+  return std::any_of(bindings_.begin(), bindings_.end(),
+                     [&](const Binding& b) { return !b.done && !tracks_[b.track].keys.loop; });
+}
+
+Time TrackRunner::last_end() const {
+  Time last = -1;
+  for (const Binding& b : bindings_) {
+    if (b.done || tracks_[b.track].keys.loop) continue;
+    last = std::max(last, end_of(b));
+  }
+  return last;
+}
+
+}  // namespace bfx::ref

@@ -1,0 +1,80 @@
+// The track runner of the reference host: the binds of tracks to objects
+// and the rules between tracks. It reads the tracks the host keeps and
+// writes the values they set through a narrow interface, so it can run, and
+// be tested, on its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "host/types.h"
+#include "refhost/clock.h"
+#include "refhost/params.h"
+#include "refhost/track_eval.h"
+
+namespace bfx::ref {
+
+// A track as a script built it.
+struct Track {
+  std::uint32_t generation = 1;
+  InstanceId owner = 0;
+  bool begun = false;
+  bool ended = false;
+  int name_count = 0;
+  std::array<std::optional<Param>, max_track_params> params{};  // none: a name the host does not know
+  TrackKeys keys;
+};
+
+// Where the runner writes: the objects a track may still drive, and their
+// parameters.
+class ParamSink {
+ public:
+  virtual ~ParamSink() = default;
+  virtual bool alive(ObjId obj) const = 0;
+  virtual void write(ObjId obj, Param p, double value) = 0;
+};
+
+class TrackRunner {
+ public:
+  TrackRunner(const std::vector<Track>& tracks, ParamSink& sink) : tracks_(tracks), sink_(sink) {}
+
+  // False when this track is bound to this object at this moment already:
+  // binding it again changes nothing.
+  bool first_bind(std::uint32_t track, ObjId obj, Time due);
+
+  // Carries out a bind at `now`, `seq` its place in the clock's sequence.
+  void bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t seq);
+
+  // Applies every running bind at t (once per moment).
+  void apply(Time t);
+
+  // A bind of a finite track still running.
+  bool finite_running() const;
+  // When the last finite track now running reaches its last key; -1: none.
+  Time last_end() const;
+
+ private:
+  struct Binding {
+    std::uint32_t track = 0;
+    ObjId obj;
+    Time start = 0;
+    std::uint64_t seq = 0;
+    std::size_t cursor = 0;
+    bool done = false;
+  };
+
+  void apply_one(Binding& b, Time t);
+  Time end_of(const Binding& b) const;
+
+  const std::vector<Track>& tracks_;
+  ParamSink& sink_;
+  std::vector<Binding> bindings_;
+  std::set<std::tuple<std::uint32_t, std::uint32_t, Time>> bind_keys_;
+  Time applied_at_ = -1;
+};
+
+}  // namespace bfx::ref
