@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "refhost/limits.h"
+
 namespace bfx::ref {
 
 ObjId Scene::create(ObjKind kind, InstanceId creator) {
@@ -47,10 +49,11 @@ void Scene::update_deadline(std::uint32_t index) {
   if (obj.attached_at < 0 || obj.removed_at >= 0) return;
   Time deadline = never;
   const double life = obj.params[Param::life];
-  if (life >= 0) deadline = obj.attached_at + static_cast<Time>(std::ceil(life));
+  if (life >= 0) deadline = time_add(obj.attached_at, time_ceil(life));
   if (obj.content.leaves && obj.content.plays >= 0) {
-    deadline = std::min(deadline, obj.attached_at + obj.content.plays * obj.content.play_ms);
+    deadline = std::min(deadline, time_add(obj.attached_at, plays_time(obj.content.plays, obj.content.play_ms)));
   }
+  if (deadline >= max_time) deadline = never;  // a time that far is never reached
   if (deadline != never) deadline = std::max(deadline, clock_.now());
   if (deadline == obj.deadline) return;
   obj.deadline = deadline;
@@ -64,7 +67,7 @@ void Scene::expire(ObjId id, Time t) {
   // The earlier of plays and life removes an animation; at a tie its plays
   // are done, so a finish binding still acts.
   const bool by_plays = obj.content.leaves && obj.content.plays >= 0 &&
-                        obj.attached_at + obj.content.plays * obj.content.play_ms <= t;
+                        time_add(obj.attached_at, plays_time(obj.content.plays, obj.content.play_ms)) <= t;
   remove(id.index, by_plays ? "plays" : "life");
 }
 
@@ -118,7 +121,7 @@ std::uint32_t Scene::clone_tree(std::uint32_t source, bool top, InstanceId creat
     if (objects_[k].removed_at >= 0) continue;
     const std::uint32_t kc = clone_tree(k, false, creator);
     const double kept_layer = objects_[k].params[Param::layer];
-    attach(handle(kc), copy, static_cast<int>(kept_layer), clock_.next_seq());
+    attach(handle(kc), copy, layer_from(kept_layer), clock_.next_seq());
     objects_[kc].params[Param::layer] = kept_layer;
   }
   return copy.index;

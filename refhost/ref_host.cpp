@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "refhost/limits.h"
+
 namespace bfx::ref {
 
 namespace {
@@ -20,7 +22,6 @@ constexpr int instance_root_layer = 3;
 constexpr std::size_t max_nesting = 32;
 
 bool finite(double v) { return std::isfinite(v); }
-bool whole_number(double v) { return std::floor(v) == v; }
 
 int signed_side(int side) { return side < 0 ? -1 : 1; }
 int bool_side(int side) { return side < 0 ? 1 : 0; }
@@ -767,7 +768,7 @@ int RefHost::get_random(InstanceId, int low, int high) {
   Scope s(*this, Call::get_random, low, high);  // recorded as given
   if (refused(low > high, fmt::format("low {} above high {}; swapped", low, high))) std::swap(low, high);
   double scripted = 0;
-  if (random_.scripted(scripted)) return s.answer(static_cast<int>(std::lround(scripted)));
+  if (random_.scripted(scripted)) return s.answer(int_from(std::round(scripted)));
   return s.answer(static_cast<int>(random_.whole(low, high)));
 }
 
@@ -777,11 +778,7 @@ double RefHost::script_random(InstanceId, double low, double high) {
   if (low > high) std::swap(low, high);
   double scripted = 0;
   if (random_.scripted(scripted)) return s.answer(scripted);
-  if (whole_number(low) && whole_number(high)) {
-    return s.answer(
-        static_cast<double>(random_.whole(static_cast<std::int64_t>(low), static_cast<std::int64_t>(high))));
-  }
-  return s.answer(random_.real(low, high));
+  return s.answer(random_.between(low, high));
 }
 
 double RefHost::script_clock(InstanceId) {
@@ -792,7 +789,7 @@ double RefHost::script_clock(InstanceId) {
 void RefHost::script_randomseed(InstanceId, double seed) {
   Scope s(*this, Call::script_randomseed, seed);
   if (refused(!finite(seed), "a seed that is not a finite number; ignored")) return;
-  random_.reseed(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)));
+  random_.reseed(seed_from(seed));
 }
 
 double RefHost::get_ani_time(InstanceId, ObjId id) {
@@ -895,7 +892,9 @@ Time RefHost::run_until_quiet(Time limit) {
     } else {
       const Time last_end = runner_.last_end();
       if (last_end < 0) break;  // nothing left that could bring the awaited "end"s
-      next = std::min(next, last_end);
+      // A loop made finite after the clock passed its end ends at the next
+      // moment.
+      next = std::min(next, std::max(last_end, now() + 1));
     }
     advance_to(next);
   }

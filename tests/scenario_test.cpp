@@ -363,6 +363,20 @@ TEST(ScenarioRun, AnActorCallbackRunsOnTheCasterAfterItsParametersAreSet) {
   EXPECT_TRUE(host.diagnostics().empty());
 }
 
+TEST(ScenarioRun, HugeParametersAreKeptAsGivenAndMeanLaterThanAnyBattle) {
+  const Scenario s = parse(R"({
+    "fighters": [{"body_params": {"life": 1e300}}, {"root_params": {"layer": -1e15, "posx": 1e15}}],
+    "call": {"key": "hero/test_actor", "callback": "obj_attack", "args": [200, 400, 1, 400, 400]}
+  })");
+  auto b = make_battle(s, standin_scripts());
+  EXPECT_EQ(b->finish(), 500);
+  const RefHost& host = b->host();
+  EXPECT_TRUE(host.present(host.fighter_body(0))) << "a life of 1e300 outlasts the battle";
+  EXPECT_EQ(host.info(host.fighter_body(0)).removed_at, -1);
+  EXPECT_EQ(host.param(host.fighter_root(1), "layer"), -1e15);
+  EXPECT_EQ(host.param(host.fighter_root(1), "posx"), 1e15);
+}
+
 TEST(ScenarioRun, AnEffectsObjCreatGetsTheCallsValues) {
   const Scenario s = parse(R"({
     "call": {"key": "effect/test_burst", "args": [300, 200, 0.5, 0, 1, 1, 0.5, 0.25]}

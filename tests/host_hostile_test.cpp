@@ -1,0 +1,164 @@
+// Hostile calls: huge values, self-starting scripts, deep chains, instances
+// the host never issued and roots a script may not remove. Each gets a
+// clamped, documented result or a diagnostic, never a crash, a hang or a
+// silently wrong result.
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "blocks/track.h"
+#include "tests/host_probe.h"
+
+namespace bfx {
+namespace {
+
+using test::Probe;
+
+ObjId attached_image(UserData ud, ObjId parent, int layer = 0) {
+  const ObjId o = api_scene_obj_create(ud, "image");
+  api_scene_image_init(ud, o, "box", -1);
+  api_obj_addto_obj(ud, -1, o, parent, layer);
+  return o;
+}
+
+// A life, a play count or a key time far beyond any battle means "later than
+// the battle runs": the object stays, the track runs on.
+TEST(HostHostile, HugeTimesMeanLaterThanAnyBattle) {
+  struct Case {
+    const char* name;
+    std::function<ObjId(UserData)> make;  // the object that must stay present
+  };
+  const Case cases[] = {
+      {"life 1e300 set after the attachment",
+       [](UserData ud) {
+         const ObjId o = attached_image(ud, api_mgr_root(ud));
+         api_scene_obj_set_param(ud, o, "life", 1e300);
+         return o;
+       }},
+      {"life 1e300 set before the attachment",
+       [](UserData ud) {
+         const ObjId o = api_scene_obj_create(ud, "image");
+         api_scene_obj_set_param(ud, o, "life", 1e300);
+         api_obj_addto_obj(ud, 0, o, api_mgr_root(ud), 0);
+         return o;
+       }},
+      {"life 2147483648.0",
+       [](UserData ud) {
+         const ObjId o = attached_image(ud, api_mgr_root(ud));
+         api_scene_obj_set_param(ud, o, "life", 2147483648.0);
+         return o;
+       }},
+      {"an animation playing 2147483647 times",
+       [](UserData ud) {
+         const ObjId o = api_scene_obj_create(ud, "animation");
+         api_scene_animation_init(ud, o, "burst", std::numeric_limits<int>::max(), 1);
+         api_obj_addto_obj(ud, 0, o, api_mgr_root(ud), 0);
+         return o;
+       }},
+      {"a life driven to 1e300 by a track",
+       [](UserData ud) {
+         const ObjId o = attached_image(ud, api_mgr_root(ud));
+         bind_track(ud, 0, o, {"life"}, {{0, 0, {1e300}}});
+         return o;
+       }},
+  };
+  for (const Case& c : cases) {
+    Probe probe;
+    ObjId o;
+    probe.launch("skill/p", [&](UserData ud) { o = c.make(ud); });
+    probe.at(1);
+    probe.at(100000);
+    EXPECT_TRUE(probe.host().present(o)) << c.name;
+    EXPECT_EQ(probe.host().info(o).removed_at, -1) << c.name;
+  }
+}
+
+TEST(HostHostile, AKeyAtAHugeTimeIsReachedLaterThanAnyBattle) {
+  Probe probe;
+  ObjId o;
+  probe.launch("skill/p", [&](UserData ud) {
+    o = attached_image(ud, api_mgr_root(ud));
+    bind_track(ud, 0, o, {"posx"}, {{0, 1, {0}}, {1e300, 1, {1000}}});
+  });
+  probe.at(5000);
+  EXPECT_GE(probe.p(o, "posx"), 0);
+  EXPECT_LT(probe.p(o, "posx"), 1e-6);
+  EXPECT_TRUE(probe.host().quiet()) << "a track ending beyond 10^15 ms never ends, like a loop";
+  EXPECT_EQ(probe.host().run_until_quiet(20000), 5000);
+}
+
+// Layers are stored as given; their order among siblings holds however far
+// out they are, in the original and in a clone.
+TEST(HostHostile, FarOutLayersKeepTheirOrderThroughAClone) {
+  Probe probe;
+  ObjId parent, back, front, copy;
+  probe.launch("skill/p", [&](UserData ud) {
+    parent = attached_image(ud, api_mgr_root(ud));
+    front = attached_image(ud, parent, 0);
+    back = attached_image(ud, parent, 0);
+    api_scene_obj_set_param(ud, front, "layer", 1e300);
+    api_scene_obj_set_param(ud, back, "layer", -1e15);
+    copy = api_scene_obj_clone(ud, parent);
+    api_obj_addto_obj(ud, -1, copy, api_mgr_root(ud), 0);
+  });
+  ref::RefHost& host = probe.host();
+  const std::vector<ObjId> order = host.draw_order();
+  const auto place = [&](ObjId o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+  EXPECT_LT(place(back), place(front));
+  EXPECT_EQ(probe.p(front, "layer"), 1e300);
+  EXPECT_EQ(probe.p(back, "layer"), -1e15);
+  const std::vector<ObjId> kids = host.children(copy);
+  ASSERT_EQ(kids.size(), 2u);
+  EXPECT_EQ(probe.p(kids[0], "layer"), 1e300);
+  EXPECT_EQ(probe.p(kids[1], "layer"), -1e15);
+  EXPECT_LT(place(kids[1]), place(kids[0]));
+  EXPECT_TRUE(host.diagnostics().empty());
+}
+
+TEST(HostHostile, DrawsAndSeedsTakeAnyFiniteNumber) {
+  Probe probe;
+  std::vector<double> got;
+  probe.launch("skill/p", [&](UserData ud) {
+    got.push_back(script_random(ud, 1e300, 2e300));
+    got.push_back(script_random(ud, -9e18, 9e18));
+    got.push_back(script_random(ud, -1.7e308, 1.7e308));
+    script_randomseed(ud, 1e300);
+    got.push_back(script_random(ud, 1, 1000000));
+  });
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_TRUE(got[0] >= 1e300 && got[0] <= 2e300) << got[0];
+  EXPECT_TRUE(got[1] >= -9e18 && got[1] <= 9e18) << got[1];
+  EXPECT_TRUE(std::isfinite(got[2])) << got[2];
+  // A seed of 1e300 is the largest 64-bit seed.
+  ref::HostConfig top;
+  top.seed = std::numeric_limits<std::uint64_t>::max();
+  Probe seeded(top);
+  double first = 0;
+  seeded.launch("skill/p", [&](UserData ud) { first = script_random(ud, 1, 1000000); });
+  EXPECT_EQ(got[3], first);
+  EXPECT_TRUE(probe.host().diagnostics().empty());
+}
+
+// A looped track made finite after the clock has passed its end ends at the
+// next moment, and the host goes quiet.
+TEST(HostHostile, ALoopMadeFiniteLateStillEnds) {
+  Probe probe;
+  TrackId t;
+  probe.launch("skill/p", [&](UserData ud) {
+    const ObjId o = attached_image(ud, api_mgr_root(ud));
+    t = bind_track(ud, 0, o, {"posx"}, {{0, 1, {0}}, {100, 1, {100}}}, Loop::repeat);
+  });
+  probe.at(250);
+  probe.launch("skill/q", [&](UserData ud) { api_auto_set_loop(ud, t, 0); });
+  const ref::Time reached = probe.host().run_until_quiet(100000);
+  EXPECT_LT(reached, 100000);
+  EXPECT_TRUE(probe.host().quiet());
+}
+
+}  // namespace
+}  // namespace bfx
