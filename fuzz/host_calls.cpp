@@ -89,7 +89,7 @@ Session* session = nullptr;
 
 enum class Op : std::uint8_t {
   done, create, load, set_param, query, set_name, find_child, clone, attach,
-  track, bind, loop, post, random, animation_finish, blend, count
+  track, bind, loop, post, random, animation_finish, blend, stranger, count
 };
 
 void run_ops(UserData ud) {
@@ -225,6 +225,15 @@ void run_ops(UserData ud) {
       case Op::blend:
         api_scene_obj_set_blend(ud, s.object(), "srcalpha", "one");
         break;
+      case Op::stranger: {  // calls under an instance id the host never issued
+        const UserData odd{ud.host, in.byte() % 2 ? 999u : 1000000u};
+        s.keep(api_scene_obj_create(odd, "image"));
+        api_post_msg(odd, 0, in.pick(messages));
+        api_obj_addto_obj(odd, 0, s.object(), s.object(), 0);
+        api_scene_obj_set_param(odd, s.object(), "posx", 1);
+        (void)api_scene_obj_clone(odd, s.object());
+        break;
+      }
       case Op::count:
         break;
     }

@@ -434,8 +434,9 @@ ObjId RefHost::my_effect_root(InstanceId inst) {
   return s.answer(root_for(inst, RootRole::effect));
 }
 
-ObjId RefHost::mgr_root(InstanceId) {
+ObjId RefHost::mgr_root(InstanceId inst) {
   Scope s(*this, Call::mgr_root);
+  if (stranger(inst)) return s.answer(ObjId{});
   return s.answer(stage_root());
 }
 
@@ -526,49 +527,56 @@ void RefHost::load(ObjId id, LoadRequest request) {
 
 ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
   Scope s(*this, Call::scene_obj_create, kind);
+  if (stranger(inst)) return s.answer(ObjId{});
   const auto k = obj_kind_from_name(kind);
   if (refused(!k, fmt::format("unknown object kind \"{}\"", kind))) return s.answer(ObjId{});
   return s.answer(scene_.create(*k, inst));
 }
 
-void RefHost::scene_image_init(InstanceId, ObjId id, std::string_view image, double extra) {
+void RefHost::scene_image_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
   Scope s(*this, Call::scene_image_init, id, image, extra);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image)) return;
   load(id, {{std::string(image)}, {extra}});
 }
 
-void RefHost::scene_imageex_init(InstanceId, ObjId id, std::string_view image, double a, double b, double c) {
+void RefHost::scene_imageex_init(InstanceId inst, ObjId id, std::string_view image, double a, double b, double c) {
   Scope s(*this, Call::scene_imageex_init, id, image, a, b, c);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::imageex)) return;
   load(id, {{std::string(image)}, {a, b, c}});
 }
 
-void RefHost::scene_change_image_init(InstanceId, ObjId id, std::string_view first, double a,
+void RefHost::scene_change_image_init(InstanceId inst, ObjId id, std::string_view first, double a,
                                       std::string_view second, double b) {
   Scope s(*this, Call::scene_change_image_init, id, first, a, second, b);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::changeimage)) return;
   load(id, {{std::string(first), std::string(second)}, {a, b}});
 }
 
-void RefHost::scene_image_direct_init(InstanceId, ObjId id, std::string_view image, double extra) {
+void RefHost::scene_image_direct_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
   Scope s(*this, Call::scene_image_direct_init, id, image, extra);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image_direct)) return;
   load(id, {{std::string(image)}, {extra}});
 }
 
-void RefHost::scene_animation_init(InstanceId, ObjId id, std::string_view animation, int plays, int flag) {
+void RefHost::scene_animation_init(InstanceId inst, ObjId id, std::string_view animation, int plays, int flag) {
   Scope s(*this, Call::scene_animation_init, id, animation, plays, flag);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::animation)) return;
   load(id, {{std::string(animation)}, {static_cast<double>(flag)}, plays});
 }
 
-void RefHost::scene_partical_init(InstanceId, ObjId id, std::string_view file) {
+void RefHost::scene_partical_init(InstanceId inst, ObjId id, std::string_view file) {
   Scope s(*this, Call::scene_partical_init, id, file);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::partical)) return;
   load(id, {{std::string(file)}, {}});
@@ -578,6 +586,7 @@ void RefHost::scene_partical_init(InstanceId, ObjId id, std::string_view file) {
 // calling instance's hero (a skill's: the launching hero's).
 void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
   Scope s(*this, Call::scene_smart_obj_default_init, id);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::smart_obj)) return;
   const int h = hero_of(inst);
@@ -588,6 +597,7 @@ void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
 void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view what, std::string_view animation,
                                    int plays, int flag) {
   Scope s(*this, Call::scene_smart_obj_init, id, what, animation, plays, flag);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::smart_obj)) return;
   if (refused(what != "animation", fmt::format("\"{}\" is not \"animation\"; nothing loaded", what))) return;
@@ -600,8 +610,9 @@ void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view w
 // ---------------------------------------------------------------------------
 // Object access and the tree
 
-void RefHost::scene_obj_set_param(InstanceId, ObjId id, std::string_view key, double value) {
+void RefHost::scene_obj_set_param(InstanceId inst, ObjId id, std::string_view key, double value) {
   Scope s(*this, Call::scene_obj_set_param, id, key, value);
+  if (stranger(inst)) return;
   if (live(id) == nullptr) return;
   const auto p = param_from_name(key);
   if (refused(!p, fmt::format("unknown parameter \"{}\"; ignored", key))) return;
@@ -609,37 +620,43 @@ void RefHost::scene_obj_set_param(InstanceId, ObjId id, std::string_view key, do
   scene_.store(id.index, *p, value);
 }
 
-double RefHost::scene_obj_get_width(InstanceId, ObjId id) {
+double RefHost::scene_obj_get_width(InstanceId inst, ObjId id) {
   Scope s(*this, Call::scene_obj_get_width, id);
+  if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   return s.answer(obj != nullptr ? obj->content.w : 0.0);
 }
 
-double RefHost::scene_obj_get_height(InstanceId, ObjId id) {
+double RefHost::scene_obj_get_height(InstanceId inst, ObjId id) {
   Scope s(*this, Call::scene_obj_get_height, id);
+  if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   return s.answer(obj != nullptr ? obj->content.h : 0.0);
 }
 
-void RefHost::scene_obj_set_name(InstanceId, ObjId id, std::string_view name) {
+void RefHost::scene_obj_set_name(InstanceId inst, ObjId id, std::string_view name) {
   Scope s(*this, Call::scene_obj_set_name, id, name);
+  if (stranger(inst)) return;
   if (Object* obj = live(id)) obj->name = std::string(name);
 }
 
-ObjId RefHost::scene_obj_find_child(InstanceId, ObjId parent, std::string_view name) {
+ObjId RefHost::scene_obj_find_child(InstanceId inst, ObjId parent, std::string_view name) {
   Scope s(*this, Call::scene_obj_find_child, parent, name);
+  if (stranger(inst)) return s.answer(ObjId{});
   if (live(parent) == nullptr) return s.answer(ObjId{});
   return s.answer(scene_.find_child(parent.index, name));
 }
 
 ObjId RefHost::scene_obj_clone(InstanceId inst, ObjId id) {
   Scope s(*this, Call::scene_obj_clone, id);
+  if (stranger(inst)) return s.answer(ObjId{});
   if (live(id) == nullptr) return s.answer(ObjId{});
   return s.answer(scene_.handle(scene_.clone(id.index, inst)));
 }
 
-void RefHost::scene_obj_set_blend(InstanceId, ObjId id, std::string_view src, std::string_view dst) {
+void RefHost::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view src, std::string_view dst) {
   Scope s(*this, Call::scene_obj_set_blend, id, src, dst);
+  if (stranger(inst)) return;
   if (Object* obj = live(id)) {
     obj->blend_src = std::string(src);
     obj->blend_dst = std::string(dst);
@@ -648,6 +665,7 @@ void RefHost::scene_obj_set_blend(InstanceId, ObjId id, std::string_view src, st
 
 void RefHost::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, int layer) {
   Scope s(*this, Call::obj_addto_obj, delay, child, parent, layer);
+  if (stranger(inst)) return;
   if (live(child) == nullptr || live(parent) == nullptr) return;
   if (refused(child == parent, "an object cannot be attached to itself; ignored")) return;
   const Due due = clock_.due(delay);
@@ -666,6 +684,7 @@ Track* RefHost::live_track(TrackId id) {
 
 TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
   Scope s(*this, Call::auto_create, kind);
+  if (stranger(inst)) return s.answer(TrackId{});
   if (refused(kind != "param", fmt::format("unknown track kind \"{}\"", kind))) return s.answer(TrackId{});
   Track t;
   t.owner = inst;
@@ -673,13 +692,15 @@ TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
   return s.answer(TrackId{static_cast<std::uint32_t>(tracks_.size() - 1), 1});
 }
 
-void RefHost::auto_set_loop(InstanceId, TrackId id, int loop) {
+void RefHost::auto_set_loop(InstanceId inst, TrackId id, int loop) {
   Scope s(*this, Call::auto_set_loop, id, loop);
+  if (stranger(inst)) return;
   if (Track* t = live_track(id)) t->keys.loop = loop != 0;
 }
 
-void RefHost::auto_param_begin(InstanceId, TrackId id, std::span<const std::string_view> names) {
+void RefHost::auto_param_begin(InstanceId inst, TrackId id, std::span<const std::string_view> names) {
   Scope s(*this, Call::auto_param_begin, id, names);
+  if (stranger(inst)) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
   if (refused(t->begun, "the track has begun already; ignored")) return;
@@ -694,8 +715,9 @@ void RefHost::auto_param_begin(InstanceId, TrackId id, std::span<const std::stri
   }
 }
 
-void RefHost::auto_param_add(InstanceId, TrackId id, double time, int mode, std::span<const double> values) {
+void RefHost::auto_param_add(InstanceId inst, TrackId id, double time, int mode, std::span<const double> values) {
   Scope s(*this, Call::auto_param_add, id, time, mode, values);
+  if (stranger(inst)) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
   if (refused(!t->begun, "a key added before api_auto_param_begin; ignored")) return;
@@ -717,13 +739,15 @@ void RefHost::auto_param_add(InstanceId, TrackId id, double time, int mode, std:
   t->keys.insert(key);
 }
 
-void RefHost::auto_param_end(InstanceId, TrackId id) {
+void RefHost::auto_param_end(InstanceId inst, TrackId id) {
   Scope s(*this, Call::auto_param_end, id);
+  if (stranger(inst)) return;
   if (Track* t = live_track(id)) t->ended = true;
 }
 
 void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
   Scope s(*this, Call::obj_bind_auto, delay, obj, id);
+  if (stranger(inst)) return;
   if (live(obj) == nullptr) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
@@ -739,6 +763,7 @@ void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
 
 void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::span<const MsgValue> values) {
   Scope s(*this, Call::post_msg, delay, name, values);
+  if (stranger(inst)) return;
   const Due due = clock_.due(delay);
   if (due.below) diag(fmt::format("delay {} is below -1; acting at once", delay));
   MessageRecord m;
@@ -754,46 +779,53 @@ void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::s
   act(due, Deliver{messages_.back().id});
 }
 
-double RefHost::get_scr_w(InstanceId) {
+double RefHost::get_scr_w(InstanceId inst) {
   Scope s(*this, Call::get_scr_w);
+  if (stranger(inst)) return s.answer(0.0);
   return s.answer(config_.screen_w);
 }
 
-double RefHost::get_scr_h(InstanceId) {
+double RefHost::get_scr_h(InstanceId inst) {
   Scope s(*this, Call::get_scr_h);
+  if (stranger(inst)) return s.answer(0.0);
   return s.answer(config_.screen_h);
 }
 
-int RefHost::get_random(InstanceId, int low, int high) {
+int RefHost::get_random(InstanceId inst, int low, int high) {
   Scope s(*this, Call::get_random, low, high);  // recorded as given
   if (refused(low > high, fmt::format("low {} above high {}; swapped", low, high))) std::swap(low, high);
+  if (stranger(inst)) return s.answer(0);
   double scripted = 0;
   if (random_.scripted(scripted)) return s.answer(int_from(std::round(scripted)));
   return s.answer(static_cast<int>(random_.whole(low, high)));
 }
 
-double RefHost::script_random(InstanceId, double low, double high) {
+double RefHost::script_random(InstanceId inst, double low, double high) {
   Scope s(*this, Call::script_random, low, high);  // recorded as given
   if (refused(!finite(low) || !finite(high), "a bound that is not a finite number; 0 drawn")) return s.answer(0.0);
+  if (stranger(inst)) return s.answer(0.0);
   if (low > high) std::swap(low, high);
   double scripted = 0;
   if (random_.scripted(scripted)) return s.answer(scripted);
   return s.answer(random_.between(low, high));
 }
 
-double RefHost::script_clock(InstanceId) {
+double RefHost::script_clock(InstanceId inst) {
   Scope s(*this, Call::script_clock);
+  if (stranger(inst)) return s.answer(0.0);
   return s.answer(static_cast<double>(config_.wall_clock));
 }
 
-void RefHost::script_randomseed(InstanceId, double seed) {
+void RefHost::script_randomseed(InstanceId inst, double seed) {
   Scope s(*this, Call::script_randomseed, seed);
+  if (stranger(inst)) return;
   if (refused(!finite(seed), "a seed that is not a finite number; ignored")) return;
   random_.reseed(seed_from(seed));
 }
 
-double RefHost::get_ani_time(InstanceId, ObjId id) {
+double RefHost::get_ani_time(InstanceId inst, ObjId id) {
   Scope s(*this, Call::get_ani_time, id);
+  if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   if (obj == nullptr) return s.answer(0.0);
   if (refused(obj->kind != Kind::animation && obj->kind != Kind::smart_obj, "the object is no animation")) {
@@ -802,8 +834,9 @@ double RefHost::get_ani_time(InstanceId, ObjId id) {
   return s.answer(static_cast<double>(obj->content.play_ms));
 }
 
-void RefHost::bind_animation_finish(InstanceId, ObjId animation, ObjId body) {
+void RefHost::bind_animation_finish(InstanceId inst, ObjId animation, ObjId body) {
   Scope s(*this, Call::bind_animation_finish, animation, body);
+  if (stranger(inst)) return;
   Object* anim = live(animation);
   if (anim == nullptr || live(body) == nullptr) return;
   if (refused(!anim->content.timed, "the object is no animation; ignored")) return;
@@ -909,6 +942,10 @@ void RefHost::diag(std::string text) { diag(call_ != nullptr ? name_of(*call_) :
 void RefHost::diag(std::string_view fn, std::string text) {
   const Frame& f = frame();
   report(f.inst, f.callback, fn, std::move(text));
+}
+
+bool RefHost::stranger(InstanceId inst) {
+  return refused(inst >= instances_.size(), fmt::format("instance {} was never issued by this host; ignored", inst));
 }
 
 bool RefHost::refused(bool cond, std::string_view why) {

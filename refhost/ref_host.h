@@ -384,6 +384,8 @@ class RefHost final : public Host {
   // One-line fail-soft guard: reports `why` about the running call when
   // `cond` holds, and says whether it did.
   bool refused(bool cond, std::string_view why);
+  // A call under an instance id the host never issued: reported, and true.
+  bool stranger(InstanceId inst);
   void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text);
   void note(RecordBody body);
   bool tracing() const { return config_.trace; }

@@ -160,5 +160,51 @@ TEST(HostHostile, ALoopMadeFiniteLateStillEnds) {
   EXPECT_TRUE(probe.host().quiet());
 }
 
+// Calls made under an instance id the host never issued: each is reported
+// and does nothing.
+TEST(HostHostile, AnInstanceTheHostNeverIssuedIsRefused) {
+  struct Case {
+    const char* name;
+    const char* fn;
+    std::function<void(UserData, ObjId)> call;
+  };
+  const Case cases[] = {
+      {"post_msg", "api_post_msg", [](UserData ud, ObjId) { api_post_msg(ud, 0, "end"); }},
+      {"scene_obj_create", "api_scene_obj_create", [](UserData ud, ObjId) { (void)api_scene_obj_create(ud, "image"); }},
+      {"obj_addto_obj", "api_obj_addto_obj",
+       [](UserData ud, ObjId o) { api_obj_addto_obj(ud, 0, o, test::host_of(ud).stage_root(), 0); }},
+      {"mgr_root", "api_mgr_root", [](UserData ud, ObjId) { (void)api_mgr_root(ud); }},
+      {"auto_create", "api_auto_create", [](UserData ud, ObjId) { (void)api_auto_create(ud, "param"); }},
+      {"obj_bind_auto", "api_obj_bind_auto", [](UserData ud, ObjId o) { api_obj_bind_auto(ud, 0, o, TrackId{1, 1}); }},
+      {"scene_obj_set_param", "api_scene_obj_set_param",
+       [](UserData ud, ObjId o) { api_scene_obj_set_param(ud, o, "posx", 5); }},
+      {"scene_obj_clone", "api_scene_obj_clone", [](UserData ud, ObjId o) { (void)api_scene_obj_clone(ud, o); }},
+      {"get_random", "api_get_random", [](UserData ud, ObjId) { (void)api_get_random(ud, 1, 3); }},
+  };
+  for (const Case& c : cases) {
+    Probe probe;
+    ObjId o;
+    probe.launch("skill/p", [&](UserData ud) { o = api_scene_obj_create(ud, "image"); });
+    ref::RefHost& host = probe.host();
+    const std::size_t objects = host.objects().size();
+    const std::size_t messages = host.messages().size();
+    // 999, and the next id the host would issue.
+    for (const std::uint32_t inst : {999u, static_cast<std::uint32_t>(host.instances().size())}) {
+      c.call(UserData{&host, inst}, o);
+    }
+    probe.at(100);
+    EXPECT_EQ(host.objects().size(), objects) << c.name;
+    EXPECT_EQ(host.messages().size(), messages) << c.name;
+    EXPECT_DOUBLE_EQ(probe.p(o, "posx"), 0) << c.name;
+    ASSERT_EQ(host.diagnostics().size(), 2u) << c.name;
+    for (const ref::Diagnostic& d : host.diagnostics()) {
+      EXPECT_EQ(d.call, c.fn) << c.name;
+      EXPECT_EQ(d.key, "") << c.name << ": reported as the host's";
+      EXPECT_EQ(d.t, 0) << c.name;
+    }
+    (void)host.state_json().dump();
+  }
+}
+
 }  // namespace
 }  // namespace bfx
