@@ -613,10 +613,15 @@ void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view w
 void RefHost::scene_obj_set_param(InstanceId inst, ObjId id, std::string_view key, double value) {
   Scope s(*this, Call::scene_obj_set_param, id, key, value);
   if (stranger(inst)) return;
-  if (live(id) == nullptr) return;
+  const Object* obj = live(id);
+  if (obj == nullptr) return;
   const auto p = param_from_name(key);
   if (refused(!p, fmt::format("unknown parameter \"{}\"; ignored", key))) return;
   if (refused(!finite(value), fmt::format("\"{}\" given {}; ignored", key, value))) return;
+  if (refused(*p == Param::life && value >= 0 && host_made_root(*obj),
+              "a root the host made is not a script's to remove; \"life\" ignored")) {
+    return;
+  }
   scene_.store(id.index, *p, value);
 }
 
@@ -748,10 +753,16 @@ void RefHost::auto_param_end(InstanceId inst, TrackId id) {
 void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
   Scope s(*this, Call::obj_bind_auto, delay, obj, id);
   if (stranger(inst)) return;
-  if (live(obj) == nullptr) return;
+  const Object* o = live(obj);
+  if (o == nullptr) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
   if (refused(!t->begun, "a track bound before api_auto_param_begin; ignored")) return;
+  const bool drives_life = std::find(t->params.begin(), t->params.end(), Param::life) != t->params.end();
+  if (refused(drives_life && host_made_root(*o), "a root the host made is not a script's to remove; a track on its "
+                                                 "\"life\" is not bound")) {
+    return;
+  }
   const Due due = clock_.due(delay);
   if (due.below) diag(fmt::format("delay {} is below -1; acting at once", delay));
   if (!runner_.first_bind(id.index, obj, due.t)) return;
@@ -943,6 +954,10 @@ void RefHost::diag(std::string_view fn, std::string text) {
   const Frame& f = frame();
   report(f.inst, f.callback, fn, std::move(text));
 }
+
+// The stage root and the fighters', skills' and effects' roots (not a
+// script's clone of one).
+bool RefHost::host_made_root(const Object& obj) { return obj.kind == ObjKind::root && obj.creator == 0; }
 
 bool RefHost::stranger(InstanceId inst) {
   return refused(inst >= instances_.size(), fmt::format("instance {} was never issued by this host; ignored", inst));

@@ -206,5 +206,30 @@ TEST(HostHostile, AnInstanceTheHostNeverIssuedIsRefused) {
   }
 }
 
+// The stage root and the fighters' roots are the host's: a script cannot end
+// their life.
+TEST(HostHostile, AScriptCannotRemoveARootTheHostMade) {
+  Probe probe;
+  probe.actor("hero/p", {});
+  ref::FighterSetup setup;
+  setup.actor_key = "hero/p";
+  setup.figure_set = "probe_fig";
+  probe.host().add_fighter(setup);
+  probe.host().add_fighter(setup);
+  ref::RefHost& host = probe.host();
+  probe.launch("skill/p", [&](UserData ud) {
+    api_scene_obj_set_param(ud, api_mgr_root(ud), "life", 0);
+    api_scene_obj_set_param(ud, api_my_skill_launch_hero_root(ud), "life", 10);
+    bind_track(ud, 0, api_my_skill_positive_hero_root(ud), {"life"}, {{0, 0, {5}}});
+  });
+  probe.at(1000);
+  EXPECT_TRUE(host.present(host.stage_root()));
+  EXPECT_TRUE(host.present(host.fighter_root(0)));
+  EXPECT_TRUE(host.present(host.fighter_root(1)));
+  std::vector<std::string> calls;
+  for (const ref::Diagnostic& d : host.diagnostics()) calls.push_back(d.call);
+  EXPECT_EQ(calls, (std::vector<std::string>{"api_scene_obj_set_param", "api_scene_obj_set_param", "api_obj_bind_auto"}));
+}
+
 }  // namespace
 }  // namespace bfx
