@@ -231,5 +231,26 @@ TEST(HostHostile, AScriptCannotRemoveARootTheHostMade) {
   EXPECT_EQ(calls, (std::vector<std::string>{"api_scene_obj_set_param", "api_scene_obj_set_param", "api_obj_bind_auto"}));
 }
 
+// An effect that starts itself at delay 0 makes a chain within one moment;
+// the host cuts it at its limit, reports it, and time goes on.
+TEST(HostHostile, AScriptStartingItselfAtOnceIsCut) {
+  Probe probe;
+  probe.effect("effect/self", [](UserData ud) {
+    api_post_msg(ud, 0, "effect", {0, 0, 1, "effect/self", 0, 1, 1, 1});
+  });
+  probe.start_effect("effect/self");
+  probe.at(100);
+  ref::RefHost& host = probe.host();
+  EXPECT_EQ(host.now(), 100);
+  // The host's own record, the effect the test started and the 1000 its
+  // messages started.
+  EXPECT_EQ(host.instances().size(), 1002u);
+  ASSERT_EQ(host.diagnostics().size(), 1u);
+  EXPECT_EQ(host.diagnostics()[0].key, "effect/self");
+  EXPECT_EQ(host.diagnostics()[0].call, "api_post_msg");
+  EXPECT_EQ(host.diagnostics()[0].t, 0);
+  EXPECT_TRUE(host.quiet());
+}
+
 }  // namespace
 }  // namespace bfx
