@@ -879,9 +879,7 @@ void RefHost::process(const TimedEvent& te) {
       if (h.scene_.at(ev.child.index).parent != no_object) {
         return refuse(fmt::format("obj{} is attached already; ignored", ev.child.index));
       }
-      for (std::uint32_t p = ev.parent.index; p != no_object; p = h.scene_.at(p).parent) {
-        if (p == ev.child.index) return refuse("attaching an object under itself; ignored");
-      }
+      if (h.scene_.would_loop(ev.child.index, ev.parent.index)) return refuse("attaching an object under itself; ignored");
       h.scene_.attach(ev.child, ev.parent, ev.layer, te.seq);
     }
     void operator()(const Bind& ev) const {

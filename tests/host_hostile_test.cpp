@@ -252,5 +252,91 @@ TEST(HostHostile, AScriptStartingItselfAtOnceIsCut) {
   EXPECT_TRUE(host.quiet());
 }
 
+// Deep chains are removed and cloned without recursion.
+TEST(HostHostile, DeepChainsAreRemovedAndClonedWithoutRecursion) {
+  constexpr int depth = 100000;
+  Probe probe;
+  ObjId head, tail, copy;
+  probe.launch("skill/p", [&](UserData ud) {
+    head = api_scene_obj_create(ud, "image");
+    ObjId at = head;
+    for (int i = 1; i < depth; ++i) {
+      const ObjId next = api_scene_obj_create(ud, "image");
+      api_obj_addto_obj(ud, -1, next, at, 0);
+      at = next;
+    }
+    tail = at;
+    copy = api_scene_obj_clone(ud, head);
+    api_scene_obj_set_param(ud, head, "life", 10);
+    api_obj_addto_obj(ud, -1, head, api_mgr_root(ud), 0);
+  });
+  ref::RefHost& host = probe.host();
+  ASSERT_TRUE(host.present(tail));
+  EXPECT_EQ(host.objects().size(), static_cast<std::size_t>(2 * depth + 2)) << "with the stage and skill roots";
+  probe.at(20);
+  EXPECT_FALSE(host.present(tail));
+  EXPECT_EQ(host.info(tail).removed_at, 10);
+  EXPECT_EQ(host.info(tail).parent, host.objects()[static_cast<std::size_t>(depth)]) << "the chain stays listed";
+  // The copy is a chain as deep, made in walk order.
+  ASSERT_TRUE(copy);
+  int copied = 1;
+  for (ObjId at = copy; !host.children(at).empty(); at = host.children(at)[0]) ++copied;
+  EXPECT_EQ(copied, depth);
+}
+
+// An object attached under one of its own descendants would make a loop: it
+// is refused at the attachment, however deep the descendant.
+TEST(HostHostile, AnAttachmentThatWouldLoopIsRefused) {
+  struct Case {
+    const char* name;
+    int parent;   // index into the chain a -> b -> c -> d (a unattached)
+    bool refused;
+  };
+  const Case cases[] = {{"under its child", 1, true}, {"under its great-grandchild", 3, true}, {"under an unrelated object", -1, false}};
+  for (const Case& c : cases) {
+    Probe probe;
+    std::vector<ObjId> chain;
+    ObjId other;
+    probe.launch("skill/p", [&](UserData ud) {
+      for (int i = 0; i < 4; ++i) {
+        chain.push_back(api_scene_obj_create(ud, "image"));
+        if (i > 0) api_obj_addto_obj(ud, -1, chain[i], chain[i - 1], 0);
+      }
+      other = attached_image(ud, api_mgr_root(ud));
+      api_obj_addto_obj(ud, 10, chain[0], c.parent < 0 ? other : chain[static_cast<std::size_t>(c.parent)], 0);
+    });
+    probe.at(20);
+    const ref::RefHost& host = probe.host();
+    EXPECT_EQ(host.info(chain[0]).parent == ObjId{}, c.refused) << c.name;
+    ASSERT_EQ(host.diagnostics().size(), c.refused ? 1u : 0u) << c.name;
+    if (c.refused) {
+      EXPECT_EQ(host.diagnostics()[0].text, "attaching an object under itself; ignored") << c.name;
+      EXPECT_EQ(host.diagnostics()[0].t, 10) << c.name;
+    }
+  }
+}
+
+// Attaching under the deep end of a chain costs the same at any depth: eight
+// times the chain takes about eight times as long, not sixty-four.
+TEST(HostHostile, AttachingUnderADeepChainIsNotQuadratic) {
+  const auto seconds_to_build = [](int depth) {
+    Probe probe;
+    const auto start = std::chrono::steady_clock::now();
+    probe.launch("skill/p", [&](UserData ud) {
+      ObjId at = api_mgr_root(ud);
+      for (int i = 0; i < depth; ++i) {
+        const ObjId next = api_scene_obj_create(ud, "image");
+        api_obj_addto_obj(ud, -1, next, at, 0);
+        at = next;
+      }
+    });
+    EXPECT_EQ(probe.host().objects().size(), static_cast<std::size_t>(depth + 2));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  const double small = std::min(seconds_to_build(5000), seconds_to_build(5000));
+  const double big = std::min(seconds_to_build(40000), seconds_to_build(40000));
+  EXPECT_LT(big, 24 * small) << "5,000 levels: " << small << " s, 40,000 levels: " << big << " s";
+}
+
 }  // namespace
 }  // namespace bfx
