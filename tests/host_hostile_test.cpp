@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "blocks/track.h"
@@ -313,6 +314,40 @@ TEST(HostHostile, AnAttachmentThatWouldLoopIsRefused) {
       EXPECT_EQ(host.diagnostics()[0].text, "attaching an object under itself; ignored") << c.name;
       EXPECT_EQ(host.diagnostics()[0].t, 10) << c.name;
     }
+  }
+}
+
+// The state document gives numbers where it promises them: a box beyond the
+// range of a double is the whole range, and a diagnostic names the object.
+TEST(HostHostile, ABoxBeyondTheRangeOfADoubleIsReportedAsSuch) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string_view, double>> params;
+  };
+  const Case cases[] = {
+      {"position 1e308 at scale 10", {{"posx", 1e308}, {"scalex", 10}}},
+      {"positions of 1e308 up the chain", {{"posx", 1e308}}},
+      {"scale 1e308 turned", {{"scalex", 1e308}, {"scaley", 1e308}, {"roll", 45}}},
+  };
+  for (const Case& c : cases) {
+    Probe probe;
+    ObjId o;
+    probe.launch("skill/p", [&](UserData ud) {
+      const ObjId parent = attached_image(ud, api_mgr_root(ud));
+      api_scene_obj_set_param(ud, parent, "posx", 1e308);
+      o = attached_image(ud, parent);
+      for (const auto& [name, value] : c.params) api_scene_obj_set_param(ud, o, name, value);
+    });
+    const auto doc = probe.host().state_json();
+    const auto& box = doc["objects"][o.index]["box"];
+    ASSERT_EQ(box.size(), 4u) << c.name;
+    for (const auto& v : box) EXPECT_TRUE(v.is_number()) << c.name << ": " << box.dump();
+    EXPECT_EQ(box[0], -std::numeric_limits<double>::max()) << c.name;
+    EXPECT_EQ(box[2], std::numeric_limits<double>::max()) << c.name;
+    ASSERT_FALSE(doc["diagnostics"].empty()) << c.name;
+    EXPECT_EQ(doc["diagnostics"].back()["text"].get<std::string>().rfind(fmt::format("obj{}: its drawn box", o.index), 0), 0u)
+        << c.name;
+    EXPECT_TRUE(probe.host().diagnostics().empty()) << c.name << ": the values were stored as given";
   }
 }
 
