@@ -90,8 +90,8 @@ class Builder final : public nlohmann::json_sax<Doc> {
   }
 
   bool open(Doc v) {
-    if (frames_.size() >= static_cast<std::size_t>(max_nesting)) {
-      error = fmt::format("nested deeper than {} levels", max_nesting);
+    if (frames_.size() >= static_cast<std::size_t>(max_document_nesting)) {
+      error = fmt::format("nested deeper than {} levels", max_document_nesting);
       return false;
     }
     Doc* at = place(std::move(v));

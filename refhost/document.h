@@ -25,11 +25,11 @@ class DocumentError : public std::runtime_error {
 };
 
 // How deeply arrays and objects may nest in a document.
-inline constexpr int max_nesting = 256;
+inline constexpr int max_document_nesting = 256;
 
 // Parses JSON text without recursion and in time n log n for n members.
 // Refuses, naming `source`: text that is not JSON, a number beyond the range
-// of a double, nesting deeper than max_nesting levels, and a key given twice
+// of a double, nesting deeper than max_document_nesting levels, and a key given twice
 // in one object (with its path). Keys keep the order of the text.
 Doc parse_document(std::string_view text, std::string_view source);
 
