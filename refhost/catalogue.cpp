@@ -1,6 +1,9 @@
 #include "battlefx/refhost/catalogue.h"
 
-#include <stdexcept>
+#include <fmt/format.h>
+
+#include "battlefx/refhost/document.h"
+#include "battlefx/refhost/limits.h"
 
 namespace bfx::ref {
 
@@ -10,26 +13,20 @@ namespace {
 
 using nlohmann::json;
 
-double number(const json& j, const char* field, double fallback) {
-  if (!j.contains(field)) return fallback;
-  if (!j.at(field).is_number()) {
-    throw std::runtime_error(std::string("catalogue: \"") + field + "\" must be a number");
-  }
-  return j.at(field).get<double>();
-}
+double size(const Doc& j, const std::string& path) { return number_at_least(j, path, 0); }
 
-void read_animation(const json& j, AnimationInfo& a) {
-  if (!j.is_object()) throw std::runtime_error("catalogue: an animation entry must be an object");
-  a.w = number(j, "w", a.w);
-  a.h = number(j, "h", a.h);
-  a.play_ms = static_cast<std::int64_t>(number(j, "play_ms", static_cast<double>(a.play_ms)));
+void read_animation(const Doc& j, AnimationInfo& a, const std::string& path) {
+  require_object(j, path);
+  known_fields(j, path, {"w", "h", "play_ms", "origin"});
+  if (j.contains("w")) a.w = size(j["w"], field(path, "w"));
+  if (j.contains("h")) a.h = size(j["h"], field(path, "h"));
+  if (j.contains("play_ms")) a.play_ms = whole(j["play_ms"], field(path, "play_ms"), 0, max_time);
   if (j.contains("origin")) {
-    const json& o = j.at("origin");
-    if (!o.is_array() || o.size() != 2 || !o[0].is_number() || !o[1].is_number()) {
-      throw std::runtime_error("catalogue: \"origin\" must be [x, y]");
-    }
-    a.origin_x = o[0].get<double>();
-    a.origin_y = o[1].get<double>();
+    const Doc& o = j["origin"];
+    const std::string p = field(path, "origin");
+    if (!o.is_array() || o.size() != 2) fail(p, fmt::format("must be [x, y], not {}", shown(o)));
+    a.origin_x = number(o[0], item(p, 0));
+    a.origin_y = number(o[1], item(p, 1));
   }
 }
 
@@ -37,61 +34,65 @@ json animation_json(const AnimationInfo& a) {
   return json{{"w", a.w}, {"h", a.h}, {"play_ms", a.play_ms}, {"origin", {a.origin_x, a.origin_y}}};
 }
 
-void require_object(const json& j, const char* what) {
-  if (!j.is_object()) throw std::runtime_error(std::string("catalogue: \"") + what + "\" must be an object");
-}
-
 }  // namespace
 
 Catalogue Catalogue::builtin() {
-  static const json doc = json::parse(builtin_catalogue_json);
-  return from_json(doc);
+  static const Catalogue c = from_json(parse_document(builtin_catalogue_json, "data/catalogue.json"));
+  return c;
 }
 
-Catalogue Catalogue::from_json(const nlohmann::json& doc) {
+Catalogue Catalogue::from_json(const nlohmann::ordered_json& doc) {
   Catalogue c;
   c.merge(doc);
   return c;
 }
 
-void Catalogue::merge(const nlohmann::json& doc) {
-  require_object(doc, "catalogue");
+void Catalogue::merge(const nlohmann::ordered_json& doc, const std::string& path) {
+  // Read into a copy, so that a document refused half way changes nothing.
+  Catalogue next = *this;
+  require_object(doc, path.empty() ? "catalogue" : path);
+  known_fields(doc, path, {"images", "animations", "figure_sets", "particles"});
   if (doc.contains("images")) {
-    require_object(doc.at("images"), "images");
-    for (const auto& [key, entry] : doc.at("images").items()) {
-      require_object(entry, "image");
-      ImageInfo& img = images_[key];
-      img.w = number(entry, "w", img.w);
-      img.h = number(entry, "h", img.h);
+    const std::string p = field(path, "images");
+    require_object(doc["images"], p);
+    for (const auto& [key, entry] : doc["images"].items()) {
+      const std::string e = field(p, key);
+      require_object(entry, e);
+      known_fields(entry, e, {"w", "h"});
+      ImageInfo& img = next.images_[key];
+      if (entry.contains("w")) img.w = size(entry["w"], field(e, "w"));
+      if (entry.contains("h")) img.h = size(entry["h"], field(e, "h"));
     }
   }
   if (doc.contains("animations")) {
-    require_object(doc.at("animations"), "animations");
-    for (const auto& [key, entry] : doc.at("animations").items()) {
-      read_animation(entry, animations_[key]);
-    }
+    const std::string p = field(path, "animations");
+    require_object(doc["animations"], p);
+    for (const auto& [key, entry] : doc["animations"].items()) read_animation(entry, next.animations_[key], field(p, key));
   }
   if (doc.contains("figure_sets")) {
-    require_object(doc.at("figure_sets"), "figure_sets");
-    for (const auto& [name, entry] : doc.at("figure_sets").items()) {
-      require_object(entry, "figure set");
-      FigureSet& set = figure_sets_[name];
-      if (entry.contains("figure")) read_animation(entry.at("figure"), set.figure);
-      if (entry.contains("animations")) {
-        require_object(entry.at("animations"), "animations");
-        for (const auto& [key, anim] : entry.at("animations").items()) {
-          read_animation(anim, set.animations[key]);
-        }
-      }
-    }
+    const std::string p = field(path, "figure_sets");
+    require_object(doc["figure_sets"], p);
+    for (const auto& [name, entry] : doc["figure_sets"].items()) next.merge_figure_set(name, entry, field(p, name));
   }
   if (doc.contains("particles")) {
-    if (!doc.at("particles").is_array()) throw std::runtime_error("catalogue: \"particles\" must be a list");
-    for (const auto& file : doc.at("particles")) {
-      if (!file.is_string()) throw std::runtime_error("catalogue: a particle file must be a string");
-      particles_.insert(file.get<std::string>());
-    }
+    const std::string p = field(path, "particles");
+    require_array(doc["particles"], p);
+    for (std::size_t i = 0; i < doc["particles"].size(); ++i) next.particles_.insert(text(doc["particles"][i], item(p, i)));
   }
+  *this = std::move(next);
+}
+
+void Catalogue::merge_figure_set(const std::string& name, const nlohmann::ordered_json& entry, const std::string& path) {
+  require_object(entry, path);
+  known_fields(entry, path, {"figure", "animations"});
+  FigureSet set = figure_sets_[name];
+  if (entry.contains("figure")) read_animation(entry["figure"], set.figure, field(path, "figure"));
+  if (entry.contains("animations")) {
+    const std::string p = field(path, "animations");
+    require_object(entry["animations"], p);
+    for (const auto& [key, anim] : entry["animations"].items()) read_animation(anim, set.animations[key], field(p, key));
+  }
+  figure_sets_[name] = std::move(set);
 }
 
 const ImageInfo* Catalogue::image(std::string_view key) const {

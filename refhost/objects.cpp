@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "battlefx/refhost/limits.h"
+
 namespace bfx::ref {
 
 ObjId Scene::create(ObjKind kind, InstanceId creator) {
@@ -62,10 +64,11 @@ void Scene::update_deadline(std::uint32_t index) {
   if (obj.attached_at < 0 || obj.removed_at >= 0) return;
   Time deadline = never;
   const double life = obj.params[Param::life];
-  if (life >= 0) deadline = obj.attached_at + static_cast<Time>(std::ceil(life));
+  if (life >= 0) deadline = time_add(obj.attached_at, time_ceil(life));
   if (leaves_after_plays(obj)) {
-    deadline = std::min(deadline, obj.attached_at + obj.content.plays * obj.content.play_ms);
+    deadline = std::min(deadline, time_add(obj.attached_at, plays_time(obj.content.plays, obj.content.play_ms)));
   }
+  if (deadline >= max_time) deadline = never;  // a time that far is never reached
   if (deadline != never) deadline = std::max(deadline, clock_.now());
   if (deadline == obj.deadline) return;
   obj.deadline = deadline;
@@ -79,7 +82,7 @@ void Scene::expire(ObjId id, Time t) {
   // The earlier of plays and life removes an animation; at a tie its plays
   // are done, so a finish binding still acts.
   const bool by_plays =
-      leaves_after_plays(obj) && obj.attached_at + obj.content.plays * obj.content.play_ms <= t;
+      leaves_after_plays(obj) && time_add(obj.attached_at, plays_time(obj.content.plays, obj.content.play_ms)) <= t;
   remove(id.index, by_plays ? "plays" : "life");
 }
 
@@ -94,49 +97,108 @@ void Scene::attach(ObjId child, ObjId parent, int layer) {
   update_deadline(child.index);
 }
 
+// Depth first with a stack of its own (a chain of objects may be as deep as
+// a script makes it): each object is marked on the way down, its children in
+// attach order, and a finished animation shows its body again on the way up.
 void Scene::remove(std::uint32_t index, std::string_view why) {
-  Object& obj = objects_[index];
-  if (obj.removed_at >= 0) return;
-  obj.removed_at = clock_.now();
-  obj.removed_why = std::string(why);
-  ++obj.generation;
-  if (tracing()) trace_->add(clock_.now(), rec::Removed{index, why});
-  const std::vector<std::uint32_t> kids = obj.children;
-  for (std::uint32_t k : kids) remove(k, "parent");
-  // A finished animation with a finish binding shows its body again.
-  const Object& o = objects_[index];
-  if (why == "plays" && o.finish_show && is_live(o.finish_show)) {
-    const ObjId body = o.finish_show;
-    store(body.index, Param::visible, 1);
-    if (tracing()) trace_->add(clock_.now(), rec::Finished{index, body.index});
+  struct Step {
+    std::uint32_t index;
+    std::size_t next = 0;  // the next child to visit
+  };
+  auto mark = [&](std::uint32_t i, std::string_view reason) {
+    Object& obj = objects_[i];
+    if (obj.removed_at >= 0) return false;
+    obj.removed_at = clock_.now();
+    obj.removed_why = std::string(reason);
+    ++obj.generation;
+    if (tracing()) trace_->add(clock_.now(), rec::Removed{i, reason});
+    return true;
+  };
+  if (!mark(index, why)) return;
+  std::vector<Step> stack{{index}};
+  while (!stack.empty()) {
+    Step& top = stack.back();
+    const std::vector<std::uint32_t>& kids = objects_[top.index].children;
+    if (top.next < kids.size()) {
+      const std::uint32_t k = kids[top.next++];
+      if (mark(k, "parent")) stack.push_back({k});
+      continue;
+    }
+    const std::uint32_t done = top.index;
+    stack.pop_back();
+    // A finished animation with a finish binding shows its body again.
+    const Object& o = objects_[done];
+    if (o.removed_why == "plays" && o.finish_show && is_live(o.finish_show)) {
+      const ObjId body = o.finish_show;
+      store(body.index, Param::visible, 1);
+      if (tracing()) trace_->add(clock_.now(), rec::Finished{done, body.index});
+    }
   }
 }
 
-std::uint32_t Scene::clone(std::uint32_t source, InstanceId creator) { return clone_tree(source, true, creator); }
-
-std::uint32_t Scene::clone_tree(std::uint32_t source, bool top, InstanceId creator) {
-  const ObjId copy = create(objects_[source].kind, creator);
-  {
-    const Object& src = objects_[source];
-    Object& dst = objects_[copy.index];
-    dst.content = src.content;
-    // Like its tracks, an animation's departure after its plays is not
-    // copied: a clone stays until its own life or its parent's ends.
-    dst.content.leaves = false;
-    dst.params = src.params;
-    dst.blend_src = src.blend_src;
-    dst.blend_dst = src.blend_dst;
-    if (!top) dst.name = src.name;
-  }
-  const std::vector<std::uint32_t> kids = objects_[source].children;
-  for (std::uint32_t k : kids) {
-    if (objects_[k].removed_at >= 0) continue;
-    const std::uint32_t kc = clone_tree(k, false, creator);
+// Depth first with a stack of its own: each copy is made on the way down (so
+// copies are created in the order of a walk of the tree) and attached to its
+// parent's copy on the way up, once its own children are.
+std::uint32_t Scene::clone(std::uint32_t source, InstanceId creator) {
+  struct Step {
+    std::uint32_t source;
+    std::uint32_t copy;
+    std::vector<std::uint32_t> kids;  // the source's children when it was reached
+    std::size_t next = 0;
+  };
+  std::vector<Step> stack;
+  stack.push_back({source, copy_one(source, true, creator), objects_[source].children});
+  while (true) {
+    Step& top = stack.back();
+    if (top.next < top.kids.size()) {
+      const std::uint32_t k = top.kids[top.next++];
+      if (objects_[k].removed_at >= 0) continue;
+      const std::uint32_t kc = copy_one(k, false, creator);
+      stack.push_back({k, kc, objects_[k].children});
+      continue;
+    }
+    if (stack.size() == 1) return top.copy;
+    const std::uint32_t k = top.source;
+    const std::uint32_t kc = top.copy;
+    stack.pop_back();
     const double kept_layer = objects_[k].params[Param::layer];
-    attach(handle(kc), copy, static_cast<int>(kept_layer));
+    attach(handle(kc), handle(stack.back().copy), layer_from(kept_layer));
     objects_[kc].params[Param::layer] = kept_layer;
   }
+}
+
+std::uint32_t Scene::copy_one(std::uint32_t source, bool top, InstanceId creator) {
+  const ObjId copy = create(objects_[source].kind, creator);
+  const Object& src = objects_[source];
+  Object& dst = objects_[copy.index];
+  dst.content = src.content;
+  // Like its tracks, an animation's departure after its plays is not
+  // copied: a clone stays until its own life or its parent's ends.
+  dst.content.leaves = false;
+  dst.params = src.params;
+  dst.blend_src = src.blend_src;
+  dst.blend_dst = src.blend_dst;
+  if (!top) dst.name = src.name;
   return copy.index;
+}
+
+bool Scene::would_loop(std::uint32_t child, std::uint32_t parent) const {
+  // The attachment loops when the parent lies in the child's subtree. Walk up
+  // from the parent and through the subtree in step, and stop with the one
+  // that ends first, so neither a deep chain above the parent nor a large
+  // subtree makes an attachment slow.
+  std::uint32_t up = parent;
+  std::vector<std::uint32_t> down{child};
+  while (true) {
+    if (up == child) return true;
+    if (up == no_object) return false;
+    up = objects_[up].parent;
+    if (down.empty()) return false;
+    const std::uint32_t d = down.back();
+    down.pop_back();
+    if (d == parent) return true;
+    for (std::uint32_t k : objects_[d].children) down.push_back(k);
+  }
 }
 
 std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {

@@ -1,5 +1,8 @@
 #include "battlefx/refhost/random.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace bfx::ref {
 
 namespace {
@@ -39,18 +42,32 @@ std::uint64_t Random::next() {
 }
 
 std::int64_t Random::whole(std::int64_t low, std::int64_t high) {
-  const std::uint64_t span = static_cast<std::uint64_t>(high - low) + 1;
+  // Unsigned arithmetic: high - low overflows int64 for wide bounds.
+  const std::uint64_t span = static_cast<std::uint64_t>(high) - static_cast<std::uint64_t>(low) + 1;
   if (span == 0) return static_cast<std::int64_t>(next());  // the whole 64-bit range
   // Rejection keeps every value equally likely.
   const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
   std::uint64_t x = next();
   while (x >= limit) x = next();
-  return low + static_cast<std::int64_t>(x % span);
+  return static_cast<std::int64_t>(static_cast<std::uint64_t>(low) + x % span);
 }
 
 double Random::real(double low, double high) {
   const double unit = static_cast<double>(next() >> 11) * 0x1.0p-53;
-  return low + (high - low) * unit;
+  const double span = high - low;
+  // A span beyond the range of a double (-1e308 to 1e308) is weighed the
+  // other way round, which cannot overflow.
+  const double v = std::isfinite(span) ? low + span * unit : low * (1 - unit) + high * unit;
+  return std::clamp(v, low, high);
+}
+
+double Random::between(double low, double high) {
+  constexpr double exact = 9007199254740992.0;  // 2^53
+  const bool whole_bounds = std::floor(low) == low && std::floor(high) == high;
+  if (whole_bounds && low >= -exact && high <= exact) {
+    return static_cast<double>(whole(static_cast<std::int64_t>(low), static_cast<std::int64_t>(high)));
+  }
+  return real(low, high);
 }
 
 bool Random::scripted(double& value) {

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "battlefx/refhost/limits.h"
+
 namespace bfx::ref {
 
 namespace {
@@ -20,7 +22,6 @@ constexpr int instance_root_layer = 3;
 constexpr std::size_t max_nesting = 32;
 
 bool finite(double v) { return std::isfinite(v); }
-bool whole_number(double v) { return std::floor(v) == v; }
 
 int signed_side(int side) { return side < 0 ? -1 : 1; }
 int bool_side(int side) { return side < 0 ? 1 : 0; }
@@ -427,8 +428,9 @@ ObjId RefHost::my_effect_root(InstanceId inst) {
   return s.answer(root_for(inst, RootRole::effect));
 }
 
-ObjId RefHost::mgr_root(InstanceId) {
+ObjId RefHost::mgr_root(InstanceId inst) {
   Scope s(*this, Call::mgr_root);
+  if (stranger(inst)) return s.answer(ObjId{});
   return s.answer(stage_root());
 }
 
@@ -519,49 +521,56 @@ void RefHost::load(ObjId id, LoadRequest request) {
 
 ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
   Scope s(*this, Call::scene_obj_create, kind);
+  if (stranger(inst)) return s.answer(ObjId{});
   const auto k = obj_kind_from_name(kind);
   if (refused(!k, "unknown object kind \"{}\"", kind)) return s.answer(ObjId{});
   return s.answer(scene_.create(*k, inst));
 }
 
-void RefHost::scene_image_init(InstanceId, ObjId id, std::string_view image, double extra) {
+void RefHost::scene_image_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
   Scope s(*this, Call::scene_image_init, id, image, extra);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image)) return;
   load(id, {{std::string(image)}, {extra}});
 }
 
-void RefHost::scene_imageex_init(InstanceId, ObjId id, std::string_view image, double a, double b, double c) {
+void RefHost::scene_imageex_init(InstanceId inst, ObjId id, std::string_view image, double a, double b, double c) {
   Scope s(*this, Call::scene_imageex_init, id, image, a, b, c);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::imageex)) return;
   load(id, {{std::string(image)}, {a, b, c}});
 }
 
-void RefHost::scene_change_image_init(InstanceId, ObjId id, std::string_view first, double a,
+void RefHost::scene_change_image_init(InstanceId inst, ObjId id, std::string_view first, double a,
                                       std::string_view second, double b) {
   Scope s(*this, Call::scene_change_image_init, id, first, a, second, b);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::changeimage)) return;
   load(id, {{std::string(first), std::string(second)}, {a, b}});
 }
 
-void RefHost::scene_image_direct_init(InstanceId, ObjId id, std::string_view image, double extra) {
+void RefHost::scene_image_direct_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
   Scope s(*this, Call::scene_image_direct_init, id, image, extra);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image_direct)) return;
   load(id, {{std::string(image)}, {extra}});
 }
 
-void RefHost::scene_animation_init(InstanceId, ObjId id, std::string_view animation, int plays, int flag) {
+void RefHost::scene_animation_init(InstanceId inst, ObjId id, std::string_view animation, int plays, int flag) {
   Scope s(*this, Call::scene_animation_init, id, animation, plays, flag);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::animation)) return;
   load(id, {{std::string(animation)}, {static_cast<double>(flag)}, plays});
 }
 
-void RefHost::scene_partical_init(InstanceId, ObjId id, std::string_view file) {
+void RefHost::scene_partical_init(InstanceId inst, ObjId id, std::string_view file) {
   Scope s(*this, Call::scene_partical_init, id, file);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::partical)) return;
   load(id, {{std::string(file)}, {}});
@@ -571,6 +580,7 @@ void RefHost::scene_partical_init(InstanceId, ObjId id, std::string_view file) {
 // calling instance's hero (a skill's: the launching hero's).
 void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
   Scope s(*this, Call::scene_smart_obj_default_init, id);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::smart_obj)) return;
   const int h = hero_of(inst);
@@ -581,6 +591,7 @@ void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
 void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view what, std::string_view animation,
                                    int plays, int flag) {
   Scope s(*this, Call::scene_smart_obj_init, id, what, animation, plays, flag);
+  if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::smart_obj)) return;
   if (refused(what != "animation", "\"{}\" is not \"animation\"; nothing loaded", what)) return;
@@ -593,46 +604,58 @@ void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view w
 // ---------------------------------------------------------------------------
 // Object access and the tree
 
-void RefHost::scene_obj_set_param(InstanceId, ObjId id, std::string_view key, double value) {
+void RefHost::scene_obj_set_param(InstanceId inst, ObjId id, std::string_view key, double value) {
   Scope s(*this, Call::scene_obj_set_param, id, key, value);
-  if (live(id) == nullptr) return;
+  if (stranger(inst)) return;
+  const Object* obj = live(id);
+  if (obj == nullptr) return;
   const auto p = param_from_name(key);
   if (refused(!p, "unknown parameter \"{}\"; ignored", key)) return;
   if (refused(!finite(value), "\"{}\" given {}; ignored", key, value)) return;
+  if (refused(*p == Param::life && value >= 0 && host_made_root(*obj),
+              "a root the host made is not a script's to remove; \"life\" ignored")) {
+    return;
+  }
   scene_.store(id.index, *p, value);
 }
 
-double RefHost::scene_obj_get_width(InstanceId, ObjId id) {
+double RefHost::scene_obj_get_width(InstanceId inst, ObjId id) {
   Scope s(*this, Call::scene_obj_get_width, id);
+  if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   return s.answer(obj != nullptr ? obj->content.w : 0.0);
 }
 
-double RefHost::scene_obj_get_height(InstanceId, ObjId id) {
+double RefHost::scene_obj_get_height(InstanceId inst, ObjId id) {
   Scope s(*this, Call::scene_obj_get_height, id);
+  if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   return s.answer(obj != nullptr ? obj->content.h : 0.0);
 }
 
-void RefHost::scene_obj_set_name(InstanceId, ObjId id, std::string_view name) {
+void RefHost::scene_obj_set_name(InstanceId inst, ObjId id, std::string_view name) {
   Scope s(*this, Call::scene_obj_set_name, id, name);
+  if (stranger(inst)) return;
   if (Object* obj = live(id)) obj->name = std::string(name);
 }
 
-ObjId RefHost::scene_obj_find_child(InstanceId, ObjId parent, std::string_view name) {
+ObjId RefHost::scene_obj_find_child(InstanceId inst, ObjId parent, std::string_view name) {
   Scope s(*this, Call::scene_obj_find_child, parent, name);
+  if (stranger(inst)) return s.answer(ObjId{});
   if (live(parent) == nullptr) return s.answer(ObjId{});
   return s.answer(scene_.find_child(parent.index, name));
 }
 
 ObjId RefHost::scene_obj_clone(InstanceId inst, ObjId id) {
   Scope s(*this, Call::scene_obj_clone, id);
+  if (stranger(inst)) return s.answer(ObjId{});
   if (live(id) == nullptr) return s.answer(ObjId{});
   return s.answer(scene_.handle(scene_.clone(id.index, inst)));
 }
 
-void RefHost::scene_obj_set_blend(InstanceId, ObjId id, std::string_view src, std::string_view dst) {
+void RefHost::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view src, std::string_view dst) {
   Scope s(*this, Call::scene_obj_set_blend, id, src, dst);
+  if (stranger(inst)) return;
   if (Object* obj = live(id)) {
     obj->blend_src = std::string(src);
     obj->blend_dst = std::string(dst);
@@ -641,6 +664,7 @@ void RefHost::scene_obj_set_blend(InstanceId, ObjId id, std::string_view src, st
 
 void RefHost::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, int layer) {
   Scope s(*this, Call::obj_addto_obj, delay, child, parent, layer);
+  if (stranger(inst)) return;
   if (live(child) == nullptr || live(parent) == nullptr) return;
   if (refused(child == parent, "an object cannot be attached to itself; ignored")) return;
   const Due due = due_of(delay);
@@ -658,6 +682,7 @@ Track* RefHost::live_track(TrackId id) {
 
 TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
   Scope s(*this, Call::auto_create, kind);
+  if (stranger(inst)) return s.answer(TrackId{});
   if (refused(kind != "param", "unknown track kind \"{}\"", kind)) return s.answer(TrackId{});
   Track t;
   t.owner = inst;
@@ -665,13 +690,15 @@ TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
   return s.answer(TrackId{static_cast<std::uint32_t>(tracks_.size() - 1), 1});
 }
 
-void RefHost::auto_set_loop(InstanceId, TrackId id, int loop) {
+void RefHost::auto_set_loop(InstanceId inst, TrackId id, int loop) {
   Scope s(*this, Call::auto_set_loop, id, loop);
+  if (stranger(inst)) return;
   if (Track* t = live_track(id)) t->keys.loop = loop != 0;
 }
 
-void RefHost::auto_param_begin(InstanceId, TrackId id, std::span<const std::string_view> names) {
+void RefHost::auto_param_begin(InstanceId inst, TrackId id, std::span<const std::string_view> names) {
   Scope s(*this, Call::auto_param_begin, id, names);
+  if (stranger(inst)) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
   if (refused(t->begun, "the track has begun already; ignored")) return;
@@ -686,8 +713,9 @@ void RefHost::auto_param_begin(InstanceId, TrackId id, std::span<const std::stri
   }
 }
 
-void RefHost::auto_param_add(InstanceId, TrackId id, double time, int mode, std::span<const double> values) {
+void RefHost::auto_param_add(InstanceId inst, TrackId id, double time, int mode, std::span<const double> values) {
   Scope s(*this, Call::auto_param_add, id, time, mode, values);
+  if (stranger(inst)) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
   if (refused(!t->begun, "a key added before api_auto_param_begin; ignored")) return;
@@ -709,17 +737,25 @@ void RefHost::auto_param_add(InstanceId, TrackId id, double time, int mode, std:
   t->keys.insert(key);
 }
 
-void RefHost::auto_param_end(InstanceId, TrackId id) {
+void RefHost::auto_param_end(InstanceId inst, TrackId id) {
   Scope s(*this, Call::auto_param_end, id);
+  if (stranger(inst)) return;
   if (Track* t = live_track(id)) t->ended = true;
 }
 
 void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
   Scope s(*this, Call::obj_bind_auto, delay, obj, id);
-  if (live(obj) == nullptr) return;
+  if (stranger(inst)) return;
+  const Object* o = live(obj);
+  if (o == nullptr) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
   if (refused(!t->begun, "a track bound before api_auto_param_begin; ignored")) return;
+  const bool drives_life = std::find(t->params.begin(), t->params.end(), Param::life) != t->params.end();
+  if (refused(drives_life && host_made_root(*o), "a root the host made is not a script's to remove; a track on its "
+                                                 "\"life\" is not bound")) {
+    return;
+  }
   const Due due = due_of(delay);
   if (!runner_.first_bind(id.index, obj, due.t)) return;
   act(due, Bind{obj, id.index, inst});
@@ -730,6 +766,7 @@ void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
 
 void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::span<const MsgValue> values) {
   Scope s(*this, Call::post_msg, delay, name, values);
+  if (stranger(inst)) return;
   const Due due = due_of(delay);
   MessageRecord m;
   m.id = static_cast<std::uint32_t>(messages_.size() + 1);
@@ -744,50 +781,53 @@ void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::s
   act(due, Deliver{messages_.back().id});
 }
 
-double RefHost::get_scr_w(InstanceId) {
+double RefHost::get_scr_w(InstanceId inst) {
   Scope s(*this, Call::get_scr_w);
+  if (stranger(inst)) return s.answer(0.0);
   return s.answer(config_.screen_w);
 }
 
-double RefHost::get_scr_h(InstanceId) {
+double RefHost::get_scr_h(InstanceId inst) {
   Scope s(*this, Call::get_scr_h);
+  if (stranger(inst)) return s.answer(0.0);
   return s.answer(config_.screen_h);
 }
 
-int RefHost::get_random(InstanceId, int low, int high) {
+int RefHost::get_random(InstanceId inst, int low, int high) {
   Scope s(*this, Call::get_random, low, high);  // recorded as given
   if (refused(low > high, "low {} above high {}; swapped", low, high)) std::swap(low, high);
+  if (stranger(inst)) return s.answer(0);
   double scripted = 0;
-  if (random_.scripted(scripted)) return s.answer(static_cast<int>(std::lround(scripted)));
+  if (random_.scripted(scripted)) return s.answer(int_from(std::round(scripted)));
   return s.answer(static_cast<int>(random_.whole(low, high)));
 }
 
-double RefHost::script_random(InstanceId, double low, double high) {
+double RefHost::script_random(InstanceId inst, double low, double high) {
   Scope s(*this, Call::script_random, low, high);  // recorded as given
   if (refused(!finite(low) || !finite(high), "a bound that is not a finite number; 0 drawn")) return s.answer(0.0);
+  if (stranger(inst)) return s.answer(0.0);
   if (low > high) std::swap(low, high);
   double scripted = 0;
   if (random_.scripted(scripted)) return s.answer(scripted);
-  if (whole_number(low) && whole_number(high)) {
-    return s.answer(
-        static_cast<double>(random_.whole(static_cast<std::int64_t>(low), static_cast<std::int64_t>(high))));
-  }
-  return s.answer(random_.real(low, high));
+  return s.answer(random_.between(low, high));
 }
 
-double RefHost::script_clock(InstanceId) {
+double RefHost::script_clock(InstanceId inst) {
   Scope s(*this, Call::script_clock);
+  if (stranger(inst)) return s.answer(0.0);
   return s.answer(static_cast<double>(config_.wall_clock));
 }
 
-void RefHost::script_randomseed(InstanceId, double seed) {
+void RefHost::script_randomseed(InstanceId inst, double seed) {
   Scope s(*this, Call::script_randomseed, seed);
+  if (stranger(inst)) return;
   if (refused(!finite(seed), "a seed that is not a finite number; ignored")) return;
-  random_.reseed(static_cast<std::uint64_t>(static_cast<std::int64_t>(seed)));
+  random_.reseed(seed_from(seed));
 }
 
-double RefHost::get_ani_time(InstanceId, ObjId id) {
+double RefHost::get_ani_time(InstanceId inst, ObjId id) {
   Scope s(*this, Call::get_ani_time, id);
+  if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   if (obj == nullptr) return s.answer(0.0);
   if (refused(obj->kind != Kind::animation && obj->kind != Kind::smart_obj, "the object is no animation")) {
@@ -796,8 +836,9 @@ double RefHost::get_ani_time(InstanceId, ObjId id) {
   return s.answer(static_cast<double>(obj->content.play_ms));
 }
 
-void RefHost::bind_animation_finish(InstanceId, ObjId animation, ObjId body) {
+void RefHost::bind_animation_finish(InstanceId inst, ObjId animation, ObjId body) {
   Scope s(*this, Call::bind_animation_finish, animation, body);
+  if (stranger(inst)) return;
   Object* anim = live(animation);
   if (anim == nullptr || live(body) == nullptr) return;
   if (refused(!anim->content.timed, "the object is no animation; ignored")) return;
@@ -835,9 +876,7 @@ void RefHost::process(const TimedEvent& te) {
       if (h.scene_.at(ev.child.index).parent != no_object) {
         return refuse(fmt::format("obj{} is attached already; ignored", ev.child.index));
       }
-      for (std::uint32_t p = ev.parent.index; p != no_object; p = h.scene_.at(p).parent) {
-        if (p == ev.child.index) return refuse("attaching an object under itself; ignored");
-      }
+      if (h.scene_.would_loop(ev.child.index, ev.parent.index)) return refuse("attaching an object under itself; ignored");
       h.scene_.attach(ev.child, ev.parent, ev.layer);
     }
     void operator()(const Bind& ev) const {
@@ -892,7 +931,9 @@ Time RefHost::run_until_quiet(Time limit) {
     } else {
       const Time last_end = runner_.last_end();
       if (last_end < 0) break;  // nothing left that could bring the awaited "end"s
-      next = std::min(next, last_end);
+      // A loop made finite after the clock passed its end ends at the next
+      // moment.
+      next = std::min(next, std::max(last_end, now() + 1));
     }
     advance_to(next);
   }
@@ -907,6 +948,14 @@ void RefHost::diag(std::string text) { diag(call_ != nullptr ? name_of(*call_) :
 void RefHost::diag(std::string_view fn, std::string text) {
   const Frame& f = frame();
   report(f.inst, f.callback, fn, std::move(text));
+}
+
+// The stage root and the fighters', skills' and effects' roots (not a
+// script's clone of one).
+bool RefHost::host_made_root(const Object& obj) { return obj.kind == ObjKind::root && obj.creator == 0; }
+
+bool RefHost::stranger(InstanceId inst) {
+  return refused(inst >= instances_.size(), fmt::format("instance {} was never issued by this host; ignored", inst));
 }
 
 bool RefHost::refused(bool cond, std::string_view why) {

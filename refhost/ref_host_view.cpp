@@ -2,6 +2,7 @@
 // order and the state document.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include <fmt/format.h>
@@ -240,6 +241,7 @@ ordered_json RefHost::state_json() const {
     for (ObjId id : draw_order()) place[id.index] = n++;
   }
   ordered_json objs = ordered_json::array();
+  std::vector<std::uint32_t> unbounded;  // objects whose box lies beyond the range of a double
   for (std::uint32_t i = 0; i < scene_.size(); ++i) {
     const Object& o = scene_.at(i);
     const ObjectInfo inf = info(scene_.handle(i));
@@ -264,7 +266,14 @@ ordered_json RefHost::state_json() const {
     for (Param p : all_params) params[std::string(name_of(p))] = o.params[p];
     j["params"] = std::move(params);
     j["size"] = {o.content.w, o.content.h};
-    const Box b = box(scene_.handle(i));
+    Box b = box(scene_.handle(i));
+    if (!(std::isfinite(b.left) && std::isfinite(b.top) && std::isfinite(b.right) && std::isfinite(b.bottom))) {
+      // Numbers where the document promises them: the whole range, and a
+      // diagnostic below.
+      constexpr double big = std::numeric_limits<double>::max();
+      b = Box{-big, -big, big, big};
+      unbounded.push_back(i);
+    }
     j["box"] = {b.left, b.top, b.right, b.bottom};
     j["mirrored"] = drawn_mirrored(scene_.handle(i));
     j["draw"] = place[i] < 0 ? ordered_json(nullptr) : ordered_json(place[i]);
@@ -315,6 +324,12 @@ ordered_json RefHost::state_json() const {
   for (const Diagnostic& d : diagnostics_) {
     diags.push_back(ordered_json{{"t", d.t}, {"key", d.key}, {"inst", d.inst}, {"cb", d.callback},
                                  {"fn", d.call}, {"text", d.text}});
+  }
+  for (std::uint32_t i : unbounded) {
+    diags.push_back(ordered_json{{"t", now()}, {"key", ""}, {"inst", 0}, {"cb", ""}, {"fn", "state_json"},
+                                 {"text", fmt::format("obj{}: its drawn box lies beyond the range of a double; "
+                                                      "given as the whole range",
+                                                      i)}});
   }
   doc["diagnostics"] = std::move(diags);
   return doc;

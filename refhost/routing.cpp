@@ -77,6 +77,7 @@ void Router::skill(const MessageRecord& m) {
                  fmt::format("\"skill\" names \"{}\", which is no skill script; nothing starts", key));
     return;
   }
+  if (flooded(m)) return;
   const Point src = host_.launch_point(caster, number(m, 0, 0), number(m, 1, 0));
   const Point dst = host_.hurt_point(target);
   host_.starting_msg_ = m.id;
@@ -105,10 +106,23 @@ void Router::effect(const MessageRecord& m) {
                  fmt::format("\"effect\" names \"{}\", which is no effect script; nothing starts", raw));
     return;
   }
+  if (flooded(m)) return;
   host_.starting_msg_ = m.id;
   host_.start_effect(key, number(m, 0, 0), number(m, 1, 0), number(m, 2, 1), number(m, 4, 0), number(m, 5, 1),
                      number(m, 6, 1), number(m, 7, 1));
   host_.starting_msg_ = 0;
+}
+
+bool Router::flooded(const MessageRecord& m) {
+  if (starts_at_ != host_.now()) {
+    starts_at_ = host_.now();
+    starts_ = 0;
+  }
+  if (++starts_ <= max_starts_per_moment) return false;
+  host_.report(m.sender, m.callback, "api_post_msg",
+               fmt::format("\"{}\" would start more than {} scripts at one moment; nothing starts", m.name,
+                           max_starts_per_moment));
+  return true;
 }
 
 }  // namespace bfx::ref

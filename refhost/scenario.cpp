@@ -12,102 +12,19 @@
 
 #include "battlefx/refhost/host_calls.h"
 #include "battlefx/refhost/params.h"
+#include "battlefx/refhost/limits.h"
 
 namespace bfx::ref {
 
 namespace {
 
-using Doc = nlohmann::ordered_json;
-
-[[noreturn]] void fail(const std::string& path, const std::string& text) {
-  throw ScenarioError(fmt::format("{}: {}", path, text));
-}
-
-std::string field(const std::string& path, std::string_view name) {
-  return path.empty() ? std::string(name) : fmt::format("{}.{}", path, name);
-}
-
-std::string item(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
-
-// A short rendering of a value for error messages.
-std::string shown(const Doc& j) {
-  std::string s = j.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
-}
-
-std::string join(std::initializer_list<std::string_view> names) {
-  std::string out;
-  for (std::string_view n : names) {
-    if (!out.empty()) out += ", ";
-    out += n;
-  }
-  return out;
-}
-
-void require_object(const Doc& j, const std::string& path) {
-  if (!j.is_object()) fail(path, fmt::format("must be an object, not {}", shown(j)));
-}
-
-void require_array(const Doc& j, const std::string& path) {
-  if (!j.is_array()) fail(path, fmt::format("must be a list, not {}", shown(j)));
-}
-
-// Rejects fields the document does not know (a misspelt field would
-// otherwise be silently left out).
-void known_fields(const Doc& j, const std::string& path, std::initializer_list<std::string_view> names) {
-  for (const auto& [key, value] : j.items()) {
-    if (std::find(names.begin(), names.end(), key) == names.end()) {
-      fail(field(path, key), fmt::format("unknown field (known: {})", join(names)));
-    }
-  }
-}
-
-double number(const Doc& j, const std::string& path) {
-  if (!j.is_number()) fail(path, fmt::format("must be a number, not {}", shown(j)));
-  const double v = j.get<double>();
-  if (!std::isfinite(v)) fail(path, "must be a finite number");
-  return v;
-}
-
-std::int64_t whole(const Doc& j, const std::string& path) {
-  const double v = number(j, path);
-  if (std::floor(v) != v || std::fabs(v) > 9.0e15) fail(path, fmt::format("must be a whole number, not {}", shown(j)));
-  return static_cast<std::int64_t>(v);
-}
-
-std::int64_t whole_at_least(const Doc& j, const std::string& path, std::int64_t low) {
-  const std::int64_t v = whole(j, path);
-  if (v < low) fail(path, fmt::format("must be at least {}, not {}", low, v));
-  return v;
-}
-
-std::string text(const Doc& j, const std::string& path) {
-  if (!j.is_string()) fail(path, fmt::format("must be a string, not {}", shown(j)));
-  return j.get<std::string>();
-}
-
-std::string nonempty_text(const Doc& j, const std::string& path) {
-  std::string s = text(j, path);
-  if (s.empty()) fail(path, "must not be empty");
-  return s;
+std::int64_t whole_time(const Doc& j, const std::string& path, std::int64_t low) {
+  return whole(j, path, low, max_time);
 }
 
 std::pair<double, double> pair_of_numbers(const Doc& j, const std::string& path) {
   if (!j.is_array() || j.size() != 2) fail(path, fmt::format("must be a list of two numbers [x, y], not {}", shown(j)));
   return {number(j[0], item(path, 0)), number(j[1], item(path, 1))};
-}
-
-void merge_catalogue(Catalogue& catalogue, const Doc& j, const std::string& path) {
-  require_object(j, path);
-  try {
-    catalogue.merge(nlohmann::json::parse(j.dump()));
-  } catch (const std::exception& e) {
-    std::string what = e.what();
-    constexpr std::string_view prefix = "catalogue: ";
-    if (what.compare(0, prefix.size(), prefix) == 0) what.erase(0, prefix.size());
-    fail(path, what);
-  }
 }
 
 // --- Actor callbacks (the host's callback table) ---
@@ -147,9 +64,9 @@ class Parser {
     if (doc.contains("catalogue")) {
       const Doc& c = doc["catalogue"];
       if (c.is_array()) {
-        for (std::size_t i = 0; i < c.size(); ++i) merge_catalogue(out_.catalogue, c[i], item("catalogue", i));
+        for (std::size_t i = 0; i < c.size(); ++i) out_.catalogue.merge(c[i], item("catalogue", i));
       } else {
-        merge_catalogue(out_.catalogue, c, "catalogue");
+        out_.catalogue.merge(c, "catalogue");
       }
     }
     std::map<int, SkillData> shared;
@@ -157,7 +74,7 @@ class Parser {
     fighters(doc, shared);
     if (doc.contains("stage")) stage(doc["stage"]);
     if (doc.contains("stage_params")) out_.stage.params = params(doc["stage_params"], "stage_params");
-    if (doc.contains("limit")) out_.plan.limit = whole_at_least(doc["limit"], "limit", 1);
+    if (doc.contains("limit")) out_.plan.limit = whole_time(doc["limit"], "limit", 1);
     const bool has_call = doc.contains("call");
     const bool has_battle = doc.contains("battle");
     if (has_call && has_battle) fail("battle", "a scenario has either a \"call\" or a \"battle\", not both");
@@ -204,7 +121,7 @@ class Parser {
       require_array(doc["random"], "random");
       c.scripted_random = numbers(doc["random"], "random");
     }
-    if (doc.contains("wall_clock")) c.wall_clock = whole_at_least(doc["wall_clock"], "wall_clock", 0);
+    if (doc.contains("wall_clock")) c.wall_clock = whole_time(doc["wall_clock"], "wall_clock", 0);
   }
 
   std::map<int, SkillData> skills(const Doc& j, const std::string& path) {
@@ -220,8 +137,8 @@ class Parser {
       require_object(entry, p);
       known_fields(entry, p, {"launch_action", "bear_action", "attack", "script"});
       SkillData d;
-      if (entry.contains("launch_action")) d.launch_action = static_cast<int>(whole(entry["launch_action"], field(p, "launch_action")));
-      if (entry.contains("bear_action")) d.bear_action = static_cast<int>(whole(entry["bear_action"], field(p, "bear_action")));
+      if (entry.contains("launch_action")) d.launch_action = whole_int(entry["launch_action"], field(p, "launch_action"));
+      if (entry.contains("bear_action")) d.bear_action = whole_int(entry["bear_action"], field(p, "bear_action"));
       if (entry.contains("attack")) std::tie(d.attack_x, d.attack_y) = pair_of_numbers(entry["attack"], field(p, "attack"));
       if (entry.contains("script")) d.script = nonempty_text(entry["script"], field(p, "script"));
       out[id] = d;
@@ -272,9 +189,9 @@ class Parser {
       if (j.contains("x")) f.setup.x = number(j["x"], field(p, "x"));
       if (j.contains("y")) f.setup.y = number(j["y"], field(p, "y"));
       if (j.contains("side")) {
-        const std::int64_t side = whole(j["side"], field(p, "side"));
+        const int side = whole_int(j["side"], field(p, "side"));
         if (side != 1 && side != -1) fail(field(p, "side"), fmt::format("must be 1 (facing +x) or -1 (facing -x), not {}", side));
-        f.setup.side = static_cast<int>(side);
+        f.setup.side = side;
       }
       if (j.contains("figure_set")) figure_set(j["figure_set"], field(p, "figure_set"), f);
       if (j.contains("actor")) {
@@ -358,9 +275,7 @@ class Parser {
       }
       if (o.contains("name")) obj.name = text(o["name"], field(p, "name"));
       if (o.contains("layer")) {
-        const std::int64_t layer = whole(o["layer"], field(p, "layer"));
-        if (layer < INT32_MIN || layer > INT32_MAX) fail(field(p, "layer"), "out of range");
-        obj.layer = static_cast<int>(layer);
+        obj.layer = whole_int(o["layer"], field(p, "layer"));
       }
       out.push_back(std::move(obj));
     }
@@ -375,12 +290,9 @@ class Parser {
       require_object(j, path);
       known_fields(j, path, {"name", "figure", "animations"});
       f.setup.figure_set = j.contains("name") ? nonempty_text(j["name"], field(path, "name")) : f.name;
-      Doc entry = Doc::object();
-      if (j.contains("figure")) entry["figure"] = j["figure"];
-      if (j.contains("animations")) entry["animations"] = j["animations"];
-      Doc sets;
-      sets["figure_sets"][f.setup.figure_set] = std::move(entry);
-      merge_catalogue(out_.catalogue, sets, path);
+      Doc entry = j;
+      entry.erase("name");
+      out_.catalogue.merge_figure_set(f.setup.figure_set, entry, path);
     }
     if (out_.catalogue.figure_set(f.setup.figure_set) == nullptr) {
       fail(path, fmt::format("the catalogue has no figure set \"{}\"", f.setup.figure_set));
@@ -490,7 +402,7 @@ class Parser {
           fail(args_path, argument_count(callback, 5, "src_x, src_y, dst_x, dst_y, scale", args.size()));
         }
         s.args = numbers(args, args_path);
-        if (j.contains("skillid")) s.skillid = static_cast<int>(whole(j["skillid"], field(path, "skillid")));
+        if (j.contains("skillid")) s.skillid = whole_int_from_0(j["skillid"], field(path, "skillid"));
         name_skill(s.skillid, key, field(path, "key"));
       } else {
         s.kind = is_stage_key(key) ? BattleStep::Kind::stage : BattleStep::Kind::effect;
@@ -540,10 +452,10 @@ class Parser {
       if (j.contains("skillid")) {
         if (!cb->skill) fail(field(path, "skillid"), fmt::format("{} takes no skill id", callback));
         if (!s.call.args.empty()) fail(field(path, "skillid"), "the skill id is given in \"args\" already");
-        s.skillid = static_cast<int>(whole(j["skillid"], field(path, "skillid")));
+        s.skillid = whole_int_from_0(j["skillid"], field(path, "skillid"));
       }
       if (cb->skill && !s.call.args.empty()) {
-        s.skillid = static_cast<int>(whole(args[from], item(args_path, from)));
+        s.skillid = whole_int_from_0(args[from], item(args_path, from));
       }
       if (entry != nullptr && entry->kind == ScriptKind::actor) use_actor(fighter, key, field(path, "key"));
       if (skill_key) name_skill(s.skillid, key, field(path, "key"));
@@ -551,7 +463,7 @@ class Parser {
 
     if (j.contains("at")) {
       if (j.contains("wait")) fail(field(path, "wait"), "a step given a time (\"at\") does not wait");
-      s.at = whole_at_least(j["at"], field(path, "at"), 0);
+      s.at = whole_time(j["at"], field(path, "at"), 0);
     }
     if (j.contains("wait")) {
       if (!j["wait"].is_boolean()) fail(field(path, "wait"), fmt::format("must be true or false, not {}", shown(j["wait"])));
@@ -615,13 +527,7 @@ Scenario parse_scenario(const nlohmann::ordered_json& doc, const Registry& regis
 
 Scenario parse_scenario(std::string_view text, std::string_view source, const Registry& registry,
                         const Catalogue& base) {
-  Doc doc;
-  try {
-    doc = Doc::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ScenarioError(fmt::format("{}: not a JSON document: {}", source, e.what()));
-  }
-  return parse_scenario(doc, registry, base);
+  return parse_scenario(parse_document(text, source), registry, base);
 }
 
 nlohmann::ordered_json read_json_file(const std::string& path) {
@@ -629,11 +535,7 @@ nlohmann::ordered_json read_json_file(const std::string& path) {
   if (!in) throw ScenarioError(fmt::format("{}: cannot be read", path));
   std::stringstream text;
   text << in.rdbuf();
-  try {
-    return Doc::parse(text.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ScenarioError(fmt::format("{}: not a JSON document: {}", path, e.what()));
-  }
+  return parse_document(text.str(), path);
 }
 
 std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry, std::ostream* trace) {

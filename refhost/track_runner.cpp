@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "battlefx/refhost/limits.h"
+
 namespace bfx::ref {
 
 bool TrackRunner::first_bind(std::uint32_t track, ObjId obj, Time due) {
@@ -22,7 +24,7 @@ void TrackRunner::apply_one(Binding& b, Time t) {
 
 // When a bind of a finite track reaches its last key.
 Time TrackRunner::end_of(const Binding& b) const {
-  return b.start + static_cast<Time>(std::ceil(tracks_[b.track].keys.last_time()));
+  return time_add(b.start, time_ceil(tracks_[b.track].keys.last_time()));
 }
 
 // The rules between tracks, in the order apply() and bind() keep them:
@@ -90,15 +92,18 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
   }
 }
 
+// A track whose last key lies at max_time or beyond never ends, like a
+// looped one.
+bool TrackRunner::ends(const Binding& b) const { return !tracks_[b.track].keys.loop && end_of(b) < max_time; }
+
 bool TrackRunner::finite_running() const {
-  return std::any_of(bindings_.begin(), bindings_.end(),
-                     [&](const Binding& b) { return !b.done && !tracks_[b.track].keys.loop; });
+  return std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return !b.done && ends(b); });
 }
 
 Time TrackRunner::last_end() const {
   Time last = -1;
   for (const Binding& b : bindings_) {
-    if (b.done || tracks_[b.track].keys.loop) continue;
+    if (b.done || !ends(b)) continue;
     last = std::max(last, end_of(b));
   }
   return last;

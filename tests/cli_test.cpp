@@ -105,7 +105,7 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
       {{"run", "effect/test_burst", "--trace", "/nonexistent/trace.jsonl"}, 1,
        "--trace: \"/nonexistent/trace.jsonl\" cannot be written"},
       {{"run", "skill/test_beam", "--catalogue", temp_file("bad_catalogue.json", R"({"images": []})")}, 1,
-       "--catalogue " + temp_file("bad_catalogue.json") + ": catalogue: \"images\" must be an object"},
+       "--catalogue " + temp_file("bad_catalogue.json") + ": images: must be an object, not []"},
   };
   for (const Case& c : cases) {
     const Result r = cli(c.args);

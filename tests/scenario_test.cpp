@@ -3,6 +3,8 @@
 #include "battlefx/refhost/scenario.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -183,7 +185,7 @@ TEST(ScenarioParse, ABadDocumentIsToldWhichFieldIsWrong) {
       {R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"side": 2}]})", "fighters[1].side: must be 1 (facing +x) or -1 (facing -x), not 2"},
       {R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"name": "caster"}]})", "fighters[1].name: both fighters are named \"caster\""},
       {R"({"call": {"callback": "obj_idle"}, "fighters": [{"figure_set": "hero_z"}, {}]})", "fighters[0].figure_set: the catalogue has no figure set \"hero_z\""},
-      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"figure_set": {"figure": {"w": "wide"}}}, {}]})", "fighters[0].figure_set: \"w\" must be a number"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"figure_set": {"figure": {"w": "wide"}}}, {}]})", "fighters[0].figure_set.figure.w: must be a number"},
       {R"({"call": {"callback": "obj_idle"}, "fighters": [{"root_params": {"sizex": 2}}, {}]})", "fighters[0].root_params.sizex: unknown parameter"},
       {R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"body_params": {"alpha": "half"}}]})", "fighters[1].body_params.alpha: must be a number"},
       {R"({"call": {"callback": "obj_idle"}, "fighters": [{"actor": "skill/test_beam"}, {}]})", "fighters[0].actor: no actor script is registered under \"skill/test_beam\""},
@@ -198,8 +200,41 @@ TEST(ScenarioParse, ABadDocumentIsToldWhichFieldIsWrong) {
       {R"({"call": {"callback": "obj_idle"}, "random": [1, "a"]})", "random[1]: must be a number"},
       {R"({"call": {"callback": "obj_idle"}, "wall_clock": 1.5})", "wall_clock: must be a whole number"},
       {R"({"call": {"callback": "obj_idle"}, "limit": 0})", "limit: must be at least 1"},
-      {R"({"call": {"callback": "obj_idle"}, "catalogue": {"images": {"redcircle": 5}}})", "catalogue: \"image\" must be an object"},
-      {R"({"call": {"callback": "obj_idle"}, "catalogue": [{}, {"particles": "x"}]})", "catalogue[1]: \"particles\" must be a list"},
+      {R"({"call": {"callback": "obj_idle"}, "catalogue": {"images": {"redcircle": 5}}})", "catalogue.images.redcircle: must be an object, not 5"},
+      {R"({"call": {"callback": "obj_idle"}, "catalogue": [{}, {"particles": "x"}]})", "catalogue[1].particles: must be a list"},
+      {R"({"call": {"callback": "obj_idle"}, "catalogue": {"images": {"redcircle": {"w": -5}}}})",
+       "catalogue.images.redcircle.w: must be at least 0, not -5"},
+      {R"({"call": {"callback": "obj_idle"}, "catalogue": {"images": {"redcircle": {"wdth": 5}}}})",
+       "catalogue.images.redcircle.wdth: unknown field (known: w, h)"},
+      {R"({"call": {"callback": "obj_idle"}, "catalogue": {"imgs": {}}})", "catalogue.imgs: unknown field"},
+      {R"({"call": {"callback": "obj_idle"}, "catalogue": {"animations": {"a": {"play_ms": 1e300}}}})",
+       "catalogue.animations.a.play_ms: must be at most 1000000000000000, not 1e+300"},
+      {R"({"call": {"callback": "obj_idle"}, "catalogue": {"animations": {"a": {"play_ms": -1}}}})",
+       "catalogue.animations.a.play_ms: must be at least 0, not -1"},
+      {R"({"call": {"callback": "obj_idle"}, "catalogue": {"animations": {"a": {"h": -0.5}}}})",
+       "catalogue.animations.a.h: must be at least 0"},
+      {R"({"call": {"callback": "obj_idle"}, "catalogue": {"figure_sets": {"hero_a": {"figure": {"origin": [1]}}}}})",
+       "catalogue.figure_sets.hero_a.figure.origin: must be [x, y]"},
+      {R"({"call": {"callback": "obj_idle"}, "catalogue": {"figure_sets": {"hero_a": {"figur": {}}}}})",
+       "catalogue.figure_sets.hero_a.figur: unknown field (known: figure, animations)"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"figure_set": {"animatons": {}}}, {}]})",
+       "fighters[0].figure_set.animatons: unknown field"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"figure_set": {"animations": {"attack_1": {"play": 5}}}}, {}]})",
+       "fighters[0].figure_set.animations.attack_1.play: unknown field (known: w, h, play_ms, origin)"},
+      // Whole numbers outside what the host keeps them in.
+      {R"({"call": {"key": "skill/test_beam", "callback": "obj_skill", "skillid": 4294967297}})",
+       "call.skillid: must be at most 2147483647, not 4294967297"},
+      {R"({"call": {"key": "skill/test_beam", "callback": "obj_skill", "skillid": -7}})", "call.skillid: must be at least 0, not -7"},
+      {R"({"call": {"key": "skill/test_beam", "skillid": 1e10}})", "call.skillid: must be at most 2147483647, not 10000000000.0"},
+      {R"({"call": {"callback": "obj_skill", "args": [1e15, 0, 0, 1]}})", "call.args[0]: must be at most 2147483647, not 1e+15"},
+      {R"({"call": {"callback": "obj_idle"}, "skills": {"1": {"launch_action": 5000000000}}})",
+       "skills.1.launch_action: must be at most 2147483647, not 5000000000"},
+      {R"({"call": {"callback": "obj_idle"}, "skills": {"1": {"bear_action": -5000000000}}})",
+       "skills.1.bear_action: must be at least -2147483648, not -5000000000"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{"side": 4294967297}, {}]})", "fighters[0].side: must be at most 2147483647"},
+      {R"({"call": {"callback": "obj_idle"}, "limit": 1e300})", "limit: must be at most 1000000000000000, not 1e+300"},
+      {R"({"battle": {"steps": [{"callback": "obj_idle", "at": 18446744073709551615}]}})",
+       "battle.steps[0].at: must be at most 1000000000000000, not 18446744073709551615"},
       {R"({"call": {"callback": "obj_idle"}, "stage": ["scene/fb_404"]})", "stage[0]: no stage script is registered under \"scene/fb_404\""},
       {R"({"call": {"callback": "obj_idle"}, "stage": 5})", "stage: must be a stage name or a list"},
       {R"({"call": )", "test: not a JSON document"},
@@ -212,6 +247,73 @@ TEST(ScenarioParse, ABadDocumentIsToldWhichFieldIsWrong) {
       EXPECT_EQ(std::string(e.what()).rfind(c.error, 0), 0u) << "document: " << c.doc << "\nerror: " << e.what();
     }
   }
+}
+
+std::string nested(std::size_t levels) { return std::string(levels, '[') + std::string(levels, ']'); }
+
+TEST(ScenarioParse, AHostileDocumentIsRefusedWithWhereItGoesWrong) {
+  struct Case {
+    std::string doc;
+    std::string error;  // the whole message
+  };
+  const std::string call = R"("call": {"callback": "obj_idle"})";
+  std::string objects;
+  for (int i = 0; i < 100000; ++i) objects += R"({"a": )";
+  const std::vector<Case> cases{
+      // The document object is level 1: 255 lists inside it are 256 levels and parse.
+      {"{\"description\": " + nested(255) + ", " + call + "}", "description: must be a string, not [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..."},
+      {"{\"description\": " + nested(256) + ", " + call + "}", "test: nested deeper than 256 levels"},
+      {"{\"description\": " + nested(300000) + ", " + call + "}", "test: nested deeper than 256 levels"},
+      {objects, "test: nested deeper than 256 levels"},
+      {R"({"seed": 1, "seed": 2, )" + call + "}", "test: seed: the key is given twice in one object"},
+      {R"({"skills": {"1": {"launch_action": 1, "launch_action": 2}}, )" + call + "}",
+       "test: skills.1.launch_action: the key is given twice in one object"},
+      {R"({"fighters": [{}, {"x": 1, "y": 2, "x": 3}], )" + call + "}", "test: fighters[1].x: the key is given twice in one object"},
+      {"{" + call + ",\n \"random\": [1e400]}",
+       "test: not a JSON document: at line 2, column 17: the number 1e400 is beyond the range of a double"},
+      {R"({"random": [-1e400], )" + call + "}",
+       "test: not a JSON document: at line 1, column 18: the number -1e400 is beyond the range of a double"},
+  };
+  for (const Case& c : cases) {
+    try {
+      parse(c.doc);
+      ADD_FAILURE() << "accepted: " << c.doc.substr(0, 80);
+    } catch (const ScenarioError& e) {
+      EXPECT_EQ(e.what(), c.error) << "document: " << c.doc.substr(0, 80);
+    }
+  }
+}
+
+TEST(ScenarioParse, AFileNestedTooDeeplyIsRefusedByName) {
+  const std::string path = testing::TempDir() + "bfx_deep.json";
+  std::ofstream(path) << "{\"images\": " << nested(50000) << "}";
+  try {
+    read_json_file(path);
+    ADD_FAILURE() << "accepted";
+  } catch (const ScenarioError& e) {
+    EXPECT_EQ(e.what(), path + ": nested deeper than 256 levels");
+  }
+  std::remove(path.c_str());
+}
+
+TEST(ScenarioParse, ARefusedCatalogueOverrideChangesNothing) {
+  Catalogue c = Catalogue::builtin();
+  EXPECT_THROW(c.merge(parse_document(R"({"images": {"redcircle": {"w": 1}, "ring": {"h": -1}}})", "test")), ScenarioError);
+  ASSERT_NE(c.image("redcircle"), nullptr);
+  EXPECT_EQ(c.image("redcircle")->w, 128);
+  EXPECT_EQ(c.image("ring"), nullptr);
+}
+
+TEST(ScenarioParse, ALargeObjectIsReadWhole) {
+  // 40,000 skills under one object, each found under its own key. How the
+  // time grows with the size is measured by BM_ScenarioWithSkills.
+  std::string doc = R"({"call": {"callback": "obj_idle"}, "skills": {)";
+  for (int i = 0; i < 40000; ++i) doc += fmt::format("{}\"{}\": {{\"launch_action\": {}}}", i == 0 ? "" : ",", i, i % 7);
+  doc += "}}";
+  const Scenario s = parse(doc);
+  ASSERT_EQ(s.fighters[1].setup.skills.size(), 40000u);
+  EXPECT_EQ(s.fighters[0].setup.skills.at(39999).launch_action, 39999 % 7);
+  EXPECT_EQ(s.fighters[0].setup.skills.at(12345).launch_action, 12345 % 7);
 }
 
 // The timed callbacks one instance was called with: "callback@called-end".
@@ -244,6 +346,20 @@ TEST(ScenarioRun, AnActorCallbackRunsOnTheCasterAfterItsParametersAreSet) {
   ASSERT_NE(call, trace.end());
   EXPECT_EQ(nlohmann::json::parse(*call)["args"], nlohmann::json::parse("[200, 400, 1, 400, 400]"));
   EXPECT_TRUE(host.diagnostics().empty());
+}
+
+TEST(ScenarioRun, HugeParametersAreKeptAsGivenAndMeanLaterThanAnyBattle) {
+  const Scenario s = parse(R"({
+    "fighters": [{"body_params": {"life": 1e300}}, {"root_params": {"layer": -1e15, "posx": 1e15}}],
+    "call": {"key": "hero/test_actor", "callback": "obj_attack", "args": [200, 400, 1, 400, 400]}
+  })");
+  auto b = make_battle(s, standin_scripts());
+  EXPECT_EQ(b->finish(), 500);
+  const RefHost& host = b->host();
+  EXPECT_TRUE(host.present(host.fighter_body(0))) << "a life of 1e300 outlasts the battle";
+  EXPECT_EQ(host.info(host.fighter_body(0)).removed_at, -1);
+  EXPECT_EQ(host.param(host.fighter_root(1), "layer"), -1e15);
+  EXPECT_EQ(host.param(host.fighter_root(1), "posx"), 1e15);
 }
 
 TEST(ScenarioRun, AnEffectsObjCreatGetsTheCallsValues) {

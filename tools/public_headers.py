@@ -29,6 +29,8 @@ PUBLIC = [
     "refhost/clock.h",
     "refhost/host_calls.h",
     "refhost/kinds.h",
+    "refhost/limits.h",
+    "refhost/document.h",
     "refhost/objects.h",
     "refhost/params.h",
     "refhost/random.h",

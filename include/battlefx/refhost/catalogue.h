@@ -39,12 +39,17 @@ class Catalogue {
  public:
   // The catalogue shipped with the project.
   static Catalogue builtin();
-  // Throws std::runtime_error with a readable message on a malformed document.
-  static Catalogue from_json(const nlohmann::json& doc);
+  // Throws DocumentError (refhost/document.h) on a malformed document.
+  static Catalogue from_json(const nlohmann::ordered_json& doc);
 
   // Entries of `doc` replace or add entries of this catalogue, field by field
-  // (an override may give only "w").
-  void merge(const nlohmann::json& doc);
+  // (an override may give only "w"). A malformed document changes nothing
+  // and throws DocumentError naming the field by its path under `path`
+  // ("images.redcircle.w: must be at least 0, not -5"): unknown fields,
+  // sizes below 0, play times that are not whole numbers from 0 up.
+  void merge(const nlohmann::ordered_json& doc, const std::string& path = {});
+  // The same for one figure set, {"figure": anim, "animations": {key: anim}}.
+  void merge_figure_set(const std::string& name, const nlohmann::ordered_json& entry, const std::string& path);
 
   const ImageInfo* image(std::string_view key) const;
   const AnimationInfo* animation(std::string_view key) const;

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "battlefx/host/script.h"
+#include "battlefx/refhost/limits.h"
 
 namespace bfx::ref {
 
@@ -127,7 +128,7 @@ struct ActorArgs {
   std::array<double, 7> v{};
   std::string_view text;
   double operator[](std::size_t i) const { return v[i]; }
-  int whole(std::size_t i) const { return static_cast<int>(std::lround(v[i])); }
+  int whole(std::size_t i) const { return int_from(std::round(v[i])); }
 };
 
 struct ActorCallbackInfo {

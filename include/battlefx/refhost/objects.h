@@ -92,6 +92,8 @@ class Scene final : public ParamSink {
   // A copy of the object and of its children, none attached but the copied
   // children to the copies of their parents; returns the copy's index.
   std::uint32_t clone(std::uint32_t source, InstanceId creator);
+  // Whether attaching the unattached `child` under `parent` would make a loop.
+  bool would_loop(std::uint32_t child, std::uint32_t parent) const;
   void store(std::uint32_t index, Param p, double value);
   // When the animation has played, show `body` again and take the animation
   // away (a figure animation too).
@@ -119,7 +121,7 @@ class Scene final : public ParamSink {
 
  private:
   void update_deadline(std::uint32_t index);
-  std::uint32_t clone_tree(std::uint32_t source, bool top, InstanceId creator);
+  std::uint32_t copy_one(std::uint32_t source, bool top, InstanceId creator);
   bool tracing() const { return trace_ != nullptr; }
 
   Clock& clock_;

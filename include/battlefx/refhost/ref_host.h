@@ -395,6 +395,9 @@ class RefHost final : public Host {
     if (cond) diag(fmt::format(why, std::forward<A>(value), std::forward<More>(more)...));
     return cond;
   }
+  // A call under an instance id the host never issued: reported, and true.
+  bool stranger(InstanceId inst);
+  static bool host_made_root(const Object& obj);
   void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text);
   void note(RecordBody body);
   bool tracing() const { return config_.trace; }

@@ -43,6 +43,11 @@ struct ActionRecord {
 
 class RefHost;
 
+// How many scripts messages may start within one moment: a script that starts
+// itself at delay 0 is cut here (a diagnostic, and the start refused)
+// rather than running the moment forever.
+inline constexpr int max_starts_per_moment = 1000;
+
 class Router {
  public:
   explicit Router(RefHost& host) : host_(host) {}
@@ -62,8 +67,13 @@ class Router {
   void skill(const MessageRecord& m);
   void hit(const MessageRecord& m);
   void effect(const MessageRecord& m);
+  // Counts a start by `m` in the current moment; reports and answers true
+  // beyond max_starts_per_moment.
+  bool flooded(const MessageRecord& m);
 
   RefHost& host_;
+  Time starts_at_ = -1;  // the moment the starts are counted for
+  int starts_ = 0;
   std::vector<ActionRecord> actions_;
   std::vector<ShakeRecord> shakes_;
 };

@@ -15,16 +15,14 @@
 #include "battlefx/host/registry.h"
 #include "battlefx/refhost/battle.h"
 #include "battlefx/refhost/catalogue.h"
+#include "battlefx/refhost/document.h"
 #include "battlefx/refhost/ref_host.h"
 
 namespace bfx::ref {
 
 // A document that cannot be run; the message names the field first
 // ("fighters[1].side: must be 1 or -1, not 2").
-class ScenarioError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+using ScenarioError = DocumentError;
 
 struct Scenario {
   std::string description;
@@ -45,7 +43,8 @@ Scenario parse_scenario(const nlohmann::ordered_json& doc, const Registry& regis
 Scenario parse_scenario(std::string_view text, std::string_view source, const Registry& registry,
                         const Catalogue& base = Catalogue::builtin());
 
-// Reads a JSON file. Throws ScenarioError when it cannot be read or parsed.
+// Reads a JSON file (parse_document). Throws ScenarioError when it cannot be
+// read or parsed.
 nlohmann::ordered_json read_json_file(const std::string& path);
 
 // The battle a scenario sets up: the host (writing its trace to `trace` as

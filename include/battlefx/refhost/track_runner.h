@@ -69,6 +69,7 @@ class TrackRunner {
 
   void apply_one(Binding& b, Time t);
   Time end_of(const Binding& b) const;
+  bool ends(const Binding& b) const;
 
   const std::vector<Track>& tracks_;
   ParamSink& sink_;

@@ -1,0 +1,64 @@
+// Reading the JSON documents that come from outside the program (scenarios,
+// catalogue overrides): a parser with limits, and the checks every reader of
+// such a document uses, each naming the field at fault by its path
+// ("fighters[1].side", "images.redcircle.w").
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace bfx::ref {
+
+using Doc = nlohmann::ordered_json;
+
+// A document that cannot be used; the message names the field first
+// ("fighters[1].side: must be 1 or -1, not 2"), or the source for a
+// document that is not JSON at all.
+class DocumentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// How deeply arrays and objects may nest in a document.
+inline constexpr int max_document_nesting = 256;
+
+// Parses JSON text without recursion and in time n log n for n members.
+// Refuses, naming `source`: text that is not JSON, a number beyond the range
+// of a double, nesting deeper than max_document_nesting levels, and a key given twice
+// in one object (with its path). Keys keep the order of the text.
+Doc parse_document(std::string_view text, std::string_view source);
+
+// Path helpers: field("a", "b") is "a.b" (just "b" at the top), item("a", 2)
+// is "a[2]".
+std::string field(const std::string& path, std::string_view name);
+std::string item(const std::string& path, std::size_t i);
+
+// A short rendering of a value for error messages.
+std::string shown(const Doc& j);
+
+[[noreturn]] void fail(const std::string& path, const std::string& text);
+
+void require_object(const Doc& j, const std::string& path);
+void require_array(const Doc& j, const std::string& path);
+// Refuses fields the document does not know (a misspelt field would
+// otherwise be silently left out).
+void known_fields(const Doc& j, const std::string& path, std::initializer_list<std::string_view> names);
+
+// A finite number.
+double number(const Doc& j, const std::string& path);
+// A finite number from `low` up.
+double number_at_least(const Doc& j, const std::string& path, double low);
+// A whole number within [low, high].
+std::int64_t whole(const Doc& j, const std::string& path, std::int64_t low, std::int64_t high);
+// A whole number within the range of int, and from 0 up.
+int whole_int(const Doc& j, const std::string& path);
+int whole_int_from_0(const Doc& j, const std::string& path);
+std::string text(const Doc& j, const std::string& path);
+std::string nonempty_text(const Doc& j, const std::string& path);
+
+}  // namespace bfx::ref
