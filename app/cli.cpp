@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -174,9 +175,26 @@ void play(const ref::Scenario& scenario, const Registry& scripts, const Output& 
   }
 }
 
+// A trace is written over an existing file, as output files are; but never
+// over a document the same run reads.
+void refuse_trace_over_input(const Output& output, std::initializer_list<std::pair<const char*, std::string>> inputs) {
+  if (output.trace.empty() || output.trace == standard_stream) return;
+  for (const auto& [option, path] : inputs) {
+    if (path.empty() || path == standard_stream) continue;
+    std::error_code ec;
+    if (std::filesystem::equivalent(output.trace, path, ec) && !ec) {
+      throw UsageError(fmt::format("--trace: \"{}\" is the {} file this run reads; give the trace another FILE",
+                                   output.trace, option));
+    }
+  }
+}
+
 void add_output_options(CLI::App* app, Output& output) {
   app->add_option("--trace", output.trace, "write the trace to FILE (- for standard output), one JSON document per line")
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(CLI::Validator(
+          [](const std::string& file) { return file.empty() ? std::string("give a FILE, or - for standard output") : ""; },
+          "FILE"));
   app->add_option("--at", output.at,
                   "print the state at T ms as one JSON line instead of the timeline (repeatable)")
       ->type_name("T")
@@ -418,6 +436,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       return 0;
     }
     if (app.got_subcommand(run)) {
+      refuse_trace_over_input(run_output, {{"--scenario", o.scenario}, {"--catalogue", o.catalogue}});
       const ref::Scenario scenario = ref::parse_scenario(run_document(o, *run, scripts, in), scripts);
       play(scenario, scripts, run_output, out);
       return 0;

@@ -93,6 +93,13 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
        "--trace -: the trace takes standard output; --at cannot print there too"},
       {{"run", "--scenario", "-", "--catalogue", "-"}, 2,
        "--scenario - and --catalogue -: only one of them can read standard input"},
+      {{"run", "effect/test_burst", "--trace", ""}, 2, "--trace: give a FILE, or - for standard output"},
+      {{"run", "--scenario", temp_file("own_trace.json", R"({"call": {"key": "effect/test_burst"}})"), "--trace",
+        temp_file("own_trace.json")},
+       2, "--trace: \"" + temp_file("own_trace.json") + "\" is the --scenario file this run reads; give the trace another FILE"},
+      {{"run", "skill/test_beam", "--catalogue", temp_file("own_catalogue.json", "{}"), "--trace",
+        temp_file("own_catalogue.json")},
+       2, "--trace: \"" + temp_file("own_catalogue.json") + "\" is the --catalogue file this run reads; give the trace another FILE"},
       // Documents and files.
       {{"run", "--scenario", missing}, 1, missing + ": cannot be read"},
       {{"run", "--scenario", broken}, 1, ""},  // the parser's own words follow the path
