@@ -151,13 +151,15 @@ void play(const ref::Scenario& scenario, const Registry& scripts, const Output& 
     if (!file) throw ScenarioError(fmt::format("--trace: \"{}\" cannot be written", output.trace));
     trace = &file;
   }
-  auto battle = ref::make_battle(scenario, scripts, trace);
+  // The host keeps no trace: the timeline takes the few records it shows.
+  TimelineRecords timeline;
+  auto battle = ref::make_battle(scenario, scripts, trace, timeline.sink());
   if (trace == &out) {
     battle->finish();
   } else if (output.at.empty()) {
     battle->finish();
     if (!scenario.description.empty()) out << scenario.description << "\n\n";
-    write_timeline(out, *battle);
+    write_timeline(out, *battle, &timeline);
     out << '\n';
     write_diagnostics(out, *battle);
   } else {

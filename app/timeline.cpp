@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -41,39 +42,43 @@ class Writer {
  public:
   Writer(std::ostream& out, const Battle& battle) : out_(out), battle_(battle), host_(battle.host()) {}
 
-  void write() {
-    const auto& trace = host_.records();
+  void write(const std::vector<TimelineRecords::Entry>& trace) {
     const auto& records = battle_.steps();
-    // Each step's line goes where its trace lines begin; the callback line of
-    // the step's own call is folded into it.
+    // Each step's line goes where its trace records begin; the callback line
+    // of the step's own call is folded into it.
     std::vector<std::size_t> order;
     for (std::size_t i = 0; i < records.size(); ++i) {
       if (records[i].at >= 0) order.push_back(i);
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return records[a].trace_begin < records[b].trace_begin; });
+    auto first_from = [&](std::size_t index) {
+      return std::partition_point(trace.begin(), trace.end(),
+                                  [&](const TimelineRecords::Entry& e) { return e.index < index; });
+    };
     std::vector<json> folded(records.size());  // the args of each step's own call
     std::set<std::size_t> skip;
     for (std::size_t i : order) {
       const std::string own = own_callback(battle_.plan().steps[i]);
-      for (std::size_t k = records[i].trace_begin; k < records[i].trace_end && k < trace.size(); ++k) {
-        const auto* cb = std::get_if<ref::rec::Callback>(&trace[k].body);
+      for (auto e = first_from(records[i].trace_begin); e != trace.end() && e->index < records[i].trace_end; ++e) {
+        const auto* cb = std::get_if<ref::rec::Callback>(&e->record.body);
         if (cb != nullptr && cb->cb == own) {
-          folded[i] = ref::args_json(host_.trace_log(), cb->args);
-          skip.insert(k);
+          folded[i] = e->args;
+          skip.insert(e->index);
           break;
         }
       }
     }
     std::size_t next = 0;
     for (std::size_t k = 0; k <= trace.size(); ++k) {
-      while (next < order.size() && records[order[next]].trace_begin <= k) {
+      while (next < order.size() && (k == trace.size() || records[order[next]].trace_begin <= trace[k].index)) {
         step_line(order[next], folded[order[next]]);
         ++next;
       }
       if (k == trace.size()) break;
-      if (skip.contains(k)) continue;
-      std::visit([&](const auto& body) { event(trace[k].t, body); }, trace[k].body);
+      if (skip.contains(trace[k].index)) continue;
+      const TimelineRecords::Entry& e = trace[k];
+      std::visit([&](const auto& body) { event(e, body); }, e.record.body);
     }
     const bool waiting = battle_.awaiting();
     row(host_.now(), "done",
@@ -156,7 +161,8 @@ class Writer {
     row(r.at, fmt::format("step {}", i + 1), text);
   }
 
-  void event(std::int64_t t, const ref::rec::ScriptStart& r) {
+  void event(const TimelineRecords::Entry& e, const ref::rec::ScriptStart& r) {
+    const std::int64_t t = e.record.t;
     const InstanceId inst = r.inst;
     const ref::InstanceRecord& i = host_.instance(inst);
     std::string text = i.kind == ScriptKind::actor
@@ -168,11 +174,12 @@ class Writer {
     }
     row(t, "start", text);
   }
-  void event(std::int64_t t, const ref::rec::Callback& r) {
+  void event(const TimelineRecords::Entry& e, const ref::rec::Callback& r) {
     if (r.cb == "obj_preload" || r.cb == "obj_init") return;
-    row(t, "call", fmt::format("{} {}({})", label(r.inst), r.cb, list_text(ref::args_json(host_.trace_log(), r.args))));
+    row(e.record.t, "call", fmt::format("{} {}({})", label(r.inst), r.cb, list_text(e.args)));
   }
-  void event(std::int64_t t, const ref::rec::Delivered& r) {
+  void event(const TimelineRecords::Entry& e, const ref::rec::Delivered& r) {
+    const std::int64_t t = e.record.t;
     const ref::MessageRecord& m = host_.messages()[r.msg - 1];
     json v = json::array();
     for (const MsgValue& x : m.values) v.push_back(x.is_number() ? json(x.number()) : json(x.text()));
@@ -190,16 +197,18 @@ class Writer {
     }
     row(t, m.name, text);
   }
-  void event(std::int64_t t, const ref::rec::Attached& r) {
+  void event(const TimelineRecords::Entry& e, const ref::rec::Attached& r) {
+    const std::int64_t t = e.record.t;
     row(t, "attach", fmt::format("{} on {}, layer {}", object(r.obj), place(r.parent), r.layer));
   }
-  void event(std::int64_t t, const ref::rec::Finished& r) {
+  void event(const TimelineRecords::Entry& e, const ref::rec::Finished& r) {
+    const std::int64_t t = e.record.t;
     row(t, "finish", fmt::format("obj{} has played; obj{} is shown again", r.obj, r.show));
   }
   // Host calls, track starts, removals and diagnostics are not on the
   // timeline (the diagnostics follow it).
   template <class Other>
-  void event(std::int64_t, const Other&) {}
+  void event(const TimelineRecords::Entry&, const Other&) {}
 
   std::ostream& out_;
   const Battle& battle_;
@@ -208,7 +217,30 @@ class Writer {
 
 }  // namespace
 
-void write_timeline(std::ostream& out, const ref::Battle& battle) { Writer(out, battle).write(); }
+void TimelineRecords::take(const ref::TraceLog& log, std::size_t index, const ref::Record& record) {
+  std::visit(
+      [&](const auto& body) {
+        using Body = std::decay_t<decltype(body)>;
+        if constexpr (std::is_same_v<Body, ref::rec::Callback>) {
+          entries_.push_back(Entry{index, record, ref::args_json(log, body.args)});
+        } else if constexpr (std::is_same_v<Body, ref::rec::ScriptStart> || std::is_same_v<Body, ref::rec::Delivered> ||
+                             std::is_same_v<Body, ref::rec::Attached> || std::is_same_v<Body, ref::rec::Finished>) {
+          entries_.push_back(Entry{index, record, {}});
+        }
+      },
+      record.body);
+}
+
+void write_timeline(std::ostream& out, const ref::Battle& battle, const TimelineRecords* taken) {
+  if (taken != nullptr) {
+    Writer(out, battle).write(taken->entries());
+    return;
+  }
+  TimelineRecords kept;
+  const ref::TraceLog& log = battle.host().trace_log();
+  for (std::size_t i = log.dropped(); i < log.size(); ++i) kept.take(log, i, log.at(i));
+  Writer(out, battle).write(kept.entries());
+}
 
 void write_diagnostics(std::ostream& out, const ref::Battle& battle) {
   const auto& diags = battle.host().diagnostics();

@@ -3,13 +3,39 @@
 // in the order they happened; then the diagnostics.
 #pragma once
 
+#include <cstddef>
 #include <ostream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "battlefx/refhost/battle.h"
 
 namespace bfx::app {
 
-void write_timeline(std::ostream& out, const ref::Battle& battle);
+// The records the timeline shows, taken as the host makes them (the host
+// need not keep its trace): script starts, callbacks with their arguments,
+// deliveries, attachments and finish bindings.
+class TimelineRecords {
+ public:
+  struct Entry {
+    std::size_t index = 0;  // the record's number in the trace
+    ref::Record record;
+    nlohmann::json args;  // a callback's arguments
+  };
+  void take(const ref::TraceLog& log, std::size_t index, const ref::Record& record);
+  ref::RecordSink sink() {
+    return [this](const ref::TraceLog& log, std::size_t index, const ref::Record& record) { take(log, index, record); };
+  }
+  const std::vector<Entry>& entries() const { return entries_; }
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+// `taken`: what the battle's host handed on as it ran; none: the host's kept
+// records.
+void write_timeline(std::ostream& out, const ref::Battle& battle, const TimelineRecords* taken = nullptr);
 
 // The host's diagnostics and the battle's own notes; "no diagnostics" when
 // there are none.

@@ -151,9 +151,9 @@ void Battle::run_due() {
   while (next_ < plan_.steps.size() && due(plan_.steps[next_])) {
     StepRecord& r = records_[next_];
     r.at = host_->now();
-    r.trace_begin = host_->records().size();
+    r.trace_begin = host_->trace_log().size();
     r.inst = run_step(plan_.steps[next_]);
-    r.trace_end = host_->records().size();
+    r.trace_end = host_->trace_log().size();
     ++next_;
   }
 }

@@ -971,23 +971,38 @@ void RefHost::report(InstanceId inst, std::string_view callback, std::string_vie
 
 void RefHost::note(RecordBody body) {
   log_.add(now(), std::move(body));
-  if (trace_out_ != nullptr) flush();
+  flush();
 }
 
-void RefHost::flush() const {
-  if (trace_out_ == nullptr) return;
+// Hands the records now in their place to the trace stream and the sink; not
+// kept, they are forgotten once nothing waits.
+void RefHost::flush() {
+  if (trace_out_ == nullptr && !sink_ && config_.keep_trace) return;
   const std::size_t until = std::min(log_.size(), log_.held_from());
-  for (; streamed_ < until; ++streamed_) *trace_out_ << render(*this, log_.records()[streamed_]) << '\n';
+  for (; streamed_ < until; ++streamed_) {
+    const Record& r = log_.at(streamed_);
+    if (trace_out_ != nullptr) *trace_out_ << render(*this, r) << '\n';
+    if (sink_) sink_(log_, streamed_, r);
+  }
+  if (!config_.keep_trace && streamed_ == log_.size()) log_.drop();
 }
 
 void RefHost::set_trace_stream(std::ostream* out) {
+  flush();
   trace_out_ = out;
   streamed_ = std::min(log_.size(), log_.held_from());
 }
 
+void RefHost::set_record_sink(RecordSink sink) {
+  flush();
+  sink_ = std::move(sink);
+  streamed_ = std::min(log_.size(), log_.held_from());
+}
+
 const std::vector<std::string>& RefHost::trace() const {
+  if (!config_.keep_trace) return lines_;
   const std::size_t until = std::min(log_.size(), log_.held_from());
-  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(render(*this, log_.records()[i]));
+  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(render(*this, log_.at(i)));
   return lines_;
 }
 

@@ -538,13 +538,30 @@ nlohmann::ordered_json read_json_file(const std::string& path) {
   return parse_document(text.str(), path);
 }
 
-std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry, std::ostream* trace) {
-  auto battle = std::make_unique<Battle>(registry, scenario.catalogue, scenario.config);
+namespace {
+
+std::unique_ptr<Battle> set_up(const Scenario& scenario, const Registry& registry, HostConfig config,
+                               std::ostream* trace, RecordSink sink) {
+  auto battle = std::make_unique<Battle>(registry, scenario.catalogue, std::move(config));
   if (trace != nullptr) battle->host().set_trace_stream(trace);
+  if (sink) battle->host().set_record_sink(std::move(sink));
   for (const BattleFighter& f : scenario.fighters) battle->add_fighter(f);
   battle->set_stage(scenario.stage);
   battle->start(scenario.plan);
   return battle;
+}
+
+}  // namespace
+
+std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry, std::ostream* trace) {
+  return set_up(scenario, registry, scenario.config, trace, {});
+}
+
+std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry, std::ostream* trace,
+                                    RecordSink sink) {
+  HostConfig config = scenario.config;
+  config.keep_trace = false;
+  return set_up(scenario, registry, std::move(config), trace, std::move(sink));
 }
 
 }  // namespace bfx::ref

@@ -2,6 +2,7 @@
 // and every event the host carries out. Its records are a stable interface:
 // their fields are checked here by name and order. The same seed gives a
 // byte-identical trace.
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -283,6 +284,44 @@ TEST(HostTrace, TheStreamGetsTheLinesInTheirPlaces) {
                                              "api_scene_obj_create", "api_obj_addto_obj", "attach",
                                              "api_scene_obj_clone", "attach", "api_get_random", "diag",
                                              "api_obj_addto_obj", "attach"}));
+}
+
+// Not kept, the records still reach the stream and a sink whole and in their
+// places, numbered without a gap, and the host holds none of them afterwards.
+TEST(HostTrace, RecordsNotKeptStillReachTheStreamAndTheSink) {
+  auto held = [](Probe& probe) {
+    probe.launch("skill/held", [](UserData ud) {
+      const ObjId bar = api_scene_obj_create(ud, "image");
+      api_scene_image_init(ud, bar, "bar", -1);
+      const ObjId box = api_scene_obj_create(ud, "image");
+      api_obj_addto_obj(ud, -1, bar, box, 1);
+      api_scene_obj_clone(ud, api_scene_obj_clone(ud, box));  // a call that answers, inside one
+      api_get_random(ud, 5, 1);
+      api_obj_addto_obj(ud, -1, box, api_my_skill_root(ud), 2);
+    });
+  };
+  const std::vector<std::function<void(Probe&)>> runs = {battle, held};
+  for (std::size_t run = 0; run < runs.size(); ++run) {
+    Probe kept;
+    runs[run](kept);
+    std::string expected;
+    for (const std::string& line : kept.host().trace()) expected += line + "\n";
+
+    ref::HostConfig config;
+    config.keep_trace = false;
+    Probe probe(config);
+    std::ostringstream out;
+    std::vector<std::size_t> numbers;
+    probe.host().set_trace_stream(&out);
+    probe.host().set_record_sink(
+        [&](const ref::TraceLog&, std::size_t index, const ref::Record&) { numbers.push_back(index); });
+    runs[run](probe);
+    EXPECT_EQ(out.str(), expected) << "run " << run;
+    ASSERT_EQ(numbers.size(), kept.host().trace().size()) << "run " << run;
+    for (std::size_t i = 0; i < numbers.size(); ++i) ASSERT_EQ(numbers[i], i) << "run " << run;
+    EXPECT_TRUE(probe.host().records().empty()) << "run " << run;
+    EXPECT_TRUE(probe.host().trace().empty()) << "run " << run;
+  }
 }
 
 }  // namespace

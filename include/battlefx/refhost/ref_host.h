@@ -49,6 +49,10 @@ struct HostConfig {
   std::vector<double> scripted_random;
   std::int64_t wall_clock = 0;  // seconds, for a script that reseeds from it
   bool trace = true;            // record the trace (benchmarks turn it off)
+  // Keep every record for records() and trace(). Off, a record is handed to
+  // the trace stream and the record sink once it is in its place, and then
+  // forgotten: memory does not grow with the length of the run.
+  bool keep_trace = true;
 };
 
 // Per-skill data a fighter carries, by skill id.
@@ -242,6 +246,7 @@ class RefHost final : public Host {
   const std::vector<ActionRecord>& actions() const { return router_.actions(); }
 
   // The trace as records, in the order things happened (trace.h).
+  // With HostConfig::keep_trace off they are not kept: both stay empty.
   const std::deque<Record>& records() const { return log_.records(); }
   const TraceLog& trace_log() const { return log_; }
   // The trace, one JSON document per line (docs/trace.md), written from the
@@ -249,6 +254,9 @@ class RefHost final : public Host {
   const std::vector<std::string>& trace() const;
   // Also write each trace line to `out` as it is made (null: stop).
   void set_trace_stream(std::ostream* out);
+  // Also hand each record, with its number, to `sink` once it is in its
+  // place (empty: stop).
+  void set_record_sink(RecordSink sink);
 
   // The state at now() as one JSON document (docs/scenario.md).
   nlohmann::ordered_json state_json() const;
@@ -401,7 +409,7 @@ class RefHost final : public Host {
   void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text);
   void note(RecordBody body);
   bool tracing() const { return config_.trace; }
-  void flush() const;
+  void flush();
 
   const Registry& registry_;
   Catalogue catalogue_;
@@ -422,7 +430,8 @@ class RefHost final : public Host {
   std::uint32_t starting_msg_ = 0;  // the message whose delivery starts the next script
   const Call* call_ = nullptr;      // the host call running now
   std::ostream* trace_out_ = nullptr;
-  mutable std::size_t streamed_ = 0;  // records written to trace_out_
+  RecordSink sink_;
+  std::size_t streamed_ = 0;  // records handed to trace_out_ and sink_
   mutable std::vector<std::string> lines_;  // the records written as text so far
 };
 

@@ -52,6 +52,10 @@ nlohmann::ordered_json read_json_file(const std::string& path);
 // yet run (Battle::advance_to, Battle::finish).
 std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry,
                                     std::ostream* trace = nullptr);
+// The same battle keeping no trace records: each goes to `trace` (when
+// given) and to `sink` once in its place, and is then forgotten.
+std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry, std::ostream* trace,
+                                    RecordSink sink);
 
 // " (did you mean \"x\"?)" naming the one of `known` closest to `given`
 // when it is a likely misspelling of it, otherwise "".

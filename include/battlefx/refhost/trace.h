@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -91,12 +92,14 @@ struct Record {
 
 // The records and their argument store. A call that answers is recorded when
 // it returns, but in the place it began: what it caused while it ran (its
-// diagnostics, the attachments inside a clone) follows it.
+// diagnostics, the attachments inside a clone) follows it. Records are
+// numbered from 0 over the whole run; when they are not kept, those already
+// handed on are dropped (`drop`) and only the ones still to come stay.
 class TraceLog {
  public:
   void add(Time t, RecordBody body) { records_.push_back(Record{t, std::move(body)}); }
   void insert(std::size_t at, Time t, RecordBody body) {
-    records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), Record{t, std::move(body)});
+    records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at - base_), Record{t, std::move(body)});
   }
   // Stores values as one stretch of arguments.
   template <class... A>
@@ -117,8 +120,13 @@ class TraceLog {
   void put(std::span<const double> v);
   void put(std::span<const MsgValue> v);
 
+  // The records still held: every record when none was dropped.
   const std::deque<Record>& records() const { return records_; }
-  std::size_t size() const { return records_.size(); }
+  // The number of records made.
+  std::size_t size() const { return base_ + records_.size(); }
+  // The number of records dropped: record i is records()[i - dropped()].
+  std::size_t dropped() const { return base_; }
+  const Record& at(std::size_t i) const { return records_[i - base_]; }
   const Arg& arg(std::size_t i) const { return args_[i]; }
   std::string_view text(const Arg& a) const { return std::string_view(text_).substr(a.a, a.b); }
 
@@ -129,7 +137,18 @@ class TraceLog {
   void release() { held_from_ = npos; }
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
+  // Forgets every record and argument made so far, once nothing waits:
+  // their stretches of arguments go with them.
+  void drop() {
+    if (held_from_ != npos) return;
+    base_ += records_.size();
+    records_.clear();
+    args_.clear();
+    text_.clear();
+  }
+
  private:
+  std::size_t base_ = 0;
   std::deque<Record> records_;
   std::deque<Arg> args_;
   std::string text_;
@@ -140,6 +159,9 @@ class TraceLog {
 nlohmann::json args_json(const TraceLog& log, Args a);
 
 class RefHost;
+
+// Takes each record, with its number from 0, once it is in its place.
+using RecordSink = std::function<void(const TraceLog& log, std::size_t index, const Record& record)>;
 
 // One record as its document of the trace (docs/trace.md), and as its line.
 nlohmann::ordered_json to_json(const RefHost& host, const Record& record);
