@@ -5,6 +5,7 @@
 #include "blocks/aura.h"
 #include "blocks/ball.h"
 #include "blocks/beam.h"
+#include "blocks/corner_animation.h"
 #include "blocks/crossing_figure.h"
 #include "blocks/emblem.h"
 #include "blocks/emitters.h"
