@@ -39,11 +39,6 @@ struct HitEffect {
   std::string_view key{};
 };
 
-struct Shake {
-  int at = 0;
-  int level = 0;
-};
-
 struct Member {
   std::string_view key{};
   double shift_left = 0;  // the launch x moves this far to -x when S = 1
@@ -235,7 +230,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   }
 
   api_post_msg(ud, m.flight + 300, msg::hit);
-  for (std::size_t i = 0; i < m.shake_count; ++i) post_shake(ud, m.shakes[i].at, m.shakes[i].level);
+  for (std::size_t i = 0; i < m.shake_count; ++i) post_shake(ud, m.shakes[i].at, m.shakes[i].strength);
   api_post_msg(ud, m.end, msg::end);
 }
 
