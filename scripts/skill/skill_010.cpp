@@ -5,6 +5,7 @@
 #include "blocks/beam.h"
 #include "blocks/flicker.h"
 #include "blocks/messages.h"
+#include "blocks/one_shot.h"
 #include "scripts/skill/caster_beam_keys.h"
 #include "scripts/skill/skill.h"
 
@@ -95,11 +96,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
                    .after_head = {}});
 
   const ObjId stage = api_mgr_root(ud);
-  const ObjId spark = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, spark, "hit6", 1, 1);
-  set_params(ud, spark,
-             {{"posx", dst_x}, {"posy", src_y}, {"life", -1}, {"scalex", 1.6}, {"scaley", 1.6}, {"abs", 1}});
-  api_obj_addto_obj(ud, T0 + 400, spark, stage, 3);
+  one_shot(ud, stage, {.key = "hit6", .x = dst_x, .y = src_y, .scalex = 1.6, .scaley = 1.6, .at = T0 + 400});
 
   api_post_msg(ud, T0 + 400, msg::hit);
   post_shake(ud, T0 + 400, 3);

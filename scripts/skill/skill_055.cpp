@@ -2,7 +2,7 @@
 // at the target and a short burst of the impact emitter there.
 #include "blocks/emblem.h"
 #include "blocks/impact_emitter.h"
-#include "scripts/skill/one_shot.h"
+#include "blocks/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {

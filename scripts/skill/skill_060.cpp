@@ -5,7 +5,7 @@
 
 #include "blocks/emblem.h"
 #include "blocks/messages.h"
-#include "scripts/skill/one_shot.h"
+#include "blocks/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {
