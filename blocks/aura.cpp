@@ -1,8 +1,8 @@
 #include "blocks/aura.h"
 
-#include "blocks/corner_animation.h"
 #include "blocks/emitters.h"
 #include "blocks/figure.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 
 namespace bfx {
@@ -10,7 +10,7 @@ namespace bfx {
 void aura_figures(UserData ud, const AuraFigures& a) {
   speed_lines(ud, {.parent = a.skill_root, .x = 0, .y = 0, .start = 0, .life = 1000});
   for (const AuraAnimation& aura : a.animations) {
-    corner_animation(ud, {.parent = a.hero_root,
+    placed_animation(ud, {.parent = a.hero_root,
                           .key = aura.key,
                           .scalex = aura.scale,
                           .scaley = aura.scale,

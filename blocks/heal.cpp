@@ -1,7 +1,7 @@
 #include "blocks/heal.h"
 
-#include "blocks/corner_animation.h"
 #include "blocks/emitters.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 
 namespace bfx {
@@ -31,7 +31,7 @@ ObjId heal_prelude(UserData ud, const Prelude& p) {
 }
 
 ObjId heal_animation(UserData ud, const HealAnimation& a) {
-  return corner_animation(ud, {.parent = a.parent,
+  return placed_animation(ud, {.parent = a.parent,
                                .key = "skill_73",
                                .x = a.x,
                                .y = a.y,

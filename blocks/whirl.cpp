@@ -1,7 +1,7 @@
 #include "blocks/whirl.h"
 
-#include "blocks/corner_animation.h"
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 
 namespace bfx {
@@ -89,7 +89,7 @@ void whirl(UserData ud, const Whirl& w) {
 
   for (std::string_view key : w.effects) post_effect(ud, 1150, {.x = cx, .y = cy - 50, .scale = 1, .key = key});
 
-  corner_animation(ud, {.parent = stage,
+  placed_animation(ud, {.parent = stage,
                         .key = "skill_21",
                         .x = cx,
                         .y = cy + 40,

@@ -1,8 +1,8 @@
 // Teleport: the caster vanishes in an animation, its hero root stays hidden
 // from 50 to 3000, it reappears ahead of the launch point in a second
 // animation and lands with a short squash of its figure.
-#include "blocks/corner_animation.h"
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 #include "scripts/skill/skill.h"
 
@@ -20,11 +20,11 @@ void obj_launch(UserData ud, double src_x, double src_y, double, double, double)
 
   // On the skill root, so hiding the hero root does not hide it; it does not
   // follow the side.
-  corner_animation(ud, {.parent = root, .key = "skill_11_1", .x = 20, .y = 90, .scalex = 2, .scaley = 2, .layer = 0});
+  placed_animation(ud, {.parent = root, .key = "skill_11_1", .x = 20, .y = 90, .scalex = 2, .scaley = 2, .layer = 0});
   bind_track(ud, 50, hero, {"visible"}, {{0, 1, {0}}});
 
   const ObjId stage = api_mgr_root(ud);
-  corner_animation(ud, {.parent = stage,
+  placed_animation(ud, {.parent = stage,
                         .key = "skill_11_2",
                         .x = S == 1 ? src_x - 20 : src_x + 20,
                         .y = src_y + 120,

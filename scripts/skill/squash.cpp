@@ -7,9 +7,9 @@
 #include <array>
 #include <string_view>
 
-#include "blocks/corner_animation.h"
 #include "blocks/figure.h"
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "blocks/squash.h"
 #include "blocks/track.h"
 #include "scripts/skill/skill.h"
@@ -48,7 +48,7 @@ void obj_launch(UserData ud, double /*src_x*/, double /*src_y*/, double dst_x, d
     speed_lines(ud, {.parent = api_my_skill_launch_hero_root(ud), .x = 0, .y = -120, .start = 0, .life = 1000});
   }
 
-  corner_animation(ud, {.parent = root, .key = m.drop, .scalex = 2, .scaley = 2, .layer = 2, .at = m.drop_at});
+  placed_animation(ud, {.parent = root, .key = m.drop, .scalex = 2, .scaley = 2, .layer = 2, .at = m.drop_at});
 
   const ObjId target = api_scene_obj_find_child(ud, api_my_skill_positive_hero_root(ud), "body");
   squash(ud, {.body = target, .drop = m.drop_at});
