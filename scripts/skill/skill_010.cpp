@@ -6,6 +6,7 @@
 #include "blocks/flicker.h"
 #include "blocks/messages.h"
 #include "blocks/one_shot.h"
+#include "blocks/placed_animation.h"
 #include "scripts/skill/caster_beam_keys.h"
 #include "scripts/skill/skill.h"
 
@@ -50,12 +51,14 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   scale = 1;  // every scale of this skill is the same at any skill scale
   const double k = scale;
 
-  const ObjId charge = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, charge, "skill_10", -1, 1);
-  set_params(ud, charge,
-             {{"posx", 0}, {"posy", 0}, {"gravityx", 0}, {"gravityy", 0}, {"scalex", 1.5}, {"scaley", 1.5},
-              {"life", 1000}});
-  api_obj_addto_obj(ud, 0, charge, root, 1);
+  placed_animation(ud, {.parent = root,
+                        .key = "skill_10",
+                        .scalex = 1.5,
+                        .scaley = 1.5,
+                        .life = 1000,
+                        .plays = -1,
+                        .layer = 1,
+                        .pin = Pin::anchor});
   const int T0 = 450;
 
   const double mirror = S;
