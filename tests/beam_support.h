@@ -73,9 +73,7 @@ inline std::vector<std::string> launch_calls(World& w, InstanceId inst) {
   auto num = [](const nlohmann::json& j) { return fmt::format("{}", j.get<double>()); };
   std::map<std::string, std::string> track_names;
   std::vector<std::string> out;
-  for (const std::string& line : w.host().trace()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j["type"] != "call" || j["inst"] != inst || j["cb"] != "obj_launch") continue;
+  for (const nlohmann::json& j : calls_of(w.host(), inst, "obj_launch")) {
     std::string fn = j["fn"].get<std::string>();
     if (fn.starts_with("api_")) fn = fn.substr(4);  // without "api_"; the script's own draws keep their name
     const auto& a = j["args"];

@@ -50,10 +50,7 @@ void expect_values(World& w, ObjId obj, std::initializer_list<Value> table, cons
 // The host calls one instance made, in order, as (function, arguments).
 std::vector<std::pair<std::string, nlohmann::json>> calls(World& w, InstanceId inst) {
   std::vector<std::pair<std::string, nlohmann::json>> out;
-  for (const std::string& line : w.host().trace()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j.value("type", "") == "call" && j.value("inst", 0u) == inst) out.emplace_back(j["fn"], j["args"]);
-  }
+  for (const nlohmann::json& j : test::calls_of(w.host(), inst)) out.emplace_back(j["fn"], j["args"]);
   return out;
 }
 

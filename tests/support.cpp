@@ -131,6 +131,18 @@ std::vector<nlohmann::json> trace_records(const ref::RefHost& host, std::initial
   return out;
 }
 
+std::vector<nlohmann::json> calls_of(const ref::RefHost& host, InstanceId inst, std::string_view cb,
+                                     std::string_view fn) {
+  std::vector<nlohmann::json> out;
+  for (nlohmann::json& j : trace_records(host, {"call"})) {
+    if (j["inst"] != inst) continue;
+    if (!cb.empty() && j["cb"] != cb) continue;
+    if (!fn.empty() && j["fn"] != fn) continue;
+    out.push_back(std::move(j));
+  }
+  return out;
+}
+
 std::vector<std::string> timeline(const std::vector<ref::MessageRecord>& messages) {
   std::vector<std::string> out;
   for (const auto& m : messages) out.push_back(fmt::format("{}@{}", m.name, m.due));
@@ -167,8 +179,7 @@ std::vector<std::string> events_at(World& w, InstanceId inst, ref::Time t) {
     names[fmt::format("obj{}", id.index)] = info.content.empty() ? info.kind : info.content.front();
   }
   std::vector<std::string> out;
-  for (const std::string& line : w.host().trace()) {
-    const auto j = nlohmann::json::parse(line);
+  for (const nlohmann::json& j : trace_records(w.host(), {"attach", "track_start", "deliver"})) {
     if (j.value("t", ref::Time{-1}) != t) continue;
     const std::string type = j.value("type", "");
     if (type == "attach" || type == "track_start") {

@@ -107,6 +107,11 @@ std::vector<std::string> described(const std::vector<ref::MessageRecord>& messag
 // trace's text.
 std::vector<nlohmann::json> trace_records(const ref::RefHost& host, std::initializer_list<std::string_view> types = {});
 
+// The trace's "call" records of one instance, in order, optionally only those
+// made within callback `cb` and only those of host function `fn`.
+std::vector<nlohmann::json> calls_of(const ref::RefHost& host, InstanceId inst, std::string_view cb = {},
+                                     std::string_view fn = {});
+
 // "name@due" for each message, e.g. {"begin@0", "hit@600"}.
 std::vector<std::string> timeline(const std::vector<ref::MessageRecord>& messages);
 
