@@ -23,19 +23,6 @@ inline WorldOptions facing(int side, double caster_x, double target_x) {
   return o;
 }
 
-// "name@due(values...)" of one message, e.g. "effect@800(590,330,0.8,halo2hit,0,1,1,1)".
-inline std::string describe(const ref::MessageRecord& m) {
-  std::string out = fmt::format("{}@{}", m.name, m.due);
-  if (m.values.empty()) return out;
-  std::vector<std::string> parts;
-  for (const MsgValue& v : m.values) parts.push_back(v.is_number() ? fmt::format("{}", v.number()) : v.text());
-  return out + "(" + fmt::format("{}", fmt::join(parts, ",")) + ")";
-}
-
-inline std::vector<std::string> described(const std::vector<ref::MessageRecord>& messages) {
-  return test::described(messages, describe);
-}
-
 // The first content key of each object an instance created, in creation order.
 inline std::vector<std::string> contents(World& w, InstanceId inst) {
   std::vector<std::string> out;

@@ -21,18 +21,6 @@ using test::WorldOptions;
 
 constexpr double eps = 1e-9;
 
-// A message as "name values@due": an effect by its key, scale, point, mirror
-// flag and colour, a shake by its strength.
-std::string describe(const ref::MessageRecord& m) {
-  if (m.name == "effect") {
-    return fmt::format("{} {:g} ({:g}, {:g}) m{:g} c({:g}, {:g}, {:g})@{}", m.values[3].text(), m.values[2].number(),
-                       m.values[0].number(), m.values[1].number(), m.values[4].number(), m.values[5].number(),
-                       m.values[6].number(), m.values[7].number(), m.due);
-  }
-  if (m.name == "zhendong") return fmt::format("zhendong {:g}@{}", m.values[0].number(), m.due);
-  return fmt::format("{}@{}", m.name, m.due);
-}
-
 struct Value {
   int t;
   const char* param;
@@ -159,7 +147,7 @@ TEST_P(Skill010, ChargeAtTheShiftedLaunchXAndImpactEnd50PxFurther) {
             (std::vector<std::string>{"begin@0", "effect@500", "effect@700", "effect@900", "effect@1200",
                                       "effect@1100", "effect@900", "hit@850", "zhendong@850", "effect@850",
                                       "effect@1050", "end@3000"}));
-  EXPECT_EQ(test::described(w.delivered_from(inst), describe), f.messages);
+  EXPECT_EQ(test::described(w.delivered_from(inst), test::Shown::effect_colour), f.messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flicker, Skill010, testing::ValuesIn(facings_010),
@@ -354,7 +342,7 @@ TEST_P(Skill020, BeamShowsAtOnceAtFullLengthAtTheHit) {
             (std::vector<std::string>{"begin@0", "effect@1100", "effect@1000", "effect@900", "hit@1000",
                                       "effect@1000", "effect@1300", "effect@1300", "effect@1200", "effect@1000",
                                       "zhendong@1000", "zhendong@1200", "end@2300"}));
-  EXPECT_EQ(test::described(w.delivered_from(inst), describe), f.messages);
+  EXPECT_EQ(test::described(w.delivered_from(inst), test::Shown::effect_colour), f.messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flicker, Skill020, testing::ValuesIn(facings_020),

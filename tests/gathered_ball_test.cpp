@@ -21,18 +21,6 @@ using test::WorldOptions;
 
 constexpr double eps = 1e-9;
 
-// A message as "name values@due": an effect by its key, scale, point and
-// mirror flag, a shake by its strength.
-std::string describe(const ref::MessageRecord& m) {
-  if (m.name == "effect") {
-    return fmt::format("{} {:g} ({:g}, {:g}) m{:g} c({:g}, {:g}, {:g})@{}", m.values[3].text(), m.values[2].number(),
-                       m.values[0].number(), m.values[1].number(), m.values[4].number(), m.values[5].number(),
-                       m.values[6].number(), m.values[7].number(), m.due);
-  }
-  if (m.name == "zhendong") return fmt::format("zhendong {:g}@{}", m.values[0].number(), m.due);
-  return fmt::format("{}@{}", m.name, m.due);
-}
-
 struct Value {
   int t;
   const char* param;
@@ -202,7 +190,7 @@ TEST_P(Skill002, BurstsAtTheTargetInTheStepsOrder) {
   EXPECT_EQ(blasts, f.blasts);
 
   w.host().run_until_quiet(10000);
-  EXPECT_EQ(test::described(w.posted_by(inst), describe), f.messages);
+  EXPECT_EQ(test::described(w.posted_by(inst), test::Shown::effect_colour), f.messages);
   using V = std::vector<std::string>;
   EXPECT_EQ(test::events_at(w, inst, 2000), (V{"effect halo2", "attach partical/par_quan.xml",
                                                "bind partical/par_quan.xml", "hit", "zhendong"}));
@@ -330,7 +318,7 @@ TEST_P(BallMembers, DifferFromSkill002InTheirRow) {
   EXPECT_EQ(w.p(ball, "visible"), 0);
 
   w.host().run_until_quiet(10000);
-  EXPECT_EQ(test::described(w.posted_by(inst), describe), m.messages);
+  EXPECT_EQ(test::described(w.posted_by(inst), test::Shown::effect_colour), m.messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(GatheredBall, BallMembers, testing::ValuesIn(members), [](const auto& info) {

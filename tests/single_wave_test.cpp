@@ -21,16 +21,6 @@ using test::WorldOptions;
 
 constexpr double eps = 1e-9;
 
-std::string describe(const ref::MessageRecord& m) {
-  if (m.name == "effect") {
-    return fmt::format("{} {:g} ({:g}, {:g}) m{:g} c({:g}, {:g}, {:g})@{}", m.values[3].text(), m.values[2].number(),
-                       m.values[0].number(), m.values[1].number(), m.values[4].number(), m.values[5].number(),
-                       m.values[6].number(), m.values[7].number(), m.due);
-  }
-  if (m.name == "zhendong") return fmt::format("zhendong {:g}@{}", m.values[0].number(), m.due);
-  return fmt::format("{}@{}", m.name, m.due);
-}
-
 struct Value {
   int t;
   const char* param;
@@ -129,7 +119,7 @@ TEST_P(Skill062, MuzzleEmittersAndMessages) {
   EXPECT_EQ(test::emitter_windows(w, inst, 1300), f.emitters);
   w.host().run_until_quiet(5000);
   const std::string at = fmt::format("({:g}, 260)", f.dst_x);
-  EXPECT_EQ(test::described(w.posted_by(inst), describe),
+  EXPECT_EQ(test::described(w.posted_by(inst), test::Shown::effect_colour),
             (std::vector<std::string>{"begin@0", "halo2hit 0.5 " + at + " m0 c(1, 1, 1)@550",
                                       "effect/eff_bo_05 0.5 " + at + " m0 c(1, 1, 1)@550", "hit@600",
                                       "zhendong 1@500", "end@1200"}));
@@ -291,7 +281,7 @@ TEST_P(WaveMembers, DifferFromSkill062InTheirRow) {
   EXPECT_EQ(w.p(wave, "scalex"), 2);
 
   w.host().run_until_quiet(5000);
-  EXPECT_EQ(test::described(w.delivered_from(inst), describe), m.messages);
+  EXPECT_EQ(test::described(w.delivered_from(inst), test::Shown::effect_colour), m.messages);
   std::vector<std::string> effects;
   for (const auto& r : w.host().instances()) {
     if (r.id != 0 && r.kind == ScriptKind::effect && !r.stage) effects.push_back(r.key);

@@ -143,6 +143,44 @@ std::vector<nlohmann::json> calls_of(const ref::RefHost& host, InstanceId inst, 
   return out;
 }
 
+std::string describe(const ref::MessageRecord& m, Shown shown) {
+  const auto& v = m.values;
+  if (shown == Shown::values) {
+    std::string out = fmt::format("{}@{}", m.name, m.due);
+    if (v.empty()) return out;
+    std::vector<std::string> parts;
+    for (const MsgValue& x : v) parts.push_back(x.is_number() ? fmt::format("{}", x.number()) : x.text());
+    return out + "(" + fmt::format("{}", fmt::join(parts, ",")) + ")";
+  }
+  // The values a form reads must be there, with the kinds it reads.
+  auto has = [&](std::size_t n, std::size_t text_at) {
+    bool ok = v.size() >= n;
+    for (std::size_t i = 0; ok && i < n; ++i) ok = (i == text_at) != v[i].is_number();
+    if (!ok) ADD_FAILURE() << "message \"" << m.name << "\"@" << m.due << " lacks the values it is described by";
+    return ok;
+  };
+  constexpr std::size_t no_text = static_cast<std::size_t>(-1);
+  if (m.name == "effect") {
+    const bool colour = shown == Shown::effect_colour;
+    if (!has(colour ? 8 : 5, 3)) return fmt::format("{}@{}", m.name, m.due);
+    std::string out = fmt::format("{} {:g} ({:g}, {:g}) m{:g}", v[3].text(), v[2].number(), v[0].number(),
+                                  v[1].number(), v[4].number());
+    if (colour) out += fmt::format(" c({:g}, {:g}, {:g})", v[5].number(), v[6].number(), v[7].number());
+    return fmt::format("{}@{}", out, m.due);
+  }
+  if (m.name == "zhendong") {
+    if (!has(1, no_text)) return fmt::format("{}@{}", m.name, m.due);
+    return fmt::format("zhendong {:g}@{}", v[0].number(), m.due);
+  }
+  return fmt::format("{}@{}", m.name, m.due);
+}
+
+std::vector<std::string> described(const std::vector<ref::MessageRecord>& messages, Shown shown) {
+  std::vector<std::string> out;
+  for (const auto& m : messages) out.push_back(describe(m, shown));
+  return out;
+}
+
 std::vector<std::string> timeline(const std::vector<ref::MessageRecord>& messages) {
   std::vector<std::string> out;
   for (const auto& m : messages) out.push_back(fmt::format("{}@{}", m.name, m.due));

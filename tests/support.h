@@ -94,6 +94,21 @@ WorldOptions caster_facing_minus_x();
 // The middle of an object's drawn box.
 ref::Point centre(World& w, ObjId obj);
 
+// How `describe` writes a message.
+enum class Shown {
+  values,         // "name@due(values...)", e.g. "effect@800(590,330,0.8,halo2hit,0,1,1,1)"; "name@due" without values
+  effect,         // effects as "key scale (x, y) mMirror@due", e.g. "halo2hit 0.8 (590, 330) m0@800",
+                  // shakes as "zhendong amount@due", others "name@due"
+  effect_colour,  // as `effect`, the colour after the mirror: "halo2hit 0.8 (590, 330) m0 c(1, 1, 1)@800"
+};
+
+// One message as `shown` says; an effect or shake without the values that
+// form needs fails the test.
+std::string describe(const ref::MessageRecord& m, Shown shown = Shown::values);
+
+// Each message as `describe` writes it, in order.
+std::vector<std::string> described(const std::vector<ref::MessageRecord>& messages, Shown shown = Shown::values);
+
 // Each message as `describe` writes it, in order.
 template <class Describe>
 std::vector<std::string> described(const std::vector<ref::MessageRecord>& messages, Describe describe) {
