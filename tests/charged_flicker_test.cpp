@@ -21,19 +21,8 @@ using test::WorldOptions;
 
 constexpr double eps = 1e-9;
 
-struct Value {
-  int t;
-  const char* param;
-  double value;
-};
-
-// Checks the values at their times; the table is in time order.
-void expect_values(World& w, ObjId obj, std::initializer_list<Value> table, const char* what) {
-  for (const Value& v : table) {
-    w.at(v.t);
-    EXPECT_NEAR(w.p(obj, v.param), v.value, eps) << what << " " << v.param << " at " << v.t;
-  }
-}
+using test::expect_values;
+using test::Value;
 
 // The host calls one instance made, in order, as (function, arguments).
 std::vector<std::pair<std::string, nlohmann::json>> calls(World& w, InstanceId inst) {

@@ -21,18 +21,8 @@ using test::WorldOptions;
 
 constexpr double eps = 1e-9;
 
-struct Value {
-  int t;
-  const char* param;
-  double value;
-};
-
-void expect_values(World& w, ObjId obj, std::initializer_list<Value> table, const std::string& what) {
-  for (const Value& v : table) {
-    w.at(v.t);
-    EXPECT_NEAR(w.p(obj, v.param), v.value, eps) << what << " " << v.param << " at " << v.t;
-  }
-}
+using test::expect_values;
+using test::Value;
 
 // The host queries that tell the order of a launch: roots, sides, screen
 // (the first skill root is obj_init's).

@@ -21,18 +21,8 @@ using test::WorldOptions;
 
 constexpr double eps = 1e-9;
 
-struct Value {
-  int t;
-  const char* param;
-  double value;
-};
-
-void expect_values(World& w, ObjId obj, std::initializer_list<Value> table, const std::string& what) {
-  for (const Value& v : table) {
-    w.at(v.t);
-    EXPECT_NEAR(w.p(obj, v.param), v.value, eps) << what << " " << v.param << " at " << v.t;
-  }
-}
+using test::expect_values;
+using test::Value;
 
 const std::set<std::string> queries = {"api_my_skill_root", "api_mgr_root", "api_scene_hero_launch_get_bool_side",
                                        "api_scene_hero_launch_get_side", "api_scene_obj_get_width",

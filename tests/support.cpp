@@ -143,6 +143,13 @@ std::vector<nlohmann::json> calls_of(const ref::RefHost& host, InstanceId inst, 
   return out;
 }
 
+void expect_values(World& w, ObjId obj, std::initializer_list<Value> table, const std::string& what) {
+  for (const Value& v : table) {
+    w.at(v.t);
+    EXPECT_NEAR(w.p(obj, v.param), v.value, 1e-9) << what << " " << v.param << " at " << v.t;
+  }
+}
+
 std::string describe(const ref::MessageRecord& m, Shown shown) {
   const auto& v = m.values;
   if (shown == Shown::values) {

@@ -91,6 +91,17 @@ class World {
 // The caster at (600, 400) facing -x, the target at (200, 400) facing +x.
 WorldOptions caster_facing_minus_x();
 
+// A parameter's value at a moment.
+struct Value {
+  int t;
+  const char* param;
+  double value;
+};
+
+// Advances to each row's time and checks the parameter there (within 1e-9);
+// the table is in time order.
+void expect_values(World& w, ObjId obj, std::initializer_list<Value> table, const std::string& what);
+
 // The middle of an object's drawn box.
 ref::Point centre(World& w, ObjId obj);
 
