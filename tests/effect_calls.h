@@ -55,4 +55,14 @@ inline std::vector<std::string> host_calls(const ref::RefHost& host, InstanceId 
   return out;
 }
 
+// The host queries that tell the order of a launch: the skill root, the
+// manager root and the caster's sides, with the given further ones (sizes,
+// the screen).
+inline std::set<std::string> launch_queries(std::initializer_list<std::string> more) {
+  std::set<std::string> out = {"api_my_skill_root", "api_mgr_root", "api_scene_hero_launch_get_bool_side",
+                               "api_scene_hero_launch_get_side"};
+  out.insert(more.begin(), more.end());
+  return out;
+}
+
 }  // namespace bfx::test

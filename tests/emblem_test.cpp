@@ -24,9 +24,7 @@ constexpr double eps = 1e-9;
 using test::expect_values;
 using test::Value;
 
-const std::set<std::string> queries = {"api_my_skill_root", "api_mgr_root", "api_scene_hero_launch_get_bool_side",
-                                       "api_scene_hero_launch_get_side", "api_scene_obj_get_width",
-                                       "api_scene_obj_get_height"};
+const std::set<std::string> queries = test::launch_queries({"api_scene_obj_get_width", "api_scene_obj_get_height"});
 
 // The object and its copy: the first two created with the image.
 struct Pair {

@@ -26,8 +26,7 @@ using test::Value;
 
 // The host queries that tell the order of a launch: roots, sides, screen
 // (the first skill root is obj_init's).
-const std::set<std::string> queries = {"api_my_skill_root", "api_mgr_root", "api_scene_hero_launch_get_bool_side",
-                                       "api_scene_hero_launch_get_side", "api_get_scr_h", "api_get_scr_w"};
+const std::set<std::string> queries = test::launch_queries({"api_get_scr_h", "api_get_scr_w"});
 
 // --- skill_002 for a caster facing either way ---------------------------------
 
