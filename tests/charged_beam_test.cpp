@@ -137,28 +137,13 @@ TEST_P(Skill006, EmittersAtBothEnds) {
   const Facing& f = GetParam();
   World w(f.options);
   const InstanceId inst = w.launch("skill/skill_006", f.src_x, 240, f.dst_x, 250, 0.8);
-  std::vector<ObjId> emitters;
-  for (ObjId obj : w.created_by(inst)) {
-    if (w.host().info(obj).kind == "partical") emitters.push_back(obj);
-  }
-  // Find each emitter's first and last moment of spraying.
-  std::vector<int> from(emitters.size(), -1), until(emitters.size(), -1);
-  for (int t = 0; t <= 2500; ++t) {
-    w.at(t);
-    for (std::size_t i = 0; i < emitters.size(); ++i) {
-      const bool on = w.host().emitting(emitters[i]);
-      if (on && from[i] < 0) from[i] = t;
-      if (!on && from[i] >= 0 && until[i] < 0) until[i] = t;
+  // Each emitter's first moment of spraying and the first after it stops.
+  EXPECT_EQ(test::emitter_windows(w, inst, 2500), f.emitters);
+  for (ObjId e : w.created_by(inst)) {
+    if (w.host().info(e).kind == "partical") {
+      EXPECT_EQ(w.host().info(e).parent, w.host().stage_root());
     }
   }
-  std::vector<std::string> seen;
-  for (std::size_t i = 0; i < emitters.size(); ++i) {
-    const ObjId e = emitters[i];
-    EXPECT_EQ(w.host().info(e).parent, w.host().stage_root());
-    seen.push_back(fmt::format("{} ({:g}, {:g}) {:g} {}-{}", w.host().info(e).content.at(0), w.p(e, "posx"), w.p(e, "posy"),
-                               w.p(e, "layer"), from[i], until[i]));
-  }
-  EXPECT_EQ(seen, f.emitters);
 }
 
 INSTANTIATE_TEST_SUITE_P(Charged, Skill006, testing::ValuesIn(facings),
