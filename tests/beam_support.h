@@ -46,14 +46,13 @@ inline ObjId made(World& w, InstanceId inst, std::string_view content) {
 // parameter names. Key adds are left out; key values are checked elsewhere.
 inline std::vector<std::string> launch_calls(World& w, InstanceId inst) {
   std::map<std::string, std::string> names;
-  auto ref = [](ObjId id) { return fmt::format("obj{}", id.index); };
   for (ObjId id : w.created_by(inst)) {
     const auto info = w.host().info(id);
-    names[ref(id)] = info.content.empty() ? info.kind : info.content.front();
+    names[ref_of(id)] = info.content.empty() ? info.kind : info.content.front();
   }
-  names[ref(w.host().instance(inst).root)] = "root";
-  names[ref(w.host().stage_root())] = "stage";
-  names[ref(w.host().fighter_root(1))] = "target";
+  names[ref_of(w.host().instance(inst).root)] = "root";
+  names[ref_of(w.host().stage_root())] = "stage";
+  names[ref_of(w.host().fighter_root(1))] = "target";
   auto name = [&](const nlohmann::json& j) {
     return names.contains(j.get<std::string>()) ? names[j.get<std::string>()] : j.get<std::string>();
   };

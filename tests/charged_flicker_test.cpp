@@ -31,7 +31,7 @@ std::vector<std::pair<std::string, nlohmann::json>> calls(World& w, InstanceId i
   return out;
 }
 
-std::string obj_name(ObjId obj) { return fmt::format("obj{}", obj.index); }
+using test::ref_of;
 
 // --- skill_010 for a caster facing either way --------------------------------
 
@@ -391,8 +391,8 @@ TEST(Flicker, Skill020FlickerAndDrift) {
 TEST(Flicker, Skill020AddsFlickerKeysInTheMiddleOfTheHeadPulse) {
   World w;
   const InstanceId inst = w.launch("skill/skill_020", 260, 240, 600, 250, 0.8);
-  const std::string flicker = obj_name(w.one(inst, "ustrel4"));
-  const std::string head = obj_name(w.one(inst, "ustrel1"));
+  const std::string flicker = ref_of(w.one(inst, "ustrel4"));
+  const std::string head = ref_of(w.one(inst, "ustrel1"));
   const auto all = calls(w, inst);
   // The tracks bound to the flicker image and to the head, by bind order.
   std::vector<std::string> flicker_tracks, head_tracks;

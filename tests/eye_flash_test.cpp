@@ -32,7 +32,7 @@ std::vector<std::pair<std::string, std::string>> binds(World& w, InstanceId inst
   return out;
 }
 
-std::string ref_of(ObjId id) { return fmt::format("obj{}", id.index); }
+using test::ref_of;
 
 class Eyes034 : public ::testing::TestWithParam<Use> {
  protected:

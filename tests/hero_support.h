@@ -16,6 +16,8 @@
 
 namespace bfx::test::hero {
 
+using test::ref_of;
+
 // Fighter 0 faces +x, fighter 1 faces -x.
 struct Facing {
   const char* name = "";
@@ -75,7 +77,6 @@ inline std::vector<nlohmann::json> host_calls(World& w, InstanceId inst, std::st
   return calls_of(w.host(), inst, callback);
 }
 
-inline std::string ref_of(ObjId id) { return "obj" + std::to_string(id.index); }
 
 // One key as the script added it: time, mode, values.
 struct AddedKey {

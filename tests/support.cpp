@@ -221,7 +221,7 @@ std::vector<std::string> events_at(World& w, InstanceId inst, ref::Time t) {
   std::map<std::string, std::string> names;
   for (ObjId id : w.created_by(inst)) {
     const auto info = w.host().info(id);
-    names[fmt::format("obj{}", id.index)] = info.content.empty() ? info.kind : info.content.front();
+    names[ref_of(id)] = info.content.empty() ? info.kind : info.content.front();
   }
   std::vector<std::string> out;
   for (const nlohmann::json& j : trace_records(w.host(), {"attach", "track_start", "deliver"})) {

@@ -35,6 +35,9 @@ struct WorldOptions {
   bool fighters = true;        // false: no fighters at all
 };
 
+// How the trace names an object, e.g. "obj12".
+inline std::string ref_of(ObjId id) { return "obj" + std::to_string(id.index); }
+
 // A parameter of an object, read through the host; a name the host does not
 // know, or an object that was never created, fails the test.
 double param_of(const ref::RefHost& host, ObjId obj, std::string_view name);
