@@ -2,6 +2,7 @@
 // from: facing +x with a near scale, facing -x with a far one.
 #pragma once
 
+#include <ostream>
 #include <string>
 
 namespace bfx::test {
@@ -13,6 +14,8 @@ struct Side {
   double src_x = 0, src_y = 0, dst_x = 0, dst_y = 0;
   double scale = 0.8;
 };
+
+inline void PrintTo(const Side& s, std::ostream* os) { *os << s.name; }
 
 inline const Side sides[] = {
     {"plus_x_near", 1, 0, 240, 320, 600, 260, 0.8},
