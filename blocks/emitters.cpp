@@ -9,7 +9,11 @@ ObjId timed_emitter(UserData ud, const TimedEmitter& e) {
   api_scene_partical_init(ud, emitter, e.file);
   set_params(ud, emitter, {{"posx", e.x}, {"posy", e.y}});
   api_obj_addto_obj(ud, e.attach, emitter, e.parent, e.layer);
-  bind_track(ud, e.bind, emitter, {"shoot"}, {{0, 0, {1.0}}, {static_cast<double>(e.length), 0, {0}}});
+  if (e.shoot.empty()) {
+    bind_track(ud, e.bind, emitter, {"shoot"}, {{0, 0, {1.0}}, {static_cast<double>(e.length), 0, {0}}});
+  } else {
+    bind_track(ud, e.bind, emitter, {"shoot"}, e.shoot);
+  }
   return emitter;
 }
 
@@ -20,7 +24,8 @@ void muzzle_emitters(UserData ud, const Muzzle& m) {
     timed_emitter(ud, {.parent = m.stage, .file = file, .x = x, .y = m.src_y, .attach = m.attach, .layer = 4,
                        .bind = bind, .length = length});
   };
-  emit(m.side.S == 1 ? m.files.forward_right : m.files.forward, side_x, m.bind, m.forward_length);
+  const double forward_x = m.side.S == 1 ? m.src_x + m.right_forward_x : m.src_x + 10;
+  emit(m.side.S == 1 ? m.files.forward_right : m.files.forward, forward_x, m.bind, m.forward_length);
   emit(m.side.S == 1 ? m.files.vertical_right : m.files.vertical, side_x, m.bind, m.vertical_length);
   emit(m.files.ring, m.src_x, m.bind, m.ring_length);
   emit(m.files.ring2, m.src_x, m.bind, m.ring2_length);

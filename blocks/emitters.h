@@ -2,17 +2,20 @@
 // and the hurt emitters at the target.
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "blocks/side.h"
+#include "blocks/track.h"
 #include "host/api.h"
 
 namespace bfx {
 
 // Timed emitter: create "partical", load the file, set "posx", "posy",
 // attach to the parent after `attach` ms on `layer`; then a "shoot" track
-// with the mode-0 keys 0: 1.0 and length: 0, bound at `bind`. It sprays from
-// the later of its attachment and the bind until bind + length.
+// with the mode-0 keys 0: 1.0 and length: 0, or the given "shoot" keys,
+// bound at `bind`. It sprays from the later of its attachment and the bind
+// until bind + length (while its "shoot" is 1, with the given keys).
 struct TimedEmitter {
   ObjId parent{};
   std::string_view file{};
@@ -22,6 +25,7 @@ struct TimedEmitter {
   int layer = 4;
   int bind = 0;
   int length = 0;
+  std::span<const Key> shoot{};  // "shoot" keys (t, 0, {1 or 0}) in place of 0: 1.0, length: 0
 };
 ObjId timed_emitter(UserData ud, const TimedEmitter& e);
 
@@ -87,7 +91,8 @@ inline constexpr MuzzleFamily par_bo2_green{
 
 // Muzzle emitters on the stage root at the launch point, created in the
 // order forward, vertical, ring, second ring, all-round; the side-picked
-// forward and vertical files at src_x + 10 (S = 0) or src_x - 10 (S = 1),
+// forward and vertical files at src_x + 10 (S = 0) or src_x - 10 (S = 1;
+// the forward one at src_x + right_forward_x),
 // the rings at src_x, the all-round emitter at src_x + 10*D; all at src_y,
 // attached at `attach` on layer 4, "shoot" tracks bound at `bind` (the
 // all-round one at `all_round_bind`).
@@ -105,6 +110,7 @@ struct Muzzle {
   int ring2_length = 0;
   int all_round_length = 0;
   int all_round_bind = 0;
+  double right_forward_x = -10;  // x of the S = 1 forward emitter from src_x
 };
 void muzzle_emitters(UserData ud, const Muzzle& m);
 

@@ -23,9 +23,10 @@ constexpr Key afterimage_growth[] = {{0, 1, {1.0, 1.0}}, {300, 1, {1.4, 1.4}}};
 ObjId body_afterimage(UserData ud, const AfterImage& a) {
   const ObjId copy = api_scene_obj_clone(ud, a.figure);
   api_scene_obj_set_param(ud, copy, "visible", 1.0);
-  api_obj_addto_obj(ud, a.start, copy, a.parent, 2);
-  bind_track(ud, a.start, copy, {"alpha"}, afterimage_fade);
-  bind_track(ud, a.start, copy, {"scalex", "scaley"}, afterimage_growth);
+  api_obj_addto_obj(ud, a.start, copy, a.parent, a.layer);
+  bind_track(ud, a.start, copy, {"alpha"}, a.fade.empty() ? std::span<const Key>(afterimage_fade) : a.fade);
+  bind_track(ud, a.start, copy, {"scalex", "scaley"},
+             a.growth.empty() ? std::span<const Key>(afterimage_growth) : a.growth);
   return copy;
 }
 

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <functional>
+#include <span>
 
 #include "blocks/side.h"
+#include "blocks/track.h"
 #include "host/api.h"
 
 namespace bfx {
@@ -23,13 +25,18 @@ struct SpeedLines {
 };
 ObjId speed_lines(UserData ud, const SpeedLines& s);
 
-// Body after-image: a clone of the figure, shown, attached to the hero root at
-// the start on layer 2, fading ("alpha" 0.4 -> 0 in 300 ms) while it grows
-// (scale 1.0 -> 1.4). Returns the clone.
+// Body after-image: a clone of the figure, shown ("visible" 1.0), attached to
+// the parent at the start on its layer, then its fade track and its growth
+// track, both bound at the start. By default it is the fighter's: on layer 2,
+// fading ("alpha" 0.4 -> 0 in 300 ms) while it grows (scale 1.0 -> 1.4); the
+// emblem's after-image passes its own layer and keys. Returns the clone.
 struct AfterImage {
   ObjId figure{};
   ObjId parent{};
   int start = 0;
+  int layer = 2;                  // layer of the parent the clone is attached on
+  std::span<const Key> fade{};    // ("alpha") keys; empty: 0: 0.4, 300: 0
+  std::span<const Key> growth{};  // ("scalex", "scaley") keys; empty: 0: 1.0, 300: 1.4
 };
 ObjId body_afterimage(UserData ud, const AfterImage& a);
 

@@ -22,8 +22,10 @@ struct FlickerImage {
   int attach = 0;
   int layer = 0;
   Loop loop = Loop::unset;
-  std::span<const Key> keys{};  // (t, 1, {scalex, scaley, alpha, roll})
+  std::span<const Key> keys{};  // (t, 1, {values in the order of the names})
   int bind = 0;
+  std::span<const std::string_view> names{};  // the track's names; empty: "scalex", "scaley", "alpha", "roll"
+  bool sizes_first = false;  // when centred, width and height are asked right after loading, before "visible"
 };
 
 struct Flicker {
@@ -32,8 +34,9 @@ struct Flicker {
 };
 
 // create "image", load (-1), "visible" 1; pivot and anchor (ask width and
-// height when centred); "scalex" 0, "scaley" 0; attach; make the track (loop
-// flag when set, names, keys, end); bind it.
+// height when centred, or before "visible" with sizes_first); "scalex" 0,
+// "scaley" 0; attach; make the track (loop flag when set, names, keys, end);
+// bind it.
 Flicker flicker_image(UserData ud, const FlickerImage& f);
 
 }  // namespace bfx

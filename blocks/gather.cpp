@@ -58,4 +58,16 @@ void gather(UserData ud, const Gather& g) {
   mote_set(ud, g, g.far);
 }
 
+void wide_gather(UserData ud, const WideGather& g) {
+  gather(ud, {.root = g.root,
+              .content = g.image,
+              .animation = false,
+              .near = {.count = g.count, .offset_bound = 1000, .scale_lo = 1.1, .scale_hi = 20.0,
+                       .attach_bound = 200, .layer = 3, .bind = 200, .converge_length = 800,
+                       .fade = wide_mote_fade, .late_bind = -1, .late_fade = {}},
+              .far = {.count = g.count, .offset_bound = 1000, .scale_lo = 0.3, .scale_hi = 0.9,
+                      .attach_bound = 200, .layer = 1, .bind = 200, .converge_length = 800,
+                      .fade = wide_mote_fade, .late_bind = -1, .late_fade = {}}});
+}
+
 }  // namespace bfx

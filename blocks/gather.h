@@ -58,4 +58,20 @@ inline constexpr MoteKey tight_near_fade[] = {
 inline constexpr MoteKey tight_far_fade[] = {{0, true, 0, 0, 1.0}, {800, false, 0.05, 0.1, 0.0}};
 inline constexpr MoteKey tight_late_fade[] = {{200, true, 0, 0, 1.0}, {800, false, 0.2, 0.6, 0.0}};
 
+// The wide gather's fade track: from the start scale at alpha 1 to 4.0 at
+// alpha 0 in 800 ms.
+inline constexpr MoteKey wide_mote_fade[] = {{0, true, 0, 0, 1.0}, {800, false, 4.0, 4.0, 0.0}};
+
+// The wide gather: the gather block with two sets of `count` image motes
+// whose offsets are drawn within 1000 px on each axis and whose attach
+// delays within 200 ms; near set start scales 1.1 to 20.0 on layer 3, far set
+// 0.3 to 0.9 on layer 1; both sets converge on the root's origin from 200 to
+// 1000 while they scale to 4.0 and fade out.
+struct WideGather {
+  ObjId root{};
+  std::string_view image{};  // mote image, loaded with -1
+  int count = 51;            // motes in each set
+};
+void wide_gather(UserData ud, const WideGather& g);
+
 }  // namespace bfx

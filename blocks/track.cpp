@@ -3,6 +3,10 @@
 namespace bfx {
 
 TrackId make_track(UserData ud, Names names, std::span<const Key> keys, Loop loop) {
+  return make_track_of(ud, std::span<const std::string_view>(names.begin(), names.size()), keys, loop);
+}
+
+TrackId make_track_of(UserData ud, std::span<const std::string_view> names, std::span<const Key> keys, Loop loop) {
   const TrackId track = api_auto_create(ud, "param");
   if (loop != Loop::unset) api_auto_set_loop(ud, track, loop == Loop::repeat ? 1 : 0);
   api_auto_param_begin(ud, track, names);

@@ -49,6 +49,10 @@ inline TrackId make_track(UserData ud, Names names, std::initializer_list<Key> k
   return make_track(ud, names, std::span<const Key>(keys.begin(), keys.size()), loop);
 }
 
+// make_track with the names in a table.
+TrackId make_track_of(UserData ud, std::span<const std::string_view> names, std::span<const Key> keys,
+                      Loop loop = Loop::unset);
+
 // make_track, then api_obj_bind_auto (delay, obj, track).
 TrackId bind_track(UserData ud, int delay, ObjId obj, Names names, std::span<const Key> keys,
                    Loop loop = Loop::unset);

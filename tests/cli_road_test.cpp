@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/cli.h"
@@ -43,6 +44,73 @@ TEST(DemoRoad, BeamsPlayFromWindUpToHurtReactionAndEffects) {
   }
   EXPECT_NE(text.find("every awaited \"end\" came"), std::string::npos);
   EXPECT_NE(text.find("no diagnostics"), std::string::npos);
+}
+
+// The gathered-ball, single-wave and emblem skills through a launch action 1
+// wind-up ("skill" at 500), and alone: each hits the target on time, every
+// awaited "end" comes, and only skill_084's "halo_zi" post is reported.
+TEST(ProjectileRoad, SkillsPlayAloneAndThroughTheWindUp) {
+  struct Row {
+    const char* key;
+    int hit;  // on the wind-up's clock
+  };
+  const Row rows[] = {{"skill/skill_002", 2500}, {"skill/skill_086", 2500}, {"skill/skill_048", 2500},
+                      {"skill/skill_057", 2300}, {"skill/skill_062", 1100}, {"skill/skill_084", 1100},
+                      {"skill/skill_067", 1100}, {"skill/skill_055", 800},  {"skill/skill_017", 1300},
+                      {"skill/skill_060", 900}};
+  for (const Row& row : rows) {
+    const std::string key = row.key;
+    const std::string report = key == "skill/skill_084" ? "\"halo_zi\", which is no effect script" : "no diagnostics";
+    for (bool wind_up : {true, false}) {
+      std::vector<std::string> args{"run", key};
+      if (wind_up) args.insert(args.end(), {"--wind-up", "--launch-action", "1", "--bear-action", "1"});
+      std::ostringstream out;
+      std::ostringstream err;
+      ASSERT_EQ(run_cli(args, out, err, builtin_scripts()), 0) << key << ": " << err.str();
+      const std::string text = out.str();
+      const std::string what = key + (wind_up ? " through the wind-up" : " alone");
+      const int hit = wind_up ? row.hit : row.hit - 500;
+      EXPECT_NE(text.find(fmt::format("{:>7}  hit      {}#", hit, key)), std::string::npos) << what << "\n" << text;
+      EXPECT_NE(text.find(fmt::format("{:>7}  call     target obj_hurt(", hit)), std::string::npos) << what;
+      EXPECT_NE(text.find("every awaited \"end\" came"), std::string::npos) << what;
+      EXPECT_NE(text.find(report), std::string::npos) << what << "\n" << text;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bfx::app
+
+namespace bfx::app {
+namespace {
+
+// The hero-figure skills play through `battlefx run`, alone and through the
+// caster's wind-up, on either side, with every resource in the catalogue.
+TEST(CliRun, HeroFigureSkillsAloneAndThroughAWindUp) {
+  const char* keys[] = {"018", "030", "064", "033", "036", "052", "021", "100",
+                        "008", "034", "042", "044", "058", "073", "075", "076"};
+  for (const char* n : keys) {
+    const std::string key = std::string("skill/skill_") + n;
+    for (const char* side : {"1", "-1"}) {
+      for (bool wind_up : {false, true}) {
+        std::vector<std::string> args = {"run", key, "--caster-side", side, "--target-side", side[0] == '-' ? "1" : "-1"};
+        if (wind_up) {
+          args.insert(args.end(), {"--wind-up", "--launch-action", "1", "--bear-action", "1", "--attack", "50,-100"});
+        } else {
+          args.insert(args.end(), {"--args", "240,320,600,260,0.8"});
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(run_cli(args, out, err, builtin_scripts()), 0) << key << ": " << err.str();
+        const std::string what = key + " side " + side + (wind_up ? " through the wind-up" : " alone");
+        EXPECT_NE(out.str().find("every awaited \"end\" came"), std::string::npos) << what << "\n" << out.str();
+        EXPECT_NE(out.str().find("no diagnostics"), std::string::npos) << what << "\n" << out.str();
+        if (wind_up) {
+          EXPECT_NE(out.str().find("start    " + key + "#"), std::string::npos) << what;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -84,10 +84,11 @@ nlohmann::json probe_catalogue() {
   })");
 }
 
-Probe::Probe(ref::HostConfig config) {
+Probe::Probe(ref::HostConfig config, const nlohmann::json& more) {
   bodies().clear();
-  host_ = std::make_unique<ref::RefHost>(registry_, ref::Catalogue::from_json(probe_catalogue()),
-                                         std::move(config));
+  ref::Catalogue catalogue = ref::Catalogue::from_json(probe_catalogue());
+  if (!more.is_null()) catalogue.merge(more);
+  host_ = std::make_unique<ref::RefHost>(registry_, std::move(catalogue), std::move(config));
 }
 
 Probe::~Probe() { bodies().clear(); }

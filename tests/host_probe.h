@@ -29,7 +29,8 @@ nlohmann::json probe_catalogue();
 
 class Probe {
  public:
-  explicit Probe(ref::HostConfig config = {});
+  // `more` is merged over the probe catalogue.
+  explicit Probe(ref::HostConfig config = {}, const nlohmann::json& more = {});
   ~Probe();
   Probe(const Probe&) = delete;
   Probe& operator=(const Probe&) = delete;

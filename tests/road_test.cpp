@@ -13,6 +13,21 @@
 namespace bfx::test {
 namespace {
 
+// The "effect" posts that name no script on purpose: the script key and the
+// diagnostic the host records for the post.
+struct Expected {
+  std::string_view key;
+  std::string_view text;
+};
+constexpr Expected on_purpose[] = {
+    {"skill/skill_084", "api_post_msg: \"effect\" names \"halo_zi\", which is no effect script; nothing starts"},
+};
+
+bool posted_on_purpose(const std::string& key, const std::string& call_and_text) {
+  return std::any_of(std::begin(on_purpose), std::end(on_purpose),
+                     [&](const Expected& e) { return e.key == key && e.text == call_and_text; });
+}
+
 struct Road {
   const char* skill_key;
   int skillid;
@@ -68,7 +83,9 @@ TEST_P(RoadTest, WindUpSkillHitHurtEffects) {
 
   // Every script on the road is registered and every resource it names is in
   // the catalogue.
-  for (const auto& d : w.host().diagnostics()) ADD_FAILURE() << d.key << " " << d.call << ": " << d.text;
+  for (const auto& d : w.host().diagnostics()) {
+    if (!posted_on_purpose(d.key, d.call + ": " + d.text)) ADD_FAILURE() << d.key << " " << d.call << ": " << d.text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,7 +109,46 @@ INSTANTIATE_TEST_SUITE_P(
         // The flicker beam, 500 ms behind a launch action 1 wind-up.
         Road{"skill/skill_010", 10, 1, 2, 500, 1350, 2850,
              {"halo", "halo", "effect/eff_bo_01", "halo", "halo2hit", "effect/eff_bo_01", "halo2hit",
-              "halo2hit"}}),
+              "halo2hit"}},
+        // The gathered balls hit as the skill root arrives, 2000 ms into the
+        // skill (1800 in skill_057).
+        Road{"skill/skill_002", 2, 1, 1, 500, 2500, 4000, {"halo2", "halo_b", "effect/eff_bo_05"}},
+        Road{"skill/skill_086", 86, 3, 2, 0, 2000, 3500, {"halo4", "halo_b", "effect/eff_bo_03"}},
+        Road{"skill/skill_048", 48, 2, 5, 0, 2000, 2200, {"halo_b", "effect/eff_bo_03"}},
+        Road{"skill/skill_057", 57, 11, 0, 0, 1800, 1800,
+             {"effect/eff_bo_03", "effect/eff_bo_03", "effect/eff_bo_03"}},
+        // The single waves hit at 600; skill_084's "halo_zi" starts nothing.
+        Road{"skill/skill_062", 62, 0, 1, 0, 600, 2100, {"halo2hit", "effect/eff_bo_05"}},
+        Road{"skill/skill_084", 84, 1, 2, 500, 1100, 2600, {"effect/eff_bo_03"}},
+        Road{"skill/skill_067", 67, 3, 5, 0, 600, 800, {"halo2hit", "effect/eff_bo_03"}},
+        // The emblems.
+        Road{"skill/skill_055", 55, 2, 1, 0, 300, 1800, {}},
+        Road{"skill/skill_017", 17, 0, 2, 0, 800, 2300, {"effect/eff_bo_01"}},
+        Road{"skill/skill_060", 60, 1, 5, 500, 900, 1100, {}},
+        // The push-back is bound before the bursts at the hurt point.
+        Road{"skill/skill_018", 18, 1, 1, 500, 1600, 3100,
+             {"effect/eff_bo_01", "effect/eff_bo_01", "effect/eff_bo_01", "effect/eff_bo_01"}},
+        Road{"skill/skill_064", 64, 0, 2, 0, 1100, 2600,
+             {"halo2hit", "effect/eff_bo_01", "halo2hit", "effect/eff_bo_01"}},
+        Road{"skill/skill_030", 30, 3, 5, 0, 1800, 2000,
+             {"halo", "halo", "effect/eff_bo_01", "halo2hit", "effect/eff_bo_01", "halo2hit"}},
+        // The squashes hit long after the figure is left at 0.9.
+        Road{"skill/skill_052", 52, 2, 0, 0, 4000, 4000, {}},
+        Road{"skill/skill_036", 36, 11, 1, 0, 3500, 5000, {}},
+        Road{"skill/skill_033", 33, 0, 0, 0, 3500, 3500, {}},
+        // The whirls hit while the target's figure is hidden.
+        Road{"skill/skill_021", 21, 1, 0, 500, 3000, 3000, {"halo2hit", "effect/eff_bo_03"}},
+        Road{"skill/skill_100", 100, 0, 2, 0, 2500, 4000, {"halo2hit"}},
+        // The eye flashes hit with nothing at the target.
+        Road{"skill/skill_034", 34, 3, 1, 0, 800, 2300, {}},
+        Road{"skill/skill_042", 42, 0, 5, 0, 1500, 1700, {}},
+        Road{"skill/skill_008", 8, 1, 2, 500, 1300, 2800, {}},
+        // The heals; skill_076's rings start by their times, not their posts.
+        Road{"skill/skill_073", 73, 0, 1, 0, 1500, 3000, {}},
+        Road{"skill/skill_075", 75, 2, 0, 0, 1500, 1500, {"halo_g", "halo_g", "halo_g"}},
+        Road{"skill/skill_058", 58, 0, 1, 0, 1500, 3000, {"halo_g", "halo_g"}},
+        Road{"skill/skill_076", 76, 3, 0, 0, 2000, 2000, {"halo_r", "halo_rd", "halo2hitd", "halo_rd", "halo2hitd"}},
+        Road{"skill/skill_044", 44, 11, 5, 0, 2500, 2700, {"halo_r", "halo_r", "halo_r", "halo_r"}}),
     [](const auto& info) { return std::string(info.param.skill_key).substr(6); });
 
 }  // namespace
@@ -102,8 +158,8 @@ namespace bfx::test {
 namespace {
 
 // Every registered script runs alone on either side with every resource it
-// names in the catalogue and every "effect" it posts naming a script, posts
-// its "end" (skills), and leaves nothing scheduled.
+// names in the catalogue and every "effect" it posts naming a script (but the
+// few above), posts its "end" (skills), and leaves nothing scheduled.
 TEST(EveryScript, RunsCleanOnEitherSide) {
   for (const std::string& key : builtin_scripts().keys()) {
     for (int side : {1, -1}) {
@@ -132,6 +188,7 @@ TEST(EveryScript, RunsCleanOnEitherSide) {
       EXPECT_EQ(w.host().open_actions(), 0) << key << " side " << side;
       EXPECT_TRUE(w.host().quiet()) << key << " side " << side;
       for (const auto& d : w.host().diagnostics()) {
+        if (posted_on_purpose(key, d.call + ": " + d.text)) continue;
         ADD_FAILURE() << key << " side " << side << ": " << d.key << " " << d.call << ": " << d.text;
       }
     }

@@ -1,6 +1,7 @@
 #include "tests/support.h"
 
 #include <algorithm>
+#include <map>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -115,6 +116,51 @@ std::vector<ref::MessageRecord> World::delivered_from(InstanceId inst) const {
 std::vector<std::string> timeline(const std::vector<ref::MessageRecord>& messages) {
   std::vector<std::string> out;
   for (const auto& m : messages) out.push_back(fmt::format("{}@{}", m.name, m.due));
+  return out;
+}
+
+std::vector<std::string> emitter_windows(World& w, InstanceId inst, ref::Time last) {
+  std::vector<ObjId> emitters;
+  for (ObjId obj : w.created_by(inst)) {
+    if (w.host().info(obj).kind == "partical") emitters.push_back(obj);
+  }
+  std::vector<ref::Time> from(emitters.size(), -1), until(emitters.size(), -1);
+  for (ref::Time t = w.host().now(); t <= last; ++t) {
+    w.at(t);
+    for (std::size_t i = 0; i < emitters.size(); ++i) {
+      const bool on = w.host().emitting(emitters[i]);
+      if (on && from[i] < 0) from[i] = t;
+      if (!on && from[i] >= 0 && until[i] < 0) until[i] = t;
+    }
+  }
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < emitters.size(); ++i) {
+    const ObjId e = emitters[i];
+    out.push_back(fmt::format("{} ({:g}, {:g}) {:g} {}-{}", w.host().info(e).content.at(0), w.p(e, "posx"),
+                              w.p(e, "posy"), w.p(e, "layer"), from[i], until[i]));
+  }
+  return out;
+}
+
+std::vector<std::string> events_at(World& w, InstanceId inst, ref::Time t) {
+  std::map<std::string, std::string> names;
+  for (ObjId id : w.created_by(inst)) {
+    const auto info = w.host().info(id);
+    names[fmt::format("obj{}", id.index)] = info.content.empty() ? info.kind : info.content.front();
+  }
+  std::vector<std::string> out;
+  for (const std::string& line : w.host().trace()) {
+    const auto j = nlohmann::json::parse(line);
+    if (j.value("t", ref::Time{-1}) != t) continue;
+    const std::string type = j.value("type", "");
+    if (type == "attach" || type == "track_start") {
+      const auto found = names.find(j.value("obj", ""));
+      if (found != names.end()) out.push_back((type == "attach" ? "attach " : "bind ") + found->second);
+    } else if (type == "deliver" && j.value("inst", 0u) == inst) {
+      const std::string name = j.value("name", "");
+      out.push_back(name == "effect" ? "effect " + j["values"][3].get<std::string>() : name);
+    }
+  }
   return out;
 }
 

@@ -98,4 +98,14 @@ std::vector<std::string> described(const std::vector<ref::MessageRecord>& messag
 // "name@due" for each message, e.g. {"begin@0", "hit@600"}.
 std::vector<std::string> timeline(const std::vector<ref::MessageRecord>& messages);
 
+// Each emitter `inst` created, in creation order, as "file (posx, posy) layer
+// from-until": the first moment it emits and the first moment after that it
+// no longer does, -1 for none, looking from 0 to `last` ms.
+std::vector<std::string> emitter_windows(World& w, InstanceId inst, ref::Time last);
+
+// What the host did at moment t for `inst`, in its order: "attach <content>"
+// and "bind <content>" for the instance's objects (by their first content,
+// or kind), "<name>" for each of its messages delivered ("effect <key>").
+std::vector<std::string> events_at(World& w, InstanceId inst, ref::Time t);
+
 }  // namespace bfx::test

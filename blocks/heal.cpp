@@ -1,0 +1,56 @@
+#include "blocks/heal.h"
+
+#include "blocks/emitters.h"
+#include "blocks/track.h"
+
+namespace bfx {
+
+ObjId heal_prelude(UserData ud, const Prelude& p) {
+  const ObjId prelude = api_scene_obj_create(ud, kind::animation);
+  double w = 0;
+  double h = 0;
+  if (p.sized_first) {
+    w = api_scene_obj_get_width(ud, prelude);
+    h = api_scene_obj_get_height(ud, prelude);
+  }
+  api_scene_animation_init(ud, prelude, p.animation, 1, 1);
+  set_params(ud, prelude,
+             {{"posx", p.x},
+              {"posy", p.y},
+              {"gravityx", w / 2},
+              {"gravityy", h / 2},
+              {"centerx", 0},
+              {"centery", 0},
+              {"scalex", p.scale},
+              {"scaley", p.scale},
+              {"life", -1}});
+  if (p.abs != 0) api_scene_obj_set_param(ud, prelude, "abs", p.abs);
+  api_obj_addto_obj(ud, p.attach, prelude, p.parent, p.layer);
+  return prelude;
+}
+
+ObjId heal_animation(UserData ud, const HealAnimation& a) {
+  const ObjId heal = api_scene_obj_create(ud, kind::animation);
+  api_scene_animation_init(ud, heal, "skill_73", -1, 1);
+  set_params(ud, heal,
+             {{"posx", a.x},
+              {"posy", a.y},
+              {"gravityx", 0},
+              {"gravityy", 0},
+              {"centerx", 0},
+              {"centery", 0},
+              {"scalex", a.scalex},
+              {"scaley", a.scaley},
+              {"life", a.life}});
+  api_obj_addto_obj(ud, a.attach, heal, a.parent, 3);
+  return heal;
+}
+
+void heal_emitters(UserData ud, const HealEmitters& e) {
+  timed_emitter(ud, {.parent = e.stage, .file = "partical/par_huixue1.xml", .x = e.first_x, .y = e.y, .attach = e.at,
+                     .layer = 4, .bind = e.at, .length = 500});
+  timed_emitter(ud, {.parent = e.stage, .file = "partical/par_huixue2.xml", .x = e.x, .y = e.y, .attach = e.at,
+                     .layer = 4, .bind = e.at, .length = 1200});
+}
+
+}  // namespace bfx

@@ -1,0 +1,20 @@
+// The squash: two ("scalex", "scaley") tracks that pump a target's figure
+// between 0.9 and 1.0, first at a 300 ms period, then at a 200 ms period,
+// and leave it at 0.9 in x and in y.
+#pragma once
+
+#include "host/api.h"
+
+namespace bfx {
+
+struct Squash {
+  ObjId body{};  // the figure squashed: the target's "body"
+  int drop = 0;  // ms on the launch clock the drop animation is attached; the tracks follow it
+};
+
+// The first track bound at drop + 400 (seven keys, one every 150 ms), the
+// second at drop + 1200 (eleven keys, one every 100 ms); every key mode 1,
+// one value given to both scales, starting and ending at 0.9.
+void squash(UserData ud, const Squash& s);
+
+}  // namespace bfx
