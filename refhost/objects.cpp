@@ -68,12 +68,12 @@ void Scene::expire(ObjId id, Time t) {
   remove(id.index, by_plays ? "plays" : "life");
 }
 
-void Scene::attach(ObjId child, ObjId parent, int layer, std::uint64_t seq) {
+void Scene::attach(ObjId child, ObjId parent, int layer) {
   Object& c = objects_[child.index];
   c.parent = parent.index;
   objects_[parent.index].children.push_back(child.index);
   c.attached_at = clock_.now();
-  c.attach_seq = seq;
+  c.attach_order = ++attachments_;
   c.params[Param::layer] = layer;
   if (tracing()) trace_->add(clock_.now(), rec::Attached{child.index, parent.index, layer});
   update_deadline(child.index);
@@ -118,17 +118,17 @@ std::uint32_t Scene::clone_tree(std::uint32_t source, bool top, InstanceId creat
     if (objects_[k].removed_at >= 0) continue;
     const std::uint32_t kc = clone_tree(k, false, creator);
     const double kept_layer = objects_[k].params[Param::layer];
-    attach(handle(kc), copy, static_cast<int>(kept_layer), clock_.next_seq());
+    attach(handle(kc), copy, static_cast<int>(kept_layer));
     objects_[kc].params[Param::layer] = kept_layer;
   }
   return copy.index;
 }
 
-std::vector<std::string> Scene::load(std::uint32_t index, const LoadRequest& request) {
+std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
   std::vector<std::string> missing;
   Content& c = objects_[index].content;
-  const std::vector<std::string>& keys = request.keys;
-  c.extras = request.extras;
+  std::vector<std::string>& keys = request.keys;
+  c.extras = std::move(request.extras);
   auto take_image = [&c](const ImageInfo& info) {
     c.loaded = true;
     c.w = info.w;
@@ -151,7 +151,8 @@ std::vector<std::string> Scene::load(std::uint32_t index, const LoadRequest& req
     case ObjKind::image:
     case ObjKind::imageex:
     case ObjKind::image_direct:
-      c.keys = {keys.at(0)};
+      keys.resize(1);
+      c.keys = std::move(keys);
       if (const ImageInfo* info = catalogue_.image(c.keys[0])) {
         take_image(*info);
       } else {
@@ -159,7 +160,8 @@ std::vector<std::string> Scene::load(std::uint32_t index, const LoadRequest& req
       }
       break;
     case ObjKind::changeimage: {
-      c.keys = {keys.at(0), keys.at(1)};
+      keys.resize(2);
+      c.keys = std::move(keys);
       const ImageInfo* one = catalogue_.image(c.keys[0]);
       const ImageInfo* two = catalogue_.image(c.keys[1]);
       if (one == nullptr) missing.push_back(fmt::format("unknown image \"{}\"", c.keys[0]));
@@ -168,7 +170,8 @@ std::vector<std::string> Scene::load(std::uint32_t index, const LoadRequest& req
       break;
     }
     case ObjKind::animation:
-      c.keys = {keys.at(0)};
+      keys.resize(1);
+      c.keys = std::move(keys);
       timed();
       if (const AnimationInfo* info = catalogue_.animation(c.keys[0])) {
         take_animation(*info);
@@ -177,7 +180,8 @@ std::vector<std::string> Scene::load(std::uint32_t index, const LoadRequest& req
       }
       break;
     case ObjKind::partical:
-      c.keys = {keys.at(0)};
+      keys.resize(1);
+      c.keys = std::move(keys);
       if (catalogue_.particle(c.keys[0])) {
         c.loaded = true;
       } else {
@@ -247,7 +251,7 @@ std::vector<std::uint32_t> Scene::sorted_children(std::uint32_t index) const {
   std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t x, std::uint32_t y) {
     const double lx = objects_[x].params[Param::layer];
     const double ly = objects_[y].params[Param::layer];
-    return lx != ly ? lx < ly : objects_[x].attach_seq < objects_[y].attach_seq;
+    return lx != ly ? lx < ly : objects_[x].attach_order < objects_[y].attach_order;
   });
   return kids;
 }

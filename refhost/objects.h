@@ -47,7 +47,7 @@ struct Object {
   std::uint32_t parent = no_object;
   std::vector<std::uint32_t> children;  // attached children, in attach order
   Time attached_at = -1;
-  std::uint64_t attach_seq = 0;  // place of the attachment in the clock's sequence
+  std::uint64_t attach_order = 0;  // attachments carried out before it, plus 1: later ones draw in front
   Time removed_at = -1;
   std::string removed_why;
   Time created_at = 0;
@@ -87,7 +87,7 @@ class Scene final : public ParamSink {
   // Why a handle names no live object (null, unknown, stale).
   std::string refusal(ObjId id) const;
 
-  void attach(ObjId child, ObjId parent, int layer, std::uint64_t seq);
+  void attach(ObjId child, ObjId parent, int layer);
   void remove(std::uint32_t index, std::string_view why);
   // A copy of the object and of its children, none attached but the copied
   // children to the copies of their parents; returns the copy's index.
@@ -98,7 +98,7 @@ class Scene final : public ParamSink {
   void write(ObjId obj, Param p, double value) override { store(obj.index, p, value); }
   // Loads the request's content of the object's kind; returns what was
   // missing from the catalogue, in words, for the caller to report.
-  std::vector<std::string> load(std::uint32_t index, const LoadRequest& request);
+  std::vector<std::string> load(std::uint32_t index, LoadRequest request);
   // The earliest attached child of that name still in the scene, or none.
   ObjId find_child(std::uint32_t parent, std::string_view name) const;
 
@@ -106,7 +106,8 @@ class Scene final : public ParamSink {
   bool present(std::uint32_t index) const;
   // Present, and "visible" above 0 along its chain.
   bool shown(std::uint32_t index) const;
-  // The children still in the scene, from back to front.
+  // The children still in the scene, from back to front: by layer, and on
+  // one layer in the order their attachments were carried out.
   std::vector<std::uint32_t> sorted_children(std::uint32_t index) const;
 
   // A "life" or plays ending at `t` removes the object, when its deadline is
@@ -122,6 +123,7 @@ class Scene final : public ParamSink {
   const Catalogue& catalogue_;
   TraceLog* trace_;  // null: no trace
   std::vector<Object> objects_;
+  std::uint64_t attachments_ = 0;  // carried out so far
 };
 
 }  // namespace bfx::ref

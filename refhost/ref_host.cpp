@@ -25,18 +25,6 @@ bool whole_number(double v) { return std::floor(v) == v; }
 int signed_side(int side) { return side < 0 ? -1 : 1; }
 int bool_side(int side) { return side < 0 ? 1 : 0; }
 
-// A host call's argument as the trace keeps it.
-Arg to_arg(int v) { return v; }
-Arg to_arg(double v) { return v; }
-Arg to_arg(std::string_view v) { return std::string(v); }
-Arg to_arg(ObjId v) { return arg_of(v); }
-Arg to_arg(TrackId v) { return arg_of(v); }
-Arg to_arg(std::span<const std::string_view> v) { return std::vector<std::string>(v.begin(), v.end()); }
-Arg to_arg(std::span<const double> v) { return std::vector<double>(v.begin(), v.end()); }
-Arg to_arg(std::span<const MsgValue> v) { return std::vector<MsgValue>(v.begin(), v.end()); }
-
-std::vector<Arg> reals(std::initializer_list<double> values) { return {values.begin(), values.end()}; }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -48,7 +36,7 @@ RefHost::Scope::Scope(RefHost& host, Call call, const A&... args)
   host_.call_ = &call_;
   if (!host_.tracing()) return;
   t_ = host_.now();
-  args_ = host_.log_.store(to_arg(args)...);
+  args_ = host_.log_.store(args...);
   if (!info_of(call).answers) {
     const Frame& f = host_.frame();
     host_.note(rec::HostCall{f.inst, f.callback, call, args_, {}});
@@ -61,7 +49,7 @@ RefHost::Scope::Scope(RefHost& host, Call call, const A&... args)
 
 template <class R>
 R RefHost::Scope::answer(R value) {
-  if (host_.tracing()) ret_ = host_.log_.store(to_arg(value));
+  if (host_.tracing()) ret_ = host_.log_.store(value);
   return value;
 }
 
@@ -118,8 +106,8 @@ InstanceId RefHost::new_instance(InstanceRecord record) {
 }
 
 template <class F>
-void RefHost::invoke(InstanceId inst, std::string_view callback, std::vector<Arg> args, F&& body) {
-  if (tracing()) note(rec::Callback{inst, callback, log_.store_list(std::move(args))});
+void RefHost::invoke(InstanceId inst, std::string_view callback, Args args, F&& body) {
+  if (tracing()) note(rec::Callback{inst, callback, args});
   if (frames_.size() >= max_nesting) {
     diag(callback, "scripts started within their own calls nest too deep; not called");
     return;
@@ -147,7 +135,7 @@ int RefHost::hero_of(InstanceId inst) {
   return -1;
 }
 
-void RefHost::attach_host_root(ObjId root, int layer) { scene_.attach(root, stage_root(), layer, clock_.next_seq()); }
+void RefHost::attach_host_root(ObjId root, int layer) { scene_.attach(root, stage_root(), layer); }
 
 int RefHost::add_fighter(const FighterSetup& setup) {
   const ScriptEntry* entry = registry_.find(setup.actor_key);
@@ -174,8 +162,8 @@ int RefHost::add_fighter(const FighterSetup& setup) {
   const InstanceId inst = new_instance(std::move(r));
   fighters_[static_cast<std::size_t>(index)].inst = inst;
   const ActorScript& script = *entry->actor;
-  if (script.obj_preload) invoke(inst, "obj_preload", {}, script.obj_preload);
-  if (script.obj_init) invoke(inst, "obj_init", {}, script.obj_init);
+  if (script.obj_preload) invoke(inst, "obj_preload", Args{}, script.obj_preload);
+  if (script.obj_init) invoke(inst, "obj_init", Args{}, script.obj_init);
   const ObjId actor_root = fighters_[static_cast<std::size_t>(index)].root;
   set_params(actor_root, setup.root_params, "add_fighter");
   set_params(fighter_body(index), setup.body_params, "add_fighter");
@@ -191,7 +179,7 @@ int RefHost::add_fighter(const FighterSetup& setup) {
       }
     }
     scene_.at(obj.index).name = o.name;
-    scene_.attach(obj, actor_root, o.layer, clock_.next_seq());
+    scene_.attach(obj, actor_root, o.layer);
   }
   flush();
   return index;
@@ -239,11 +227,14 @@ bool RefHost::call_actor(int fighter, const ActorCall& call) {
   a.text = call.text;
   if (call.name == "obj_skill" || call.name == "obj_new_skill") f.current_skill = a.whole(0);
   if (cb->present(s)) {  // a callback the script leaves out does nothing
-    std::vector<Arg> args;
-    if (call.name == "obj_new_skill") args.emplace_back(call.text);
-    for (double v : call.args) args.emplace_back(v);
+    Args args = log_.mark();
+    if (tracing()) {
+      if (call.name == "obj_new_skill") log_.put(std::string_view(call.text));
+      for (double v : call.args) log_.put(v);
+      log_.close(args);
+    }
     if (cb->timed) router_.open_action(inst, cb->name, now());
-    invoke(inst, cb->name, std::move(args), [&](UserData ud) { cb->call(s, ud, a); });
+    invoke(inst, cb->name, args, [&](UserData ud) { cb->call(s, ud, a); });
   }
   flush();
   return true;
@@ -277,10 +268,10 @@ InstanceId RefHost::start_skill(std::string_view key, int caster, int target, in
   const InstanceId inst = new_instance(std::move(r));
   const SkillScript& s = *entry->skill;
   router_.open_action(inst, "obj_launch", now());
-  if (s.obj_preload) invoke(inst, "obj_preload", {}, s.obj_preload);
-  if (s.obj_init) invoke(inst, "obj_init", {}, s.obj_init);
+  if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
+  if (s.obj_init) invoke(inst, "obj_init", Args{}, s.obj_init);
   if (s.obj_launch) {
-    invoke(inst, "obj_launch", reals({src_x, src_y, dst_x, dst_y, scale}),
+    invoke(inst, "obj_launch", tracing() ? log_.store(src_x, src_y, dst_x, dst_y, scale) : Args{},
            [&](UserData ud) { s.obj_launch(ud, src_x, src_y, dst_x, dst_y, scale); });
   }
   flush();
@@ -306,10 +297,10 @@ InstanceId RefHost::start_effect(std::string_view raw_key, double x, double y, d
   rec.args = {x, y, scale, time, mirror, r, g, b};
   const InstanceId inst = new_instance(std::move(rec));
   const EffectScript& s = *entry->effect;
-  if (s.obj_preload) invoke(inst, "obj_preload", {}, s.obj_preload);
-  if (s.obj_init) invoke(inst, "obj_init", {}, s.obj_init);
+  if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
+  if (s.obj_init) invoke(inst, "obj_init", Args{}, s.obj_init);
   if (s.obj_creat) {
-    invoke(inst, "obj_creat", reals({x, y, scale, time, mirror, r, g, b}),
+    invoke(inst, "obj_creat", tracing() ? log_.store(x, y, scale, time, mirror, r, g, b) : Args{},
            [&](UserData ud) { s.obj_creat(ud, x, y, scale, time, mirror, r, g, b); });
   }
   flush();
@@ -339,12 +330,15 @@ InstanceId RefHost::stage_script(std::string_view key, const std::optional<std::
   rec.args.assign(v.begin(), v.end());
   const InstanceId inst = new_instance(std::move(rec));
   const EffectScript& s = *entry->effect;
-  if (s.obj_preload) invoke(inst, "obj_preload", {}, s.obj_preload);
-  if (s.obj_init) invoke(inst, "obj_init", {}, s.obj_init);
+  if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
+  if (s.obj_init) invoke(inst, "obj_init", Args{}, s.obj_init);
   if (s.obj_creat) {
-    std::vector<Arg> args;
-    for (double x : v) args.push_back(given ? Arg(x) : Arg(static_cast<int>(x)));
-    invoke(inst, "obj_creat", std::move(args),
+    Args args = log_.mark();
+    if (tracing()) {
+      for (double x : v) given ? log_.put(x) : log_.put(static_cast<int>(x));
+      log_.close(args);
+    }
+    invoke(inst, "obj_creat", args,
            [&](UserData ud) { s.obj_creat(ud, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); });
   }
   flush();
@@ -475,14 +469,14 @@ const SkillData* RefHost::skill_data(InstanceId inst, int skillid) {
   if (h < 0) return nullptr;
   const auto& skills = fighters_[static_cast<std::size_t>(h)].setup.skills;
   const auto it = skills.find(skillid);
-  if (refused(it == skills.end(), fmt::format("no skill data for skill {}", skillid))) return nullptr;
+  if (refused(it == skills.end(), "no skill data for skill {}", skillid)) return nullptr;
   return &it->second;
 }
 
 double RefHost::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
   Scope s(*this, Call::scene_hero_get_attack, skillid, axis);
   const SkillData* data = skill_data(inst, skillid);
-  if (data == nullptr || refused(axis != 0 && axis != 1, fmt::format("axis {} is neither 0 (x) nor 1 (y)", axis))) {
+  if (data == nullptr || refused(axis != 0 && axis != 1, "axis {} is neither 0 (x) nor 1 (y)", axis)) {
     return s.answer(0.0);
   }
   return s.answer(axis == 0 ? data->attack_x : data->attack_y);
@@ -510,8 +504,8 @@ Object* RefHost::live(ObjId id) {
 }
 
 bool RefHost::load_check(Object& obj, Kind expected) {
-  if (refused(obj.kind != expected, fmt::format("a loader for \"{}\" objects used on a \"{}\" object; ignored",
-                                                name_of(expected), name_of(obj.kind)))) {
+  if (refused(obj.kind != expected, "a loader for \"{}\" objects used on a \"{}\" object; ignored",
+                                                name_of(expected), name_of(obj.kind))) {
     return false;
   }
   if (obj.content.loaded || !obj.content.keys.empty()) diag("the object was loaded before; its content is replaced");
@@ -520,13 +514,13 @@ bool RefHost::load_check(Object& obj, Kind expected) {
 }
 
 void RefHost::load(ObjId id, LoadRequest request) {
-  for (std::string& text : scene_.load(id.index, request)) diag(std::move(text));
+  for (std::string& text : scene_.load(id.index, std::move(request))) diag(std::move(text));
 }
 
 ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
   Scope s(*this, Call::scene_obj_create, kind);
   const auto k = obj_kind_from_name(kind);
-  if (refused(!k, fmt::format("unknown object kind \"{}\"", kind))) return s.answer(ObjId{});
+  if (refused(!k, "unknown object kind \"{}\"", kind)) return s.answer(ObjId{});
   return s.answer(scene_.create(*k, inst));
 }
 
@@ -589,7 +583,7 @@ void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view w
   Scope s(*this, Call::scene_smart_obj_init, id, what, animation, plays, flag);
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::smart_obj)) return;
-  if (refused(what != "animation", fmt::format("\"{}\" is not \"animation\"; nothing loaded", what))) return;
+  if (refused(what != "animation", "\"{}\" is not \"animation\"; nothing loaded", what)) return;
   const int h = hero_of(inst);
   if (h < 0) return;
   load(id, {{std::string(animation)}, {static_cast<double>(flag)}, plays,
@@ -603,8 +597,8 @@ void RefHost::scene_obj_set_param(InstanceId, ObjId id, std::string_view key, do
   Scope s(*this, Call::scene_obj_set_param, id, key, value);
   if (live(id) == nullptr) return;
   const auto p = param_from_name(key);
-  if (refused(!p, fmt::format("unknown parameter \"{}\"; ignored", key))) return;
-  if (refused(!finite(value), fmt::format("\"{}\" given {}; ignored", key, value))) return;
+  if (refused(!p, "unknown parameter \"{}\"; ignored", key)) return;
+  if (refused(!finite(value), "\"{}\" given {}; ignored", key, value)) return;
   scene_.store(id.index, *p, value);
 }
 
@@ -665,7 +659,7 @@ Track* RefHost::live_track(TrackId id) {
 
 TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
   Scope s(*this, Call::auto_create, kind);
-  if (refused(kind != "param", fmt::format("unknown track kind \"{}\"", kind))) return s.answer(TrackId{});
+  if (refused(kind != "param", "unknown track kind \"{}\"", kind)) return s.answer(TrackId{});
   Track t;
   t.owner = inst;
   tracks_.push_back(std::move(t));
@@ -688,7 +682,7 @@ void RefHost::auto_param_begin(InstanceId, TrackId id, std::span<const std::stri
   t->name_count = static_cast<int>(std::min<std::size_t>(names.size(), max_track_params));
   for (std::size_t i = 0; i < static_cast<std::size_t>(t->name_count); ++i) {
     const auto p = param_from_name(names[i]);
-    refused(!p, fmt::format("unknown parameter \"{}\"; the track leaves it out", names[i]));
+    refused(!p, "unknown parameter \"{}\"; the track leaves it out", names[i]);
     t->params[i] = p;
   }
 }
@@ -706,7 +700,7 @@ void RefHost::auto_param_add(InstanceId, TrackId id, double time, int mode, std:
   TrackKey key;
   key.t = time;
   key.mode = mode;
-  if (refused(mode != 0 && mode != 1, fmt::format("key mode {} is neither 0 nor 1; held as 0", mode))) key.mode = 0;
+  if (refused(mode != 0 && mode != 1, "key mode {} is neither 0 nor 1; held as 0", mode)) key.mode = 0;
   for (std::size_t i = 0; i < n; ++i) {
     key.v[i] = values[i];
     key.has |= static_cast<std::uint8_t>(1u << i);
@@ -765,7 +759,7 @@ double RefHost::get_scr_h(InstanceId) {
 
 int RefHost::get_random(InstanceId, int low, int high) {
   Scope s(*this, Call::get_random, low, high);  // recorded as given
-  if (refused(low > high, fmt::format("low {} above high {}; swapped", low, high))) std::swap(low, high);
+  if (refused(low > high, "low {} above high {}; swapped", low, high)) std::swap(low, high);
   double scripted = 0;
   if (random_.scripted(scripted)) return s.answer(static_cast<int>(std::lround(scripted)));
   return s.answer(static_cast<int>(random_.whole(low, high)));
@@ -841,7 +835,7 @@ void RefHost::process(const TimedEvent& te) {
       for (std::uint32_t p = ev.parent.index; p != no_object; p = h.scene_.at(p).parent) {
         if (p == ev.child.index) return refuse("attaching an object under itself; ignored");
       }
-      h.scene_.attach(ev.child, ev.parent, ev.layer, te.seq);
+      h.scene_.attach(ev.child, ev.parent, ev.layer);
     }
     void operator()(const Bind& ev) const {
       if (!h.scene_.is_live(ev.obj)) {

@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "host/host.h"
@@ -239,7 +240,7 @@ class RefHost final : public Host {
   const std::vector<ActionRecord>& actions() const { return router_.actions(); }
 
   // The trace as records, in the order things happened (trace.h).
-  const std::vector<Record>& records() const { return log_.records(); }
+  const std::deque<Record>& records() const { return log_.records(); }
   const TraceLog& trace_log() const { return log_; }
   // The trace, one JSON document per line (docs/trace.md), written from the
   // records when asked for.
@@ -352,7 +353,7 @@ class RefHost final : public Host {
   // Instances and callbacks.
   InstanceId new_instance(InstanceRecord record);
   template <class F>
-  void invoke(InstanceId inst, std::string_view callback, std::vector<Arg> args, F&& body);
+  void invoke(InstanceId inst, std::string_view callback, Args args, F&& body);
   const Frame& frame() const;
   InstanceRecord* record_of(InstanceId inst);
   int hero_of(InstanceId inst);
@@ -384,6 +385,12 @@ class RefHost final : public Host {
   // One-line fail-soft guard: reports `why` about the running call when
   // `cond` holds, and says whether it did.
   bool refused(bool cond, std::string_view why);
+  // The same with a text made (only when it holds) from a format and values.
+  template <class A, class... More>
+  bool refused(bool cond, fmt::format_string<A, More...> why, A&& value, More&&... more) {
+    if (cond) diag(fmt::format(why, std::forward<A>(value), std::forward<More>(more)...));
+    return cond;
+  }
   void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text);
   void note(RecordBody body);
   bool tracing() const { return config_.trace; }

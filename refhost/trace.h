@@ -5,10 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "host/host.h"
 #include "host/types.h"
@@ -17,24 +21,21 @@
 
 namespace bfx::ref {
 
-// One argument or result of a host call or a callback, as given.
-struct ObjRef {
-  std::uint32_t index = 0;
+// One argument or result of a host call or a callback, as given: a flat
+// entry of the trace's argument store. A list is an entry holding its length,
+// followed by its items; a text lies in the store's text.
+struct Arg {
+  enum class Kind : std::uint8_t { none, whole, real, text, obj, track, list };
+  Kind kind = Kind::none;  // none: a handle that is none
+  std::uint32_t a = 0;     // obj, track: the index; text: its offset; list: its length
+  std::uint32_t b = 0;     // text: its length
+  double number = 0;       // whole, real
 };
-struct TrackRef {
-  std::uint32_t index = 0;
-};
-using Arg = std::variant<std::monostate,  // a handle that is none
-                         int, double, std::string, ObjRef, TrackRef, std::vector<std::string>,
-                         std::vector<double>, std::vector<MsgValue>>;
 
-inline Arg arg_of(ObjId id) { return id ? Arg(ObjRef{id.index}) : Arg(); }
-inline Arg arg_of(TrackId id) { return id ? Arg(TrackRef{id.index}) : Arg(); }
-
-// The arguments of a record: a stretch of the trace's one argument store.
+// The arguments of a record: a stretch of the trace's argument store.
 struct Args {
   std::uint32_t first = 0;
-  std::uint32_t count = 0;
+  std::uint32_t count = 0;  // entries, list items included
 };
 
 namespace rec {
@@ -97,17 +98,29 @@ class TraceLog {
   void insert(std::size_t at, Time t, RecordBody body) {
     records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), Record{t, std::move(body)});
   }
+  // Stores values as one stretch of arguments.
   template <class... A>
-  Args store(A&&... values) {
-    const Args out{static_cast<std::uint32_t>(args_.size()), static_cast<std::uint32_t>(sizeof...(A))};
-    (args_.emplace_back(std::forward<A>(values)), ...);
+  Args store(const A&... values) {
+    Args out = mark();
+    (put(values), ...);
+    close(out);
     return out;
   }
-  Args store_list(std::vector<Arg> values);
+  Args mark() const { return Args{static_cast<std::uint32_t>(args_.size()), 0}; }
+  void close(Args& a) const { a.count = static_cast<std::uint32_t>(args_.size()) - a.first; }
+  void put(int v) { args_.push_back(Arg{Arg::Kind::whole, 0, 0, static_cast<double>(v)}); }
+  void put(double v) { args_.push_back(Arg{Arg::Kind::real, 0, 0, v}); }
+  void put(std::string_view v);
+  void put(ObjId v) { args_.push_back(v ? Arg{Arg::Kind::obj, v.index, 0, 0} : Arg{}); }
+  void put(TrackId v) { args_.push_back(v ? Arg{Arg::Kind::track, v.index, 0, 0} : Arg{}); }
+  void put(std::span<const std::string_view> v);
+  void put(std::span<const double> v);
+  void put(std::span<const MsgValue> v);
 
-  const std::vector<Record>& records() const { return records_; }
+  const std::deque<Record>& records() const { return records_; }
   std::size_t size() const { return records_.size(); }
-  const Arg& arg(Args a, std::size_t i) const { return args_[a.first + i]; }
+  const Arg& arg(std::size_t i) const { return args_[i]; }
+  std::string_view text(const Arg& a) const { return std::string_view(text_).substr(a.a, a.b); }
 
   // Records from here on wait for the record of a call that answers, which
   // goes before them: they are not written out yet.
@@ -117,10 +130,14 @@ class TraceLog {
   static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
  private:
-  std::vector<Record> records_;
-  std::vector<Arg> args_;
+  std::deque<Record> records_;
+  std::deque<Arg> args_;
+  std::string text_;
   std::size_t held_from_ = npos;
 };
+
+// A stretch of arguments as JSON values, lists as arrays.
+nlohmann::json args_json(const TraceLog& log, Args a);
 
 class RefHost;
 

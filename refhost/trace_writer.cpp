@@ -11,9 +11,73 @@ namespace bfx::ref {
 using nlohmann::json;
 using nlohmann::ordered_json;
 
-Args TraceLog::store_list(std::vector<Arg> values) {
-  const Args out{static_cast<std::uint32_t>(args_.size()), static_cast<std::uint32_t>(values.size())};
-  for (Arg& v : values) args_.push_back(std::move(v));
+void TraceLog::put(std::string_view v) {
+  args_.push_back(Arg{Arg::Kind::text, static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(v.size()), 0});
+  text_.append(v);
+}
+
+void TraceLog::put(std::span<const std::string_view> v) {
+  args_.push_back(Arg{Arg::Kind::list, static_cast<std::uint32_t>(v.size()), 0, 0});
+  for (std::string_view x : v) put(x);
+}
+
+void TraceLog::put(std::span<const double> v) {
+  args_.push_back(Arg{Arg::Kind::list, static_cast<std::uint32_t>(v.size()), 0, 0});
+  for (double x : v) put(x);
+}
+
+void TraceLog::put(std::span<const MsgValue> v) {
+  args_.push_back(Arg{Arg::Kind::list, static_cast<std::uint32_t>(v.size()), 0, 0});
+  for (const MsgValue& x : v) {
+    if (x.is_number()) {
+      put(x.number());
+    } else {
+      put(std::string_view(x.text()));
+    }
+  }
+}
+
+json args_json(const TraceLog& log, Args a) {
+  json out = json::array();
+  std::vector<json*> open;  // the lists being filled, innermost last
+  std::vector<std::uint32_t> left;
+  for (std::uint32_t i = a.first; i < a.first + a.count; ++i) {
+    const Arg& v = log.arg(i);
+    json item;
+    switch (v.kind) {
+      case Arg::Kind::none:
+        item = nullptr;
+        break;
+      case Arg::Kind::whole:
+        item = static_cast<std::int64_t>(v.number);
+        break;
+      case Arg::Kind::real:
+        item = v.number;
+        break;
+      case Arg::Kind::text:
+        item = std::string(log.text(v));
+        break;
+      case Arg::Kind::obj:
+        item = fmt::format("obj{}", v.a);
+        break;
+      case Arg::Kind::track:
+        item = fmt::format("track{}", v.a);
+        break;
+      case Arg::Kind::list:
+        item = json::array();
+        break;
+    }
+    json& into = open.empty() ? out : *open.back();
+    into.push_back(std::move(item));
+    if (!open.empty() && --left.back() == 0) {
+      open.pop_back();
+      left.pop_back();
+    }
+    if (v.kind == Arg::Kind::list && v.a > 0) {
+      open.push_back(&into.back());
+      left.push_back(v.a);
+    }
+  }
   return out;
 }
 
@@ -30,28 +94,6 @@ json values_json(const std::vector<MsgValue>& values) {
       out.push_back(v.text());
     }
   }
-  return out;
-}
-
-struct ArgJson {
-  json operator()(std::monostate) const { return nullptr; }
-  json operator()(int v) const { return v; }
-  json operator()(double v) const { return v; }
-  json operator()(const std::string& v) const { return v; }
-  json operator()(ObjRef r) const { return obj_text(r.index); }
-  json operator()(TrackRef r) const { return fmt::format("track{}", r.index); }
-  json operator()(const std::vector<std::string>& v) const { return v; }
-  json operator()(const std::vector<double>& v) const {
-    json out = json::array();
-    for (double x : v) out.push_back(x);
-    return out;
-  }
-  json operator()(const std::vector<MsgValue>& v) const { return values_json(v); }
-};
-
-json args_json(const TraceLog& log, Args a, std::uint32_t count) {
-  json out = json::array();
-  for (std::uint32_t i = 0; i < count; ++i) out.push_back(std::visit(ArgJson{}, log.arg(a, i)));
   return out;
 }
 
@@ -79,7 +121,7 @@ struct Writer {
                         {"key", key(r.inst)},
                         {"inst", r.inst},
                         {"cb", std::string(r.cb)},
-                        {"args", args_json(host.trace_log(), r.args, r.args.count)}};
+                        {"args", args_json(host.trace_log(), r.args)}};
   }
   ordered_json operator()(const rec::HostCall& r) const {
     const TraceLog& log = host.trace_log();
@@ -89,8 +131,8 @@ struct Writer {
                       {"inst", r.inst},
                       {"cb", std::string(r.cb)},
                       {"fn", std::string(name_of(r.fn))},
-                      {"args", args_json(log, r.args, r.args.count)}};
-    if (r.ret.count > 0) line["ret"] = std::visit(ArgJson{}, log.arg(r.ret, 0));
+                      {"args", args_json(log, r.args)}};
+    if (r.ret.count > 0) line["ret"] = args_json(log, r.ret)[0];
     return line;
   }
   ordered_json operator()(const rec::Attached& r) const {

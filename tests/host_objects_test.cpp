@@ -1,6 +1,7 @@
 // Objects as the host keeps them: life and plays, removal of a subtree, the
 // animation finish binding, clones, find_child, parameter values, sizes and
 // visibility along the tree.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,61 @@ ObjId make(UserData ud, std::string_view kind, std::string_view content = {}) {
   if (kind == "imageex") api_scene_imageex_init(ud, obj, content, -1, 0, 1);
   if (kind == "animation") api_scene_animation_init(ud, obj, content, 1, 1);
   return obj;
+}
+
+// ---------------------------------------------------------------------------
+// Draw order
+
+// Among the children of one parent on one layer, the attachment carried out
+// later draws in front, whatever the order the attachments were asked for.
+TEST(HostDrawOrder, OnOneLayerTheChildAttachedLaterDrawsInFront) {
+  struct Case {
+    const char* name;
+    int first_delay;  // the attachment asked for first
+    int second_delay;
+    bool first_in_front;
+  };
+  const Case cases[] = {
+      {"asked first, due later", 40, 10, true},
+      {"asked last, due later", 10, 40, false},
+      {"due together: carried out in the order asked", 0, 0, false},
+      {"asked first at 0, the second within the call", 0, -1, true},
+  };
+  for (const Case& c : cases) {
+    Probe probe;
+    ObjId first;
+    ObjId second;
+    probe.launch("skill/s", [&](UserData ud) {
+      const ObjId root = api_my_skill_root(ud);
+      first = make(ud, "image", "box");
+      second = make(ud, "image", "bar");
+      api_obj_addto_obj(ud, c.first_delay, first, root, 1);
+      api_obj_addto_obj(ud, c.second_delay, second, root, 1);
+    });
+    probe.at(50);
+    const auto order = probe.host().draw_order();
+    const auto place = [&](ObjId id) { return std::find(order.begin(), order.end(), id) - order.begin(); };
+    ASSERT_NE(place(first), static_cast<std::ptrdiff_t>(order.size())) << c.name;
+    ASSERT_NE(place(second), static_cast<std::ptrdiff_t>(order.size())) << c.name;
+    EXPECT_EQ(place(first) > place(second), c.first_in_front) << c.name;
+  }
+}
+
+// A higher layer draws in front of a lower one attached later.
+TEST(HostDrawOrder, AHigherLayerDrawsInFrontOfALaterAttachment) {
+  Probe probe;
+  ObjId high;
+  ObjId low;
+  probe.launch("skill/s", [&](UserData ud) {
+    const ObjId root = api_my_skill_root(ud);
+    high = make(ud, "image", "box");
+    low = make(ud, "image", "bar");
+    api_obj_addto_obj(ud, 0, high, root, 2);
+    api_obj_addto_obj(ud, 30, low, root, 1);
+  });
+  probe.at(50);
+  const auto order = probe.host().draw_order();
+  EXPECT_LT(std::find(order.begin(), order.end(), low), std::find(order.begin(), order.end(), high));
 }
 
 // ---------------------------------------------------------------------------
