@@ -62,12 +62,12 @@ std::vector<ref::TrackKeys> make_tracks(int count, int keys, bool loop) {
 // looped one runs on.
 struct SampleSweep {
   std::vector<ref::TrackKeys> tracks;
-  std::vector<std::size_t> cursors;
+  std::vector<ref::TrackCursor> cursors;  // one per track, as a binding keeps it
   double tau = 0;
   double restart = 0;
 
   SampleSweep(int count, int keys, bool loop)
-      : tracks(make_tracks(count, keys, loop)), cursors(static_cast<std::size_t>(count), 0) {
+      : tracks(make_tracks(count, keys, loop)), cursors(static_cast<std::size_t>(count)) {
     restart = loop ? 1e12 : 2 * (40.0 * keys);
   }
 

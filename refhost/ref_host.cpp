@@ -680,6 +680,7 @@ void RefHost::auto_param_begin(InstanceId, TrackId id, std::span<const std::stri
   t->begun = true;
   // Names beyond the fourth are surplus arguments and ignored.
   t->name_count = static_cast<int>(std::min<std::size_t>(names.size(), max_track_params));
+  t->keys.reserve(4, t->name_count);  // most tracks have a few keys
   for (std::size_t i = 0; i < static_cast<std::size_t>(t->name_count); ++i) {
     const auto p = param_from_name(names[i]);
     refused(!p, "unknown parameter \"{}\"; the track leaves it out", names[i]);

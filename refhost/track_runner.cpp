@@ -58,9 +58,15 @@ void TrackRunner::apply_one(Binding& b, Time t) {
   }
 }
 
-// When a bind of a finite track reaches its last key.
-Time TrackRunner::end_of(const Binding& b) const {
-  return b.start + static_cast<Time>(std::ceil(tracks_[b.track].keys.last_time()));
+// When a bind of a finite track reaches its last key: found again only when
+// keys were added since.
+Time TrackRunner::end_of(Binding& b) const {
+  const TrackKeys& keys = tracks_[b.track].keys;
+  if (b.end_keys != keys.size()) {
+    b.end = b.start + static_cast<Time>(std::ceil(keys.last_time()));
+    b.end_keys = keys.size();
+  }
+  return b.end;
 }
 
 // The rules between tracks, in the order apply() and bind() keep them:
@@ -77,12 +83,8 @@ Time TrackRunner::end_of(const Binding& b) const {
 void TrackRunner::apply(Time t) {
   if (t == applied_at_) return;
   applied_at_ = t;
-  struct Finishing {
-    Time end;
-    std::uint64_t seq;
-    std::size_t index;
-  };
-  std::vector<Finishing> finishing;
+  std::vector<Finishing>& finishing = finishing_;
+  finishing.clear();
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = bindings_[i];
     const Track& track = tracks_[b.track];
@@ -135,7 +137,7 @@ bool TrackRunner::finite_running() const {
 
 Time TrackRunner::last_end() const {
   Time last = -1;
-  for (const Binding& b : bindings_) {
+  for (Binding b : bindings_) {
     if (b.done || tracks_[b.track].keys.loop) continue;
     last = std::max(last, end_of(b));
   }

@@ -62,12 +62,19 @@ class TrackRunner {
     ObjId obj;
     Time start = 0;
     std::uint64_t seq = 0;
-    std::size_t cursor = 0;
+    TrackCursor cursor;
+    Time end = 0;                // when a finite track reaches its last key
+    std::size_t end_keys = 0;    // the keys the track had when `end` was found
     bool done = false;
+  };
+  struct Finishing {
+    Time end;
+    std::uint64_t seq;
+    std::size_t index;
   };
 
   void apply_one(Binding& b, Time t);
-  Time end_of(const Binding& b) const;
+  Time end_of(Binding& b) const;
 
   // A bind asked for, as first_bind knows it, in an open-addressed table
   // (empty slots have track `free_slot`).
@@ -83,6 +90,7 @@ class TrackRunner {
   const std::vector<Track>& tracks_;
   ParamSink& sink_;
   std::vector<Binding> bindings_;
+  std::vector<Finishing> finishing_;  // kept from frame to frame for its room
   std::vector<BindKey> bind_keys_;
   std::size_t bind_key_count_ = 0;
   Time applied_at_ = -1;
