@@ -96,7 +96,11 @@ inline std::optional<Param> param_from_name(std::string_view name) {
   for (std::size_t h = detail::name_hash(name); detail::param_slots[h] != detail::no_slot;
        h = (h + 1) % detail::name_slots) {
     const std::uint8_t i = detail::param_slots[h];
-    if (param_names[i] == name) return static_cast<Param>(i);
+    const std::string_view candidate = param_names[i];
+    if (candidate.size() != name.size()) continue;
+    std::size_t c = 0;  // the names are short: compared here rather than by a library call
+    while (c < name.size() && candidate[c] == name[c]) ++c;
+    if (c == name.size()) return static_cast<Param>(i);
   }
   return std::nullopt;
 }

@@ -73,6 +73,7 @@ RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig confi
       scene_(clock_, catalogue_, config_.trace ? &log_ : nullptr),
       runner_(tracks_, scene_),
       router_(*this) {
+  tracks_.reserve(256);
   instances_.push_back(InstanceRecord{});  // instance 0: the host itself
   const ObjId stage = scene_.create(Kind::root, 0);
   Object& root = scene_.at(stage.index);
@@ -905,11 +906,6 @@ void RefHost::diag(std::string text) { diag(call_ != nullptr ? name_of(*call_) :
 void RefHost::diag(std::string_view fn, std::string text) {
   const Frame& f = frame();
   report(f.inst, f.callback, fn, std::move(text));
-}
-
-bool RefHost::refused(bool cond, std::string_view why) {
-  if (cond) diag(std::string(why));
-  return cond;
 }
 
 void RefHost::report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) {

@@ -12,14 +12,22 @@ void TrackKeys::reserve(std::size_t keys, int width) {
 }
 
 void TrackKeys::relayout(std::size_t capacity, std::size_t width) {
-  const std::size_t flag_doubles = (capacity + sizeof(double) - 1) / sizeof(double);
-  std::vector<double> block(capacity * (1 + width) + flag_doubles, 0.0);
-  std::copy_n(block_.begin(), count_, block.begin());
+  const bool local = capacity <= local_keys && heap_.empty();
+  std::array<double, key_block_size(local_keys, max_track_params)> small{};
+  std::vector<double> large;
+  if (!local) large.resize(key_block_size(capacity, width));
+  double* to = local ? small.data() : large.data();
+  const double* from = block();
+  std::copy_n(from, count_, to);
   for (std::size_t i = 0; i < count_; ++i) {
-    for (std::size_t p = 0; p < width_; ++p) block[capacity + i * width + p] = value(i, static_cast<int>(p));
+    for (std::size_t p = 0; p < width_; ++p) to[capacity + i * width + p] = from[capacity_ + i * width_ + p];
   }
-  std::copy_n(flags(), count_, reinterpret_cast<unsigned char*>(block.data() + capacity * (1 + width)));
-  block_ = std::move(block);
+  std::copy_n(flags(), count_, reinterpret_cast<unsigned char*>(to + capacity * (1 + width)));
+  if (local) {
+    local_ = small;
+  } else {
+    heap_ = std::move(large);
+  }
   capacity_ = capacity;
   width_ = width;
 }
@@ -30,17 +38,18 @@ void TrackKeys::insert(const TrackKey& key) {
     if ((key.has & (1u << p)) != 0) width = p + 1;
   }
   if (count_ == capacity_ || width > width_) relayout(count_ == capacity_ ? std::max<std::size_t>(4, 2 * capacity_) : capacity_, width);
-  const double* times = block_.data();
+  double* b = block();
+  const double* times = b;
   const auto at = static_cast<std::size_t>(std::upper_bound(times, times + count_, key.t) - times);
   // Move the later keys up by one, in each of the three arrays.
   unsigned char* f = flags();
   for (std::size_t i = count_; i > at; --i) {
-    block_[i] = block_[i - 1];
-    for (std::size_t p = 0; p < width_; ++p) block_[capacity_ + i * width_ + p] = block_[capacity_ + (i - 1) * width_ + p];
+    b[i] = b[i - 1];
+    for (std::size_t p = 0; p < width_; ++p) b[capacity_ + i * width_ + p] = b[capacity_ + (i - 1) * width_ + p];
     f[i] = f[i - 1];
   }
-  block_[at] = key.t;
-  for (std::size_t p = 0; p < width_; ++p) block_[capacity_ + at * width_ + p] = key.v[p];
+  b[at] = key.t;
+  for (std::size_t p = 0; p < width_; ++p) b[capacity_ + at * width_ + p] = key.v[p];
   f[at] = static_cast<unsigned char>((key.mode == 1 ? mode_flag : 0) | (key.has & has_mask));
   ++count_;
 }

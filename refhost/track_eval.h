@@ -19,11 +19,17 @@ struct TrackKey {
   std::uint8_t has = 0;  // bit i: the key carries a value for name i
 };
 
+// The doubles a block of keys takes: times, values and flag bytes.
+constexpr std::size_t key_block_size(std::size_t capacity, std::size_t width) {
+  return capacity * (1 + width) + (capacity + sizeof(double) - 1) / sizeof(double);
+}
+
 // Keys in time order; keys of equal time stay in the order they were added.
 // A track's keys lie in one block: first the key times, so that finding a
 // stretch walks them alone, then each key's values, as many per key as the
 // names the track gives values to (`width`), then each key's mode and value
-// mask, one byte a key.
+// mask, one byte a key. A track of a few keys, as most are, keeps its block
+// within itself.
 class TrackKeys {
  public:
   bool loop = false;
@@ -34,27 +40,29 @@ class TrackKeys {
   void insert(const TrackKey& key);
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
-  double first_time() const { return block_[0]; }
-  double last_time() const { return block_[count_ - 1]; }
+  double first_time() const { return block()[0]; }
+  double last_time() const { return block()[count_ - 1]; }
 
-  double time(std::size_t i) const { return block_[i]; }
+  double time(std::size_t i) const { return block()[i]; }
   int mode(std::size_t i) const { return (flags()[i] & mode_flag) != 0 ? 1 : 0; }
   std::uint8_t has(std::size_t i) const { return static_cast<std::uint8_t>(flags()[i] & has_mask); }
-  double value(std::size_t i, int p) const { return block_[capacity_ + i * width_ + static_cast<std::size_t>(p)]; }
+  double value(std::size_t i, int p) const { return block()[capacity_ + i * width_ + static_cast<std::size_t>(p)]; }
   int width() const { return static_cast<int>(width_); }
 
  private:
   static constexpr std::uint8_t mode_flag = 0x80;
   static constexpr std::uint8_t has_mask = 0x0f;
+  static constexpr std::size_t local_keys = 4;
+  const double* block() const { return heap_.empty() ? local_.data() : heap_.data(); }
+  double* block() { return heap_.empty() ? local_.data() : heap_.data(); }
   // The flag bytes, read through unsigned char as the block's tail.
-  const unsigned char* flags() const {
-    return reinterpret_cast<const unsigned char*>(block_.data() + capacity_ * (1 + width_));
-  }
-  unsigned char* flags() { return reinterpret_cast<unsigned char*>(block_.data() + capacity_ * (1 + width_)); }
+  const unsigned char* flags() const { return reinterpret_cast<const unsigned char*>(block() + capacity_ * (1 + width_)); }
+  unsigned char* flags() { return reinterpret_cast<unsigned char*>(block() + capacity_ * (1 + width_)); }
   // Lays the keys out anew for `capacity` keys of `width` values.
   void relayout(std::size_t capacity, std::size_t width);
 
-  std::vector<double> block_;
+  std::array<double, key_block_size(local_keys, max_track_params)> local_{};  // the block while it fits
+  std::vector<double> heap_;                                              // the block once it does not
   std::size_t count_ = 0;
   std::size_t capacity_ = 0;
   std::size_t width_ = 0;
