@@ -514,6 +514,20 @@ bool RefHost::load_check(Object& obj, Kind expected) {
   return true;
 }
 
+namespace {
+
+// The resource keys of a load, each made once (an initializer list would
+// copy them).
+template <class... K>
+std::vector<std::string> keys_of(const K&... keys) {
+  std::vector<std::string> out;
+  out.reserve(sizeof...(K));
+  (out.emplace_back(keys), ...);
+  return out;
+}
+
+}  // namespace
+
 void RefHost::load(ObjId id, LoadRequest request) {
   for (std::string& text : scene_.load(id.index, std::move(request))) diag(std::move(text));
 }
@@ -529,14 +543,14 @@ void RefHost::scene_image_init(InstanceId, ObjId id, std::string_view image, dou
   Scope s(*this, Call::scene_image_init, id, image, extra);
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image)) return;
-  load(id, {{std::string(image)}, {extra}});
+  load(id, {keys_of(image), {extra}});
 }
 
 void RefHost::scene_imageex_init(InstanceId, ObjId id, std::string_view image, double a, double b, double c) {
   Scope s(*this, Call::scene_imageex_init, id, image, a, b, c);
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::imageex)) return;
-  load(id, {{std::string(image)}, {a, b, c}});
+  load(id, {keys_of(image), {a, b, c}});
 }
 
 void RefHost::scene_change_image_init(InstanceId, ObjId id, std::string_view first, double a,
@@ -544,28 +558,28 @@ void RefHost::scene_change_image_init(InstanceId, ObjId id, std::string_view fir
   Scope s(*this, Call::scene_change_image_init, id, first, a, second, b);
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::changeimage)) return;
-  load(id, {{std::string(first), std::string(second)}, {a, b}});
+  load(id, {keys_of(first, second), {a, b}});
 }
 
 void RefHost::scene_image_direct_init(InstanceId, ObjId id, std::string_view image, double extra) {
   Scope s(*this, Call::scene_image_direct_init, id, image, extra);
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image_direct)) return;
-  load(id, {{std::string(image)}, {extra}});
+  load(id, {keys_of(image), {extra}});
 }
 
 void RefHost::scene_animation_init(InstanceId, ObjId id, std::string_view animation, int plays, int flag) {
   Scope s(*this, Call::scene_animation_init, id, animation, plays, flag);
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::animation)) return;
-  load(id, {{std::string(animation)}, {static_cast<double>(flag)}, plays});
+  load(id, {keys_of(animation), {static_cast<double>(flag)}, plays});
 }
 
 void RefHost::scene_partical_init(InstanceId, ObjId id, std::string_view file) {
   Scope s(*this, Call::scene_partical_init, id, file);
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::partical)) return;
-  load(id, {{std::string(file)}, {}});
+  load(id, {keys_of(file), {}});
 }
 
 // A figure and a figure-set animation come from the figure set of the
@@ -587,7 +601,7 @@ void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view w
   if (refused(what != "animation", "\"{}\" is not \"animation\"; nothing loaded", what)) return;
   const int h = hero_of(inst);
   if (h < 0) return;
-  load(id, {{std::string(animation)}, {static_cast<double>(flag)}, plays,
+  load(id, {keys_of(animation), {static_cast<double>(flag)}, plays,
             fighters_[static_cast<std::size_t>(h)].setup.figure_set, -1});
 }
 
