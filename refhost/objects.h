@@ -73,7 +73,7 @@ struct LoadRequest {
 class Scene final : public ParamSink {
  public:
   Scene(Clock& clock, const Catalogue& catalogue, TraceLog* trace) : clock_(clock), catalogue_(catalogue), trace_(trace) {
-    objects_.reserve(256);  // a skill makes some hundreds; moving the records as they grow costs
+    objects_.reserve(192);  // a skill makes some hundreds; moving the records as they grow costs
   }
 
   ObjId create(ObjKind kind, InstanceId creator);

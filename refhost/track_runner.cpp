@@ -29,7 +29,7 @@ void TrackRunner::rehash(std::size_t slots) {
 }
 
 bool TrackRunner::first_bind(std::uint32_t track, ObjId obj, Time due) {
-  if (bind_keys_.empty()) bind_keys_.resize(64);
+  if (bind_keys_.empty()) bind_keys_.resize(512);
   if (2 * (bind_key_count_ + 1) > bind_keys_.size()) {
     rehash(bind_keys_.size());  // drop the moments gone by first
     if (4 * (bind_key_count_ + 1) > bind_keys_.size()) rehash(2 * bind_keys_.size());
