@@ -42,7 +42,7 @@ class Writer {
   Writer(std::ostream& out, const Battle& battle) : out_(out), battle_(battle), host_(battle.host()) {}
 
   void write() {
-    const auto& trace = host_.trace();
+    const auto& trace = host_.records();
     const auto& records = battle_.steps();
     // Each step's line goes where its trace lines begin; the callback line of
     // the step's own call is folded into it.
@@ -52,14 +52,14 @@ class Writer {
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return records[a].trace_begin < records[b].trace_begin; });
-    std::vector<json> folded(records.size());
+    std::vector<json> folded(records.size());  // the args of each step's own call
     std::set<std::size_t> skip;
     for (std::size_t i : order) {
       const std::string own = own_callback(battle_.plan().steps[i]);
       for (std::size_t k = records[i].trace_begin; k < records[i].trace_end && k < trace.size(); ++k) {
-        const json line = json::parse(trace[k]);
-        if (line.value("type", "") == "callback" && line.value("cb", "") == own) {
-          folded[i] = line;
+        const auto* cb = std::get_if<ref::rec::Callback>(&trace[k].body);
+        if (cb != nullptr && cb->cb == own) {
+          folded[i] = ref::args_json(host_.trace_log(), cb->args);
           skip.insert(k);
           break;
         }
@@ -73,7 +73,7 @@ class Writer {
       }
       if (k == trace.size()) break;
       if (skip.contains(k)) continue;
-      trace_line(json::parse(trace[k]));
+      std::visit([&](const auto& body) { event(trace[k].t, body); }, trace[k].body);
     }
     const bool waiting = battle_.awaiting();
     row(host_.now(), "done",
@@ -130,15 +130,12 @@ class Writer {
     return out;
   }
 
-  static std::uint32_t obj_index(const json& ref) {
-    const std::string s = ref.is_string() ? ref.get<std::string>() : std::string();
-    return s.size() > 3 ? static_cast<std::uint32_t>(std::stoul(s.substr(3))) : 0;
-  }
-
+  // `call`: the arguments of the step's own callback; null when it was not
+  // called.
   void step_line(std::size_t i, const json& call) {
     const BattleStep& s = battle_.plan().steps[i];
     const ref::StepRecord& r = battle_.steps()[i];
-    const std::string args = call.is_null() ? number_list(s.args) : list_text(call["args"]);
+    const std::string args = call.is_null() ? number_list(s.args) : list_text(call);
     std::string text;
     switch (s.kind) {
       case BattleStep::Kind::actor: {
@@ -159,46 +156,50 @@ class Writer {
     row(r.at, fmt::format("step {}", i + 1), text);
   }
 
-  void trace_line(const json& line) {
-    const std::string type = line.value("type", "");
-    const std::int64_t t = line.value("t", std::int64_t{0});
-    if (type == "script_start") {
-      const InstanceId inst = line.value("inst", 0u);
-      const ref::InstanceRecord& r = host_.instance(inst);
-      std::string text = r.kind == ScriptKind::actor ? fmt::format("{}: {}#{} (actor)", label(inst), r.key, inst)
-                                                     : fmt::format("{} ({})", label(inst), r.stage ? "stage" : line.value("kind", ""));
-      if (r.started_by != 0) {
-        const ref::MessageRecord& m = host_.messages()[r.started_by - 1];
-        text += fmt::format(" on \"{}\" from {}", m.name, label(m.sender));
-      }
-      row(t, "start", text);
-    } else if (type == "callback") {
-      const std::string cb = line.value("cb", "");
-      if (cb == "obj_preload" || cb == "obj_init") return;
-      row(t, "call", fmt::format("{} {}({})", label(line.value("inst", 0u)), cb, list_text(line["args"])));
-    } else if (type == "deliver") {
-      const ref::MessageRecord& m = host_.messages()[line.value("msg", 1u) - 1];
-      const json& v = line["values"];
-      std::string text = fmt::format("{} {}", label(m.sender), m.callback);
-      auto at = [&](std::size_t i) { return i < v.size() ? value_text(v[i]) : std::string("?"); };
-      if (m.name == "skill") {
-        text += fmt::format(": offset ({}, {}), scale {}", at(0), at(1), at(2));
-      } else if (m.name == "zhendong") {
-        text += fmt::format(": strength {}", at(0));
-      } else if (m.name == "effect") {
-        text += fmt::format(": {} at ({}, {}), scale {}, mirror {}, colour ({}, {}, {})", at(3), at(0), at(1), at(2),
-                            at(4), at(5), at(6), at(7));
-      } else if (!v.empty()) {
-        text += fmt::format(": ({})", list_text(v));
-      }
-      row(t, m.name, text);
-    } else if (type == "attach") {
-      row(t, "attach", fmt::format("{} on {}, layer {}", object(obj_index(line["obj"])), place(obj_index(line["parent"])),
-                                   line.value("layer", 0)));
-    } else if (type == "finish") {
-      row(t, "finish", fmt::format("obj{} has played; obj{} is shown again", obj_index(line["obj"]), obj_index(line["show"])));
+  void event(std::int64_t t, const ref::rec::ScriptStart& r) {
+    const InstanceId inst = r.inst;
+    const ref::InstanceRecord& i = host_.instance(inst);
+    std::string text = i.kind == ScriptKind::actor
+                           ? fmt::format("{}: {}#{} (actor)", label(inst), i.key, inst)
+                           : fmt::format("{} ({})", label(inst), i.stage ? std::string_view("stage") : name_of(i.kind));
+    if (i.started_by != 0) {
+      const ref::MessageRecord& m = host_.messages()[i.started_by - 1];
+      text += fmt::format(" on \"{}\" from {}", m.name, label(m.sender));
     }
+    row(t, "start", text);
   }
+  void event(std::int64_t t, const ref::rec::Callback& r) {
+    if (r.cb == "obj_preload" || r.cb == "obj_init") return;
+    row(t, "call", fmt::format("{} {}({})", label(r.inst), r.cb, list_text(ref::args_json(host_.trace_log(), r.args))));
+  }
+  void event(std::int64_t t, const ref::rec::Delivered& r) {
+    const ref::MessageRecord& m = host_.messages()[r.msg - 1];
+    json v = json::array();
+    for (const MsgValue& x : m.values) v.push_back(x.is_number() ? json(x.number()) : json(x.text()));
+    std::string text = fmt::format("{} {}", label(m.sender), m.callback);
+    auto at = [&](std::size_t i) { return i < v.size() ? value_text(v[i]) : std::string("?"); };
+    if (m.name == "skill") {
+      text += fmt::format(": offset ({}, {}), scale {}", at(0), at(1), at(2));
+    } else if (m.name == "zhendong") {
+      text += fmt::format(": strength {}", at(0));
+    } else if (m.name == "effect") {
+      text += fmt::format(": {} at ({}, {}), scale {}, mirror {}, colour ({}, {}, {})", at(3), at(0), at(1), at(2),
+                          at(4), at(5), at(6), at(7));
+    } else if (!v.empty()) {
+      text += fmt::format(": ({})", list_text(v));
+    }
+    row(t, m.name, text);
+  }
+  void event(std::int64_t t, const ref::rec::Attached& r) {
+    row(t, "attach", fmt::format("{} on {}, layer {}", object(r.obj), place(r.parent), r.layer));
+  }
+  void event(std::int64_t t, const ref::rec::Finished& r) {
+    row(t, "finish", fmt::format("obj{} has played; obj{} is shown again", r.obj, r.show));
+  }
+  // Host calls, track starts, removals and diagnostics are not on the
+  // timeline (the diagnostics follow it).
+  template <class Other>
+  void event(std::int64_t, const Other&) {}
 
   std::ostream& out_;
   const Battle& battle_;

@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "refhost/battle.h"
+#include "battlefx/refhost/battle.h"
 
 namespace bfx::app {
 

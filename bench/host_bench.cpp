@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 
 #include "blocks/track.h"
-#include "host/api.h"
-#include "refhost/ref_host.h"
-#include "refhost/track_eval.h"
+#include "battlefx/host/api.h"
+#include "battlefx/refhost/ref_host.h"
+#include "battlefx/refhost/track_eval.h"
 
 namespace bfx {
 namespace {

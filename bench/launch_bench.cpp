@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "refhost/ref_host.h"
-#include "scripts/registration.h"
+#include "battlefx/refhost/ref_host.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "blocks/side.h"
+#include "battlefx/host/api.h"
 #include "blocks/track.h"
-#include "host/api.h"
 
 namespace bfx {
 

@@ -8,8 +8,8 @@
 #include <span>
 
 #include "blocks/side.h"
+#include "battlefx/host/api.h"
 #include "blocks/track.h"
-#include "host/api.h"
 
 namespace bfx {
 

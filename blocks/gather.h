@@ -7,7 +7,7 @@
 #include <span>
 #include <string_view>
 
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx {
 

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "blocks/side.h"
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx {
 

@@ -3,7 +3,7 @@
 // and leave it at 0.9 in x and in y.
 #pragma once
 
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx {
 

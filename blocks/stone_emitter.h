@@ -2,7 +2,7 @@
 // screen's bottom-left corner, then stays, idle.
 #pragma once
 
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx {
 

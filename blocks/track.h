@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx {
 

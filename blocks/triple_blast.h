@@ -6,7 +6,7 @@
 #include <array>
 
 #include "blocks/side.h"
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx {
 

@@ -1,7 +1,7 @@
 // Forwarding of the api_ free functions to the abstract host.
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
-#include "host/host.h"
+#include "battlefx/host/host.h"
 
 namespace bfx {
 

@@ -1,4 +1,4 @@
-#include "host/registry.h"
+#include "battlefx/host/registry.h"
 
 namespace bfx {
 

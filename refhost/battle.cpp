@@ -1,4 +1,4 @@
-#include "refhost/battle.h"
+#include "battlefx/refhost/battle.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +18,16 @@ std::vector<std::string> stage_keys(const Registry& registry, std::string_view n
     if (entry != nullptr && entry->kind == ScriptKind::effect) out.push_back(key);
   }
   return out.empty() ? both : out;
+}
+
+std::vector<std::string> stage_names(const Registry& registry) {
+  constexpr std::string_view folder = "scene/";
+  std::vector<std::string> out;
+  for (const std::string& key : registry.keys()) {
+    const std::string_view k = key;
+    if (k.substr(0, folder.size()) == folder && !k.ends_with("_bg")) out.emplace_back(k.substr(folder.size()));
+  }
+  return out;
 }
 
 Battle::Battle(const Registry& registry, Catalogue catalogue, HostConfig config)

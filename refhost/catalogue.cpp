@@ -1,4 +1,4 @@
-#include "refhost/catalogue.h"
+#include "battlefx/refhost/catalogue.h"
 
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "refhost/clock.h"
+#include "battlefx/refhost/clock.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "refhost/objects.h"
+#include "battlefx/refhost/objects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "refhost/random.h"
+#include "battlefx/refhost/random.h"
 
 namespace bfx::ref {
 

@@ -1,4 +1,4 @@
-#include "refhost/ref_host.h"
+#include "battlefx/refhost/ref_host.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,7 +164,7 @@ int RefHost::add_fighter(const FighterSetup& setup) {
   fighters_[static_cast<std::size_t>(index)].inst = inst;
   const ActorScript& script = *entry->actor;
   if (script.obj_preload) invoke(inst, "obj_preload", Args{}, script.obj_preload);
-  if (script.obj_init) invoke(inst, "obj_init", Args{}, script.obj_init);
+  if (script.obj_init && setup.init) invoke(inst, "obj_init", Args{}, script.obj_init);
   const ObjId actor_root = fighters_[static_cast<std::size_t>(index)].root;
   set_params(actor_root, setup.root_params, "add_fighter");
   set_params(fighter_body(index), setup.body_params, "add_fighter");
@@ -658,8 +658,7 @@ void RefHost::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId paren
   Scope s(*this, Call::obj_addto_obj, delay, child, parent, layer);
   if (live(child) == nullptr || live(parent) == nullptr) return;
   if (refused(child == parent, "an object cannot be attached to itself; ignored")) return;
-  const Due due = clock_.due(delay);
-  if (due.below) diag(fmt::format("delay {} is below -1; acting at once", delay));
+  const Due due = due_of(delay);
   act(due, Attach{child, parent, layer, inst});
 }
 
@@ -737,8 +736,7 @@ void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
   Track* t = live_track(id);
   if (t == nullptr) return;
   if (refused(!t->begun, "a track bound before api_auto_param_begin; ignored")) return;
-  const Due due = clock_.due(delay);
-  if (due.below) diag(fmt::format("delay {} is below -1; acting at once", delay));
+  const Due due = due_of(delay);
   if (!runner_.first_bind(id.index, obj, due.t)) return;
   act(due, Bind{obj, id.index, inst});
 }
@@ -748,8 +746,7 @@ void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
 
 void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::span<const MsgValue> values) {
   Scope s(*this, Call::post_msg, delay, name, values);
-  const Due due = clock_.due(delay);
-  if (due.below) diag(fmt::format("delay {} is below -1; acting at once", delay));
+  const Due due = due_of(delay);
   MessageRecord m;
   m.id = static_cast<std::uint32_t>(messages_.size() + 1);
   m.sender = inst;
@@ -825,6 +822,12 @@ void RefHost::bind_animation_finish(InstanceId, ObjId animation, ObjId body) {
 
 // ---------------------------------------------------------------------------
 // Carrying out events
+
+Due RefHost::due_of(int delay) {
+  const Due due = clock_.due(delay);
+  refused(due.below, "delay {} is below -1; acting at once", delay);
+  return due;
+}
 
 void RefHost::act(const Due& due, Event event) {
   if (due.within) {

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "refhost/ref_host.h"
+#include "battlefx/refhost/ref_host.h"
 
 namespace bfx::ref {
 

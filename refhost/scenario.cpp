@@ -1,4 +1,4 @@
-#include "refhost/scenario.h"
+#include "battlefx/refhost/scenario.h"
 
 #include <algorithm>
 #include <array>
@@ -10,8 +10,8 @@
 
 #include <fmt/format.h>
 
-#include "refhost/host_calls.h"
-#include "refhost/params.h"
+#include "battlefx/refhost/host_calls.h"
+#include "battlefx/refhost/params.h"
 
 namespace bfx::ref {
 
@@ -164,6 +164,7 @@ class Parser {
     if (!has_call && !has_battle) fail("call", "missing: a scenario needs a \"call\" or a \"battle\"");
     if (has_call) {
       out_.plan.steps.push_back(step(doc["call"], "call", true));
+      leave_init_to(out_.plan.steps.back());
     } else {
       out_.battle = true;
       const Doc& b = doc["battle"];
@@ -389,6 +390,7 @@ class Parser {
   void stage(const Doc& j) {
     if (j.is_string()) {
       out_.stage.name = nonempty_text(j, "stage");
+      if (const std::string e = unknown_stage(registry_, out_.stage.name); !e.empty()) fail("stage", e);
       return;
     }
     if (!j.is_array()) fail("stage", fmt::format("must be a stage name or a list of stage script keys, not {}", shown(j)));
@@ -399,6 +401,15 @@ class Parser {
         fail(item("stage", i), fmt::format("no stage script is registered under \"{}\"", key));
       }
       out_.stage.keys.push_back(key);
+    }
+  }
+
+  // A call under test of obj_init runs on a fighter whose set-up left it out,
+  // so the fighter gets one "body".
+  void leave_init_to(const BattleStep& call) {
+    if (call.kind != BattleStep::Kind::actor || call.call.name != "obj_init") return;
+    for (BattleFighter& f : out_.fighters) {
+      if (f.name == call.fighter) f.setup.init = false;
     }
   }
 
@@ -555,6 +566,44 @@ class Parser {
 };
 
 }  // namespace
+
+std::string did_you_mean(std::string_view given, const std::vector<std::string>& known) {
+  // Edit distance (insertions, deletions, substitutions) by one row.
+  auto distance = [&](std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+      std::size_t diagonal = row[0];
+      row[0] = i;
+      for (std::size_t j = 1; j <= b.size(); ++j) {
+        const std::size_t up = row[j];
+        row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+        diagonal = up;
+      }
+    }
+    return row[b.size()];
+  };
+  const std::size_t allowed = std::max<std::size_t>(2, given.size() / 4);
+  std::string best;
+  std::size_t best_distance = allowed + 1;
+  for (const std::string& k : known) {
+    const std::size_t d = distance(given, k);
+    if (d < best_distance) {
+      best = k;
+      best_distance = d;
+    }
+  }
+  return best.empty() ? std::string() : fmt::format(" (did you mean \"{}\"?)", best);
+}
+
+std::string unknown_stage(const Registry& registry, std::string_view name) {
+  for (const std::string& key : stage_keys(registry, name)) {
+    if (registry.find(key) != nullptr) return {};
+  }
+  std::string_view bare = name;
+  if (bare.starts_with("scene/")) bare.remove_prefix(6);
+  return fmt::format("no stage is named \"{}\"{}", name, did_you_mean(bare, stage_names(registry)));
+}
 
 bool is_stage_key(std::string_view key) {
   return key.substr(0, 6) == "scene/" || key == "background" || key == "bg_lizi" || key == "front_lizi";

@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "refhost/ref_host.h"
-#include "refhost/trace.h"
+#include "battlefx/refhost/ref_host.h"
+#include "battlefx/refhost/trace.h"
 
 namespace bfx::ref {
 
@@ -164,8 +164,10 @@ struct Writer {
 
 }  // namespace
 
-std::string render(const RefHost& host, const Record& record) {
-  return std::visit(Writer{host, record.t}, record.body).dump();
+nlohmann::ordered_json to_json(const RefHost& host, const Record& record) {
+  return std::visit(Writer{host, record.t}, record.body);
 }
+
+std::string render(const RefHost& host, const Record& record) { return to_json(host, record).dump(); }
 
 }  // namespace bfx::ref

@@ -1,4 +1,4 @@
-#include "refhost/track_eval.h"
+#include "battlefx/refhost/track_eval.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "blocks/track.h"
-#include "host/api.h"
-#include "scripts/registration.h"
+#include "battlefx/host/api.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 namespace {
@@ -185,8 +185,12 @@ void obj_creat(UserData ud, double posx, double posy, double scale, double /*tim
   api_post_msg(ud, 0, msg::end);
 }
 
+// The host calls both for every script; a halo has nothing to load or set up.
+void obj_preload(UserData) {}
+void obj_init(UserData) {}
+
 template <std::size_t I>
-constexpr EffectScript halo_script{.obj_preload = nullptr, .obj_init = nullptr, .obj_creat = &obj_creat<I>};
+constexpr EffectScript halo_script{.obj_preload = &obj_preload, .obj_init = &obj_init, .obj_creat = &obj_creat<I>};
 
 }  // namespace
 

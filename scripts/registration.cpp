@@ -1,4 +1,4 @@
-#include "scripts/registration.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 

@@ -1,7 +1,7 @@
 // The stage scripts at the script root, and the two stage templates.
 #include <array>
 
-#include "scripts/registration.h"
+#include "battlefx/scripts/registration.h"
 #include "scripts/stage.h"
 
 namespace bfx {

@@ -7,8 +7,8 @@
 
 #include <string_view>
 
-#include "host/api.h"
-#include "host/script.h"
+#include "battlefx/host/api.h"
+#include "battlefx/host/script.h"
 
 namespace bfx {
 
@@ -37,8 +37,13 @@ void stage_obj_creat(UserData ud, double, double, double, double, double, double
   }
 }
 
+// The host calls both for every script; a stage script has nothing to load or
+// set up.
+inline void stage_obj_preload(UserData) {}
+inline void stage_obj_init(UserData) {}
+
 template <const auto& table, std::size_t I>
-inline constexpr EffectScript stage_script{.obj_preload = nullptr, .obj_init = nullptr,
+inline constexpr EffectScript stage_script{.obj_preload = &stage_obj_preload, .obj_init = &stage_obj_init,
                                            .obj_creat = &stage_obj_creat<table, I>};
 
 }  // namespace bfx

@@ -1,5 +1,5 @@
 // The battle driver on stand-in scripts (tests/standins.h gives their times).
-#include "refhost/battle.h"
+#include "battlefx/refhost/battle.h"
 
 #include <algorithm>
 
@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/demo.h"
-#include "refhost/scenario.h"
+#include "battlefx/refhost/scenario.h"
 #include "tests/standins.h"
 
 namespace bfx::ref {

@@ -27,6 +27,8 @@ const Side sides[] = {
     {"minus_x_near", -1, 590, 330, 250, 350, 0.8, 240},
 };
 
+void PrintTo(const Side& s, std::ostream* os) { *os << s.name; }
+
 class Beam001 : public ::testing::TestWithParam<Side> {
  protected:
   Beam001()

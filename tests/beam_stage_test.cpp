@@ -27,6 +27,8 @@ const Side sides[] = {
     {"minus_x", -1, 590, 330, 250, 350, 0.8},
 };
 
+void PrintTo(const Side& s, std::ostream* os) { *os << s.name; }
+
 class Beam022 : public ::testing::TestWithParam<Side> {
  protected:
   Beam022()
@@ -267,6 +269,8 @@ struct Member {
   std::optional<std::pair<double, double>> explosion{};
   std::vector<std::string> messages{};  // in delivery order
 };
+
+void PrintTo(const Member& m, std::ostream* os) { *os << m.key; }
 
 const std::vector<std::string> par_bo2_files = {"partical/par_bo2_shoot.xml", "partical/par_bo2_shoot_shu.xml",
                                                 "partical/par_bo2_shoot_circle.xml",

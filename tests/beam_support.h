@@ -76,7 +76,8 @@ inline std::vector<std::string> launch_calls(World& w, InstanceId inst) {
   for (const std::string& line : w.host().trace()) {
     const auto j = nlohmann::json::parse(line);
     if (j["type"] != "call" || j["inst"] != inst || j["cb"] != "obj_launch") continue;
-    const std::string fn = j["fn"].get<std::string>().substr(4);  // without "api_"
+    std::string fn = j["fn"].get<std::string>();
+    if (fn.starts_with("api_")) fn = fn.substr(4);  // without "api_"; the script's own draws keep their name
     const auto& a = j["args"];
     if (fn == "scene_obj_create") {
       out.push_back("create " + a[0].get<std::string>());

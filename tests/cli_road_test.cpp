@@ -2,6 +2,8 @@
 // skill, whose "hit" makes the other fighter react and whose "effect"s start
 // the halo and burst scripts; one caster-anchored and one stage-anchored beam
 // among them.
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "app/cli.h"
-#include "scripts/registration.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx::app {
 namespace {
@@ -44,6 +46,32 @@ TEST(DemoRoad, BeamsPlayFromWindUpToHurtReactionAndEffects) {
   }
   EXPECT_NE(text.find("every awaited \"end\" came"), std::string::npos);
   EXPECT_NE(text.find("no diagnostics"), std::string::npos);
+}
+
+// Every scenario under examples/ runs to its end on the built-in scripts
+// with nothing to report; the demo is the one `battlefx demo` plays.
+TEST(ExampleScenarios, RunCleanAndTheDemoIsBuiltIn) {
+  const std::filesystem::path folder = std::filesystem::path(BFX_SOURCE_DIR) / "examples" / "scenarios";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() == ".json") names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"clash.json", "demo.json", "skill_001_wind_up.json", "stage_beam.json"}));
+  for (const std::string& name : names) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(run_cli({"run", "--scenario", (folder / name).string()}, out, err, builtin_scripts()), 0)
+        << name << ": " << err.str();
+    const std::string text = out.str();
+    EXPECT_NE(text.find("every awaited \"end\" came; nothing is left to run\n\nno diagnostics\n"), std::string::npos)
+        << name << "\n" << text;
+    if (name == "demo.json") {
+      std::ostringstream demo;
+      ASSERT_EQ(run_cli({"demo"}, demo, err, builtin_scripts()), 0) << err.str();
+      EXPECT_EQ(text, demo.str());
+    }
+  }
 }
 
 // The gathered-ball, single-wave and emblem skills through a launch action 1

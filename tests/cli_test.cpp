@@ -2,6 +2,7 @@
 // (tests/standins.h).
 #include "app/cli.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -42,36 +43,148 @@ std::vector<std::string> lines(const std::string& text) {
   return out;
 }
 
-TEST(Cli, ErrorsGoToStderrWithExitCode1) {
+// Every mistake gets one line on stderr that says what is wrong and where,
+// and nothing on stdout; 2 for a wrong command line, 1 for a document or a
+// file at fault.
+TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
   struct Case {
     std::vector<std::string> args;
-    const char* error;  // part of stderr
+    int code;
+    std::string error;  // the whole line after "battlefx: error: "
   };
+  const std::string missing = temp_file("missing.json");
+  const std::string broken = temp_file("broken.json", "{\"call\": ");
   const std::vector<Case> cases{
-      {{"run", "skill/none"}, "unknown script key \"skill/none\""},
-      {{"run", "effect/test_burst", "--bogus"}, "--bogus"},
-      {{"fly"}, "fly"},
-      {{"run"}, "give a script KEY or --scenario FILE"},
-      {{"run", "--scenario", temp_file("missing.json")}, "cannot be read"},
-      {{"run", "--scenario", temp_file("broken.json", "{\"call\": ")}, "not a JSON document"},
+      // The commands and options.
+      {{"fly"}, 2, "unknown command \"fly\" (the commands are demo, list, run)"},
+      {{"rnu", "effect/test_burst"}, 2, "unknown command \"rnu\" (did you mean \"run\"?) (the commands are demo, list, run)"},
+      {{"--bogus"}, 2, "unknown option \"--bogus\""},
+      {{"run", "effect/test_burst", "--bogus"}, 2, "run: unknown option \"--bogus\""},
+      {{"run", "effect/test_burst", "--stag", "fb_001"}, 2, "run: unknown option \"--stag\" (did you mean \"--stage\"?)"},
+      {{"run", "effect/test_burst", "--sede=3"}, 2, "run: unknown option \"--sede\" (did you mean \"--seed\"?)"},
+      {{"run", "effect/test_burst", "extra"}, 2, "run: unexpected argument \"extra\""},
+      {{"run"}, 2, "run: give a script KEY or --scenario FILE"},
+      {{"--at", "100", "run", "effect/test_burst"}, 2, "--trace and --at go after the command: battlefx run ... --at T"},
+      // Keys and stages.
+      {{"run", "skill/none"}, 2, "run: no script is registered under \"skill/none\" (battlefx list shows the keys)"},
+      {{"run", "effect/test_brust"}, 2,
+       "run: no script is registered under \"effect/test_brust\" (did you mean \"effect/test_burst\"?) (battlefx list shows the keys)"},
+      {{"run", "effect/test_burst", "--stage", "fb_01"}, 2, "--stage: no stage is named \"fb_01\" (did you mean \"fb_001\"?)"},
+      {{"run", "effect/test_burst", "--stage", "moon"}, 2, "--stage: no stage is named \"moon\""},
+      {{"run", "effect/test_burst", "--wind-up"}, 2, "--wind-up: \"effect/test_burst\" is no skill script"},
+      // Values out of range or of the wrong form.
+      {{"run", "effect/test_burst", "--at", "-5"}, 2, "--at: must be a whole number of ms from 0 up, not \"-5\""},
+      {{"run", "effect/test_burst", "--at", "abc"}, 2, "--at: must be a whole number of ms from 0 up, not \"abc\""},
+      {{"run", "effect/test_burst", "--limit", "0"}, 2, "--limit: must be a whole number of ms from 1 up, not \"0\""},
+      {{"run", "effect/test_burst", "--seed", "-1"}, 2, "--seed: must be a whole number from 0 up, not \"-1\""},
+      {{"run", "effect/test_burst", "--seed", "18446744073709551616"}, 2,
+       "--seed: must be a whole number from 0 up, not \"18446744073709551616\""},
+      {{"run", "effect/test_burst", "--skill-id", "1.5"}, 2, "--skill-id: must be a whole number, not \"1.5\""},
+      {{"run", "hero/test_actor", "--callback", "obj_idle", "--caster-side", "3"}, 2,
+       "--caster-side: must be 1 (facing +x) or -1 (facing -x), not \"3\""},
+      {{"run", "effect/test_burst", "--screen", "wide"}, 2,
+       "--screen: give the screen as WxH, both above 0, e.g. 800x480; \"wide\" is no size"},
+      {{"run", "effect/test_burst", "--screen", "800x0"}, 2,
+       "--screen: give the screen as WxH, both above 0, e.g. 800x480; \"0\" is no size"},
+      {{"run", "effect/test_burst", "--screen", "800"}, 2, "--screen: give the screen as WxH, e.g. 800x480"},
+      {{"run", "skill/test_beam", "--attack", "80"}, 2, "--attack: give the offset as X,Y, e.g. 80,-150"},
+      {{"run", "effect/test_burst", "--args", "1,inf"}, 2, "--args: \"inf\" is no finite number"},
+      {{"run", "effect/test_burst", "--trace", "-", "--at", "5"}, 2,
+       "--trace -: the trace takes standard output; --at cannot print there too"},
+      {{"run", "--scenario", "-", "--catalogue", "-"}, 2,
+       "--scenario - and --catalogue -: only one of them can read standard input"},
+      // Documents and files.
+      {{"run", "--scenario", missing}, 1, missing + ": cannot be read"},
+      {{"run", "--scenario", broken}, 1, ""},  // the parser's own words follow the path
       {{"run", "--scenario", temp_file("bad_side.json", R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"side": 0}]})")},
-       "fighters[1].side: must be 1 (facing +x) or -1 (facing -x), not 0"},
-      {{"run", "hero/test_actor", "--callback", "obj_enter", "--args", "1,2"}, "call.args: obj_enter takes 6 arguments"},
-      {{"run", "hero/test_actor", "--callback", "obj_idle", "--caster-side", "3"}, "fighters[0].side"},
-      {{"run", "effect/test_burst", "--screen", "wide"}, "--screen: give the screen as WxH"},
-      {{"run", "effect/test_burst", "--at", "soon"}, "--at"},
-      {{"run", "effect/test_burst", "--trace", "/nonexistent/trace.jsonl"}, "--trace: \"/nonexistent/trace.jsonl\" cannot be written"},
-      {{"run", "effect/test_burst", "--wind-up"}, "--wind-up: \"effect/test_burst\" is no skill script"},
-      {{"run", "skill/test_beam", "--catalogue", temp_file("bad_catalogue.json", R"({"images": []})")},
-       "bfx_cli_test_bad_catalogue.json: catalogue: \"images\" must be an object"},
+       1, "fighters[1].side: must be 1 (facing +x) or -1 (facing -x), not 0"},
+      {{"run", "--scenario", temp_file("bad_stage.json", R"({"call": {"key": "effect/test_burst"}, "stage": "fb_02"})")},
+       1, "stage: no stage is named \"fb_02\" (did you mean \"fb_002\"?)"},
+      {{"run", "hero/test_actor", "--callback", "obj_enter", "--args", "1,2"}, 1,
+       "call.args: obj_enter takes 6 arguments (begin_x, begin_y, end_x, end_y, scale, layer), not 2"},
+      {{"run", "effect/test_burst", "--trace", "/nonexistent/trace.jsonl"}, 1,
+       "--trace: \"/nonexistent/trace.jsonl\" cannot be written"},
+      {{"run", "skill/test_beam", "--catalogue", temp_file("bad_catalogue.json", R"({"images": []})")}, 1,
+       "--catalogue " + temp_file("bad_catalogue.json") + ": catalogue: \"images\" must be an object"},
   };
   for (const Case& c : cases) {
     const Result r = cli(c.args);
     std::string shown;
     for (const auto& a : c.args) shown += a + " ";
-    EXPECT_EQ(r.code, 1) << shown;
-    EXPECT_NE(r.err.find(c.error), std::string::npos) << shown << "\nstderr: " << r.err;
+    EXPECT_EQ(r.code, c.code) << shown;
+    const std::string prefix = "battlefx: error: ";
+    ASSERT_TRUE(r.err.starts_with(prefix)) << shown << "\nstderr: " << r.err;
+    ASSERT_TRUE(r.err.ends_with("\n")) << shown;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "\nstderr: " << r.err;
+    const std::string line = r.err.substr(prefix.size(), r.err.size() - prefix.size() - 1);
+    if (c.error.empty()) {
+      EXPECT_TRUE(line.starts_with(c.args.back() + ": not a JSON document")) << shown << "\nstderr: " << r.err;
+    } else {
+      EXPECT_EQ(line, c.error) << shown;
+    }
     EXPECT_EQ(r.out, "") << shown;
+  }
+}
+
+TEST(Cli, VersionAndKindsAnswer) {
+  const Result version = cli({"--version"});
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out, "battlefx " BFX_VERSION "\n");
+  const Result kinds = cli({"list", "--kinds"});
+  ASSERT_EQ(kinds.code, 0) << kinds.err;
+  const auto listed = lines(kinds.out);
+  for (const char* row : {"effect/test_burst        effect", "hero/test_actor          actor",
+                          "scene/fb_001_bg          stage", "skill/test_beam          skill",
+                          "test_effect              effect"}) {
+    EXPECT_NE(std::find(listed.begin(), listed.end(), row), listed.end()) << row << "\n" << kinds.out;
+  }
+  EXPECT_EQ(listed.size(), test::standin_scripts().keys().size());
+}
+
+TEST(Cli, DashReadsStandardInputAndWritesStandardOutput) {
+  std::istringstream scenario(R"({"call": {"key": "effect/test_burst", "args": [300, 200, 0.5, 0, 1, 1, 0.5, 0.25]}})");
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(run_cli({"run", "--scenario", "-", "--trace", "-"}, out, err, test::standin_scripts(), scenario), 0)
+      << err.str();
+  // Standard output holds the trace alone, one JSON document per line.
+  std::vector<std::string> callbacks;
+  for (const std::string& line : lines(out.str())) {
+    const json j = json::parse(line);
+    if (j["type"] == "callback") callbacks.push_back(j["key"].get<std::string>() + " " + j["cb"].get<std::string>());
+  }
+  EXPECT_EQ(callbacks, (std::vector<std::string>{"hero/hero_default obj_init", "hero/hero_default obj_init",
+                                                 "effect/test_burst obj_creat"}));
+
+  std::istringstream overrides(R"({"images": {"redcircle": {"w": 64, "h": 32}}})");
+  std::ostringstream state;
+  ASSERT_EQ(run_cli({"run", "effect/test_burst", "--args", "300,200,1,0,0,1,1,1", "--catalogue", "-", "--at", "100"},
+                    state, err, test::standin_scripts(), overrides),
+            0)
+      << err.str();
+  bool seen = false;
+  const json doc = json::parse(state.str());
+  for (const json& o : doc["objects"]) {
+    if (o["content"] != json::array({"redcircle"})) continue;
+    seen = true;
+    EXPECT_EQ(o["size"], json::parse("[64, 32]"));
+  }
+  EXPECT_TRUE(seen) << state.str();
+}
+
+// The set-up leaves obj_init out of the fighter a call under test initialises,
+// so each hero root holds one "body".
+TEST(Cli, ACallOfObjInitMakesOneBody) {
+  for (const std::string fighter : {"caster", "target"}) {
+    const Result r = cli({"run", "hero/hero_default", "--callback", "obj_init", "--fighter", fighter, "--at", "0"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const json state = json::parse(r.out);
+    std::vector<std::string> bodies;  // the role of the parent of each "body"
+    for (const json& o : state["objects"]) {
+      if (o["name"] == "body") bodies.push_back(state["objects"][o["parent"].get<std::size_t>()]["role"].get<std::string>());
+    }
+    std::sort(bodies.begin(), bodies.end());
+    EXPECT_EQ(bodies, (std::vector<std::string>{"caster", "target"})) << fighter;
   }
 }
 

@@ -12,7 +12,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "refhost/ref_host.h"
+#include "battlefx/refhost/ref_host.h"
 
 namespace bfx::test {
 

@@ -8,9 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "blocks/messages.h"
-#include "host/api.h"
-#include "refhost/ref_host.h"
-#include "scripts/registration.h"
+#include "battlefx/host/api.h"
+#include "battlefx/refhost/ref_host.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 namespace {

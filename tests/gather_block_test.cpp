@@ -11,8 +11,8 @@
 
 #include "blocks/gather.h"
 #include "blocks/track.h"
-#include "refhost/ref_host.h"
-#include "scripts/registration.h"
+#include "battlefx/refhost/ref_host.h"
+#include "battlefx/scripts/registration.h"
 #include "tests/support.h"
 
 namespace bfx {

@@ -6,9 +6,9 @@
 
 #include "blocks/figure.h"
 #include "blocks/track.h"
-#include "host/api.h"
-#include "refhost/ref_host.h"
-#include "scripts/registration.h"
+#include "battlefx/host/api.h"
+#include "battlefx/refhost/ref_host.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 namespace {

@@ -1,5 +1,7 @@
 #include "tests/host_probe.h"
 
+#include "tests/support.h"
+
 #include <stdexcept>
 
 namespace bfx::test {
@@ -117,15 +119,10 @@ InstanceId Probe::start_effect(const std::string& key, double x, double y) {
   return host_->start_effect(key, x, y, 1, 0, 1, 1, 1);
 }
 
+double Probe::p(ObjId obj, std::string_view name) const { return param_of(*host_, obj, name); }
+
 std::vector<nlohmann::json> Probe::records(std::initializer_list<std::string_view> types) const {
-  std::vector<nlohmann::json> out;
-  for (const std::string& line : host_->trace()) {
-    nlohmann::json rec = nlohmann::json::parse(line);
-    bool wanted = types.size() == 0;
-    for (std::string_view type : types) wanted = wanted || rec["type"] == type;
-    if (wanted) out.push_back(std::move(rec));
-  }
-  return out;
+  return trace_records(*host_, types);
 }
 
 }  // namespace bfx::test

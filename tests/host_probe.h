@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/api.h"
-#include "host/registry.h"
-#include "refhost/ref_host.h"
+#include "battlefx/host/api.h"
+#include "battlefx/host/registry.h"
+#include "battlefx/refhost/ref_host.h"
 
 namespace bfx::test {
 
@@ -56,7 +56,8 @@ class Probe {
   InstanceId start_effect(const std::string& key, double x = 0, double y = 0);
 
   void at(ref::Time t) { host_->advance_to(t); }
-  double p(ObjId obj, std::string_view name) const { return host_->param(obj, name); }
+  // A parameter of an object; an unknown name or object fails the test.
+  double p(ObjId obj, std::string_view name) const;
 
   // The trace records of the given types, parsed, in order.
   std::vector<nlohmann::json> records(std::initializer_list<std::string_view> types = {}) const;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "blocks/track.h"
-#include "host/api.h"
-#include "refhost/ref_host.h"
+#include "battlefx/host/api.h"
+#include "battlefx/refhost/ref_host.h"
 
 namespace bfx {
 namespace {

@@ -4,6 +4,7 @@
 // byte-identical trace.
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,36 @@ TEST(HostTrace, EventsAreRecordedAsTheHostCarriesThemOut) {
   EXPECT_EQ(diag["cb"], "obj_creat");
   EXPECT_EQ(diag["fn"], "api_scene_obj_set_param");
   EXPECT_EQ(diag["t"], 300);
+}
+
+// A trace stream gets the lines of trace() in their order, also for a call
+// that answers, whose record is written when it returns but goes before what
+// it caused.
+TEST(HostTrace, TheStreamGetsTheLinesInTheirPlaces) {
+  Probe probe;
+  std::ostringstream out;
+  probe.host().set_trace_stream(&out);
+  probe.launch("skill/held", [](UserData ud) {
+    const ObjId root = api_my_skill_root(ud);
+    const ObjId bar = api_scene_obj_create(ud, "image");
+    api_scene_image_init(ud, bar, "bar", -1);
+    const ObjId box = api_scene_obj_create(ud, "image");
+    api_obj_addto_obj(ud, -1, bar, box, 1);
+    api_scene_obj_clone(ud, box);  // answers; the copy of the bar is attached inside it
+    api_get_random(ud, 5, 1);      // answers; its diagnostic follows it
+    api_obj_addto_obj(ud, -1, box, root, 2);
+  });
+  std::string streamed;
+  for (const std::string& line : probe.host().trace()) streamed += line + "\n";
+  EXPECT_EQ(out.str(), streamed);
+  const auto recs = probe.records({"call", "attach", "diag"});
+  std::vector<std::string> order;
+  for (const auto& r : recs) order.push_back(r["type"] == "call" ? r["fn"].get<std::string>() : r["type"].get<std::string>());
+  // The skill root's attachment comes first.
+  EXPECT_EQ(order, (std::vector<std::string>{"attach", "api_my_skill_root", "api_scene_obj_create", "api_scene_image_init",
+                                             "api_scene_obj_create", "api_obj_addto_obj", "attach",
+                                             "api_scene_obj_clone", "attach", "api_get_random", "diag",
+                                             "api_obj_addto_obj", "attach"}));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "blocks/track.h"
-#include "refhost/ref_host.h"
-#include "scripts/registration.h"
+#include "battlefx/refhost/ref_host.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "scripts/registration.h"
+#include "battlefx/scripts/registration.h"
 #include "tests/support.h"
 
 namespace bfx::test {
@@ -148,7 +148,53 @@ INSTANTIATE_TEST_SUITE_P(
         Road{"skill/skill_075", 75, 2, 0, 0, 1500, 1500, {"halo_g", "halo_g", "halo_g"}},
         Road{"skill/skill_058", 58, 0, 1, 0, 1500, 3000, {"halo_g", "halo_g"}},
         Road{"skill/skill_076", 76, 3, 0, 0, 2000, 2000, {"halo_r", "halo_rd", "halo2hitd", "halo_rd", "halo2hitd"}},
-        Road{"skill/skill_044", 44, 11, 5, 0, 2500, 2700, {"halo_r", "halo_r", "halo_r", "halo_r"}}),
+        Road{"skill/skill_044", 44, 11, 5, 0, 2500, 2700, {"halo_r", "halo_r", "halo_r", "halo_r"}},
+        // The flurries: an emblem's halo2hit with the hit, or red rings at 1
+        // above the caster.
+        Road{"skill/skill_040", 40, 3, 1, 0, 400, 1900, {"halo2hit"}},
+        Road{"skill/skill_061", 61, 1, 2, 500, 900, 2400, {"halo2hit"}},
+        Road{"skill/skill_078", 78, 2, 5, 0, 400, 600, {"halo2hit"}},
+        Road{"skill/skill_047", 47, 11, 1, 0, 200, 1700, {"halo2hit"}},
+        Road{"skill/skill_039", 39, 3, 0, 0, 400, 400, {}},
+        Road{"skill/skill_026", 26, 3, 1, 0, 200, 1700, {"halo_r"}},
+        // The bursts and scatters: skill_050 bursts at each of its six
+        // impacts, from 600 to 1100.
+        Road{"skill/skill_031", 31, 3, 1, 0, 1300, 2800, {"halo_b", "effect/eff_bo_05"}},
+        Road{"skill/skill_038", 38, 1, 1, 500, 1500, 3000, {}},
+        Road{"skill/skill_050", 50, 3, 2, 0, 800, 2300,
+             {"effect/eff_bo_05", "effect/eff_bo_05", "effect/eff_bo_05", "effect/eff_bo_05", "effect/eff_bo_05",
+              "effect/eff_bo_05"}},
+        Road{"skill/skill_054", 54, 3, 5, 0, 200, 400, {}},
+        Road{"skill/skill_077", 77, 0, 1, 0, 400, 1900, {"effect/eff_bo_03"}},
+        // The flights hit on arrival, the heart with its flattening.
+        Road{"skill/skill_003", 3, 3, 1, 0, 1600, 3100, {}},
+        Road{"skill/skill_035", 35, 3, 2, 0, 1300, 2800, {}},
+        Road{"skill/skill_069", 69, 1, 1, 500, 1900, 3400, {}},
+        // The combo's first hit; its halo2hit comes with the third.
+        Road{"skill/skill_041", 41, 3, 5, 0, 1500, 1700, {"halo2hit"}},
+        // The flash hits when it is full-grown, its halo at the caster.
+        Road{"skill/skill_012", 12, 3, 5, 0, 800, 1000, {"halo2hit"}},
+        // The ghosts hit at 2200, between their halos and bursts.
+        Road{"skill/skill_053", 53, 2, 1, 0, 2200, 3700,
+             {"halo2", "effect/eff_bo_01", "halo2", "effect/eff_bo_01", "effect/eff_bo_01"}},
+        // The target swarm, 500 ms behind a launch action 1 wind-up.
+        Road{"skill/skill_028", 28, 1, 2, 500, 1500, 3000,
+             {"halo2", "effect/eff_bo_03", "halo2", "effect/eff_bo_03", "halo2", "effect/eff_bo_03", "halo2",
+              "effect/eff_bo_03"}},
+        // The absorb hits as its motes meet on the caster.
+        Road{"skill/skill_063", 63, 11, 0, 0, 1000, 1000, {}},
+        // The volleys: skill_005 hits while its waves still arrive, skill_080
+        // with its last pulse.
+        Road{"skill/skill_005", 5, 0, 1, 0, 1200, 2700,
+             {"effect/eff_bo_05", "halo2hit", "effect/eff_bo_05", "halo2hit", "effect/eff_bo_05", "halo2hit"}},
+        Road{"skill/skill_080", 80, 3, 5, 0, 1500, 1700,
+             {"effect/eff_bo_06", "halo2hit", "effect/eff_bo_06", "halo2hit", "effect/eff_bo_06", "halo2hit"}},
+        // The multi-point waves: four halo_b at the arrival, the burst, then
+        // four halo2.
+        Road{"skill/skill_074", 74, 1, 2, 500, 1700, 3200,
+             {"halo_b", "halo_b", "halo_b", "halo_b", "effect/eff_bo_05", "halo2", "halo2", "halo2", "halo2"}},
+        Road{"skill/skill_025", 25, 2, 1, 0, 1300, 2800,
+             {"halo_b", "halo_b", "halo_b", "halo_b", "effect/eff_bo_05", "halo2", "halo2", "halo2", "halo2"}}),
     [](const auto& info) { return std::string(info.param.skill_key).substr(6); });
 
 }  // namespace

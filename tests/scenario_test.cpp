@@ -1,6 +1,6 @@
 // Scenario documents: what a good one sets up, what a bad one is told, and
 // runs made from them on stand-in scripts (tests/standins.h).
-#include "refhost/scenario.h"
+#include "battlefx/refhost/scenario.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "refhost/battle.h"
-#include "refhost/scenario.h"
-#include "scripts/registration.h"
+#include "battlefx/refhost/battle.h"
+#include "battlefx/refhost/scenario.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx::ref {
 namespace {

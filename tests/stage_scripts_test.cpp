@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scripts/registration.h"
+#include "battlefx/scripts/registration.h"
 #include "tests/effect_calls.h"
 #include "tests/support.h"
 

@@ -1,6 +1,6 @@
 #include "tests/standins.h"
 
-#include "host/api.h"
+#include "battlefx/host/api.h"
 
 namespace bfx::test {
 

@@ -21,7 +21,7 @@
 //   "begin" at 0 and "end" at 200.
 #pragma once
 
-#include "host/registry.h"
+#include "battlefx/host/registry.h"
 
 namespace bfx::test {
 

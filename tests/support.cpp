@@ -6,7 +6,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "scripts/registration.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx::test {
 
@@ -73,6 +73,13 @@ ObjId World::one(InstanceId inst, std::string_view content) const {
   return found.empty() ? ObjId{} : found.front();
 }
 
+double param_of(const ref::RefHost& host, ObjId obj, std::string_view name) {
+  EXPECT_TRUE(ref::param_from_name(name).has_value()) << "the host has no parameter \"" << name << "\"";
+  EXPECT_TRUE(host.exists(obj)) << "reading \"" << name << "\" of an object that does not exist (obj" << obj.index
+                                << (obj ? ")" : ", a null handle)");
+  return host.param(obj, name);
+}
+
 WorldOptions caster_facing_minus_x() {
   WorldOptions o;
   o.caster_x = 600;
@@ -110,6 +117,16 @@ std::vector<ref::MessageRecord> World::delivered_from(InstanceId inst) const {
     const auto kb = b.order < 0 ? INT64_MAX : b.order;
     return ka < kb;
   });
+  return out;
+}
+
+std::vector<nlohmann::json> trace_records(const ref::RefHost& host, std::initializer_list<std::string_view> types) {
+  std::vector<nlohmann::json> out;
+  for (const ref::Record& r : host.records()) {
+    nlohmann::json rec = ref::to_json(host, r);
+    const bool wanted = types.size() == 0 || std::find(types.begin(), types.end(), rec["type"].get<std::string>()) != types.end();
+    if (wanted) out.push_back(std::move(rec));
+  }
   return out;
 }
 

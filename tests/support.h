@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "refhost/ref_host.h"
+#include "battlefx/refhost/ref_host.h"
 
 namespace bfx::test {
 
@@ -34,6 +34,10 @@ struct WorldOptions {
   bool fighters = true;        // false: no fighters at all
 };
 
+// A parameter of an object, read through the host; a name the host does not
+// know, or an object that was never created, fails the test.
+double param_of(const ref::RefHost& host, ObjId obj, std::string_view name);
+
 class World {
  public:
   explicit World(WorldOptions options = {});
@@ -54,7 +58,9 @@ class World {
   // Advances the master clock to t (absolute ms).
   void at(ref::Time t) { host_->advance_to(t); }
 
-  double p(ObjId obj, std::string_view name) const { return host_->param(obj, name); }
+  // A parameter of an object; a name the host does not know, or an object
+  // that was never created, fails the test.
+  double p(ObjId obj, std::string_view name) const { return param_of(*host_, obj, name); }
 
   // Objects an instance created, in creation order, optionally only those
   // loaded with `content`.
@@ -94,6 +100,11 @@ std::vector<std::string> described(const std::vector<ref::MessageRecord>& messag
   for (const auto& m : messages) out.push_back(describe(m));
   return out;
 }
+
+// The trace's records of the given types (all when none is given), each as
+// its JSON document, in order: read from the host's records, not from the
+// trace's text.
+std::vector<nlohmann::json> trace_records(const ref::RefHost& host, std::initializer_list<std::string_view> types = {});
 
 // "name@due" for each message, e.g. {"begin@0", "hit@600"}.
 std::vector<std::string> timeline(const std::vector<ref::MessageRecord>& messages);

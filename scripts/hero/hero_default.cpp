@@ -10,8 +10,8 @@
 #include "blocks/figure.h"
 #include "blocks/messages.h"
 #include "blocks/track.h"
-#include "host/script.h"
-#include "scripts/registration.h"
+#include "battlefx/host/script.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 namespace {

@@ -3,13 +3,16 @@
 // use of the skill on the launch clock.
 #pragma once
 
-#include "host/api.h"
-#include "host/script.h"
-#include "scripts/registration.h"
+#include "battlefx/host/api.h"
+#include "battlefx/host/script.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 
 inline void skill_preload(UserData) {}
+// The same no-op, for an obj_init that does nothing (not even ask for the
+// skill root).
+inline constexpr Callback skill_nothing = &skill_preload;
 inline void skill_init(UserData ud) { api_my_skill_root(ud); }
 
 // The opening of most launches: "begin" at 0, then the skill root placed at

@@ -85,7 +85,7 @@ void obj_launch(UserData ud, double /*src_x*/, double /*src_y*/, double dst_x, d
 
 // obj_preload and obj_init do nothing.
 template <std::size_t I>
-constexpr SkillScript squash_script{.obj_preload = &skill_preload, .obj_init = nullptr, .obj_launch = &obj_launch<I>};
+constexpr SkillScript squash_script{.obj_preload = &skill_preload, .obj_init = skill_nothing, .obj_launch = &obj_launch<I>};
 
 }  // namespace
 

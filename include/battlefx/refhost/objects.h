@@ -1,0 +1,131 @@
+// The objects part of the reference host: the scene tree, each object's
+// content, parameters and lifetime, attachment, removal, clones, and the one
+// loader of every kind of content. It schedules the removals that lifetimes
+// bring on the clock and records attachments and removals in the trace.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "battlefx/host/host.h"
+#include "battlefx/host/types.h"
+#include "battlefx/refhost/catalogue.h"
+#include "battlefx/refhost/clock.h"
+#include "battlefx/refhost/kinds.h"
+#include "battlefx/refhost/params.h"
+#include "battlefx/refhost/trace.h"
+#include "battlefx/refhost/track_runner.h"
+
+namespace bfx::ref {
+
+inline constexpr std::uint32_t no_object = 0xffffffffu;
+inline constexpr Time never = INT64_MAX;
+
+struct Content {
+  bool loaded = false;
+  std::vector<std::string> keys;
+  double w = 0;
+  double h = 0;
+  double origin_x = 0;
+  double origin_y = 0;
+  Time play_ms = 0;
+  int plays = -1;       // plays of an animation; -1 without end
+  bool timed = false;   // an animation, played `plays` times
+  bool leaves = false;  // leaves the scene when its plays are done (not so for a clone)
+  int figure_of = -1;   // a default figure, drawn mirrored when its fighter faces -x
+  std::vector<double> extras;
+};
+
+struct Object {
+  std::uint32_t generation = 1;  // bumped when the object leaves the scene
+  ObjKind kind = ObjKind::root;
+  Content content;
+  std::string name;
+  ParamValues params = param_defaults;
+  std::uint32_t parent = no_object;
+  std::vector<std::uint32_t> children;  // attached children, in attach order
+  Time attached_at = -1;
+  std::uint64_t attach_order = 0;  // attachments carried out before it, plus 1: later ones draw in front
+  Time removed_at = -1;
+  std::string removed_why;
+  Time created_at = 0;
+  InstanceId creator = 0;
+  std::string role;
+  std::string blend_src;
+  std::string blend_dst;
+  Time deadline = never;
+  ObjId finish_show;  // shown again when this animation has played
+};
+
+// What a loader names: the resource keys, the loader's extra values, the
+// plays of an animation, and for a figure or figure-set animation the figure
+// set it comes from.
+struct LoadRequest {
+  std::vector<std::string> keys{};  // a "smart_obj" with none: the default figure
+  std::vector<double> extras{};
+  int plays = -1;
+  std::string_view figure_set{};
+  int figure_of = -1;  // the fighter whose figure set it is
+};
+
+class Scene final : public ParamSink {
+ public:
+  Scene(Clock& clock, const Catalogue& catalogue, TraceLog* trace) : clock_(clock), catalogue_(catalogue), trace_(trace) {
+    objects_.reserve(192);  // a skill makes some hundreds; moving the records as they grow costs
+  }
+
+  ObjId create(ObjKind kind, InstanceId creator);
+  std::uint32_t size() const { return static_cast<std::uint32_t>(objects_.size()); }
+  Object& at(std::uint32_t index) { return objects_[index]; }
+  const Object& at(std::uint32_t index) const { return objects_[index]; }
+  ObjId handle(std::uint32_t index) const { return ObjId{index, objects_[index].generation}; }
+  // The object a handle names while it is in the scene; null otherwise.
+  Object* live(ObjId id);
+  bool is_live(ObjId id) const;
+  // The object a handle names, live or removed; null for none or unknown.
+  const Object* any(ObjId id) const;
+  // Why a handle names no live object (null, unknown, stale).
+  std::string refusal(ObjId id) const;
+
+  void attach(ObjId child, ObjId parent, int layer);
+  void remove(std::uint32_t index, std::string_view why);
+  // A copy of the object and of its children, none attached but the copied
+  // children to the copies of their parents; returns the copy's index.
+  std::uint32_t clone(std::uint32_t source, InstanceId creator);
+  void store(std::uint32_t index, Param p, double value);
+  // What the track runner drives: live objects' parameters.
+  bool alive(ObjId obj) const override { return is_live(obj); }
+  void write(ObjId obj, Param p, double value) override { store(obj.index, p, value); }
+  // Loads the request's content of the object's kind; returns what was
+  // missing from the catalogue, in words, for the caller to report.
+  std::vector<std::string> load(std::uint32_t index, LoadRequest request);
+  // The earliest attached child of that name still in the scene, or none.
+  ObjId find_child(std::uint32_t parent, std::string_view name) const;
+
+  // Attached along its chain to the stage root and not removed.
+  bool present(std::uint32_t index) const;
+  // Present, and "visible" above 0 along its chain.
+  bool shown(std::uint32_t index) const;
+  // The children still in the scene, from back to front: by layer, and on
+  // one layer in the order their attachments were carried out.
+  std::vector<std::uint32_t> sorted_children(std::uint32_t index) const;
+
+  // A "life" or plays ending at `t` removes the object, when its deadline is
+  // still that moment.
+  void expire(ObjId obj, Time t);
+
+ private:
+  void update_deadline(std::uint32_t index);
+  std::uint32_t clone_tree(std::uint32_t source, bool top, InstanceId creator);
+  bool tracing() const { return trace_ != nullptr; }
+
+  Clock& clock_;
+  const Catalogue& catalogue_;
+  TraceLog* trace_;  // null: no trace
+  std::vector<Object> objects_;
+  std::uint64_t attachments_ = 0;  // carried out so far
+};
+
+}  // namespace bfx::ref

@@ -1,0 +1,429 @@
+// The reference host: a deterministic, headless implementation of the whole
+// host contract. This core keeps the arrays (objects, tracks, instances, the
+// frame stack) and implements Host; each host call validates its arguments,
+// records itself and hands over to a part:
+//  - the clock (clock.h): the event queue, the sequence, what a delay means;
+//  - the track runner (track_runner.h): binds and the rules between tracks;
+//  - routing (routing.h): what each delivered message does, the awaited
+//    actions and the shakes;
+//  - objects (objects.h): the tree, lifetimes, removal, clones, loading;
+//  - the trace (trace.h, trace_writer.cpp): records, and their text.
+// docs/host.md lists the readings of the contract this host fixes and the
+// file each lives in.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "battlefx/host/host.h"
+#include "battlefx/host/registry.h"
+#include "battlefx/refhost/catalogue.h"
+#include "battlefx/refhost/clock.h"
+#include "battlefx/refhost/host_calls.h"
+#include "battlefx/refhost/kinds.h"
+#include "battlefx/refhost/objects.h"
+#include "battlefx/refhost/params.h"
+#include "battlefx/refhost/random.h"
+#include "battlefx/refhost/routing.h"
+#include "battlefx/refhost/trace.h"
+#include "battlefx/refhost/track_runner.h"
+
+namespace bfx::ref {
+
+struct HostConfig {
+  double screen_w = 800;
+  double screen_h = 480;
+  std::uint64_t seed = 1;
+  // Answers to the random draws (api_get_random and the scripts' own draws),
+  // taken in order before the seeded generator is used.
+  std::vector<double> scripted_random;
+  std::int64_t wall_clock = 0;  // seconds, for a script that reseeds from it
+  bool trace = true;            // record the trace (benchmarks turn it off)
+};
+
+// Per-skill data a fighter carries, by skill id.
+struct SkillData {
+  int launch_action = 0;
+  int bear_action = 0;
+  double attack_x = 0;  // unscaled attack-point offset
+  double attack_y = 0;
+  std::string script;  // the skill's script key; empty: "skill/skill_NNN"
+};
+
+// An object the host attaches to a fighter's actor root at set-up, after
+// obj_init and the root and body parameters, in the order given.
+struct SetupObject {
+  ObjKind kind = ObjKind::image;
+  // The resource keys: one; two for a "changeimage"; for a "smart_obj" none
+  // (the fighter's default figure) or one animation of its figure set. An
+  // animation plays without end.
+  std::vector<std::string> content;
+  std::string name;
+  int layer = 0;
+};
+
+using ParamList = std::vector<std::pair<std::string, double>>;
+
+struct FighterSetup {
+  double x = 0;  // stage position of the actor root
+  double y = 0;
+  int side = 1;  // signed side: +1 faces +x, -1 faces -x
+  std::string figure_set = "hero_a";
+  std::map<int, SkillData> skills;
+  std::string actor_key = "hero/hero_default";
+  bool init = true;  // obj_init at set-up; false leaves it to a call under test
+  // Parameters set at once on the actor root and on "body" after obj_init.
+  ParamList root_params;
+  ParamList body_params;
+  std::vector<SetupObject> objects;  // attached to the actor root after the parameters
+};
+
+// An actor callback by name with its arguments after user_data, in order
+// (obj_new_skill takes its animation key in `text`).
+struct ActorCall {
+  std::string name;
+  std::vector<double> args;
+  std::string text;
+};
+
+struct Diagnostic {
+  Time t = 0;
+  std::string key;  // script key of the calling instance ("" for the host)
+  InstanceId inst = 0;
+  std::string callback;
+  std::string call;
+  std::string text;
+};
+
+struct InstanceRecord {
+  InstanceId id = 0;
+  std::string key;
+  ScriptKind kind = ScriptKind::effect;
+  bool stage = false;  // a stage script
+  ObjId root;          // actor, skill or effect root (none for a stage script)
+  int fighter = -1;    // actor: its fighter
+  int caster = -1;     // skill: the launching and the targeted fighter
+  int target = -1;
+  int skillid = 0;
+  Time started_at = 0;
+  std::uint32_t started_by = 0;  // message id, 0 when the host started it
+  std::vector<double> args;      // values of obj_launch / obj_creat
+};
+
+// The drawn box of an object in stage coordinates (axis-aligned bounds of its
+// transformed content rectangle).
+struct Box {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+};
+
+struct Point {
+  double x = 0;
+  double y = 0;
+};
+
+// A description of one object, live or removed.
+struct ObjectInfo {
+  ObjId id;
+  std::string kind;
+  std::vector<std::string> content;
+  std::string name;
+  ObjId parent;
+  std::string role;
+  std::uint32_t created = 0;  // creation index
+  Time created_at = 0;
+  InstanceId creator = 0;
+  Time attached_at = -1;
+  Time removed_at = -1;
+  std::string blend_src;
+  std::string blend_dst;
+};
+
+class RefHost final : public Host {
+ public:
+  RefHost(const Registry& registry, Catalogue catalogue, HostConfig config = {});
+  ~RefHost() override;
+  RefHost(const RefHost&) = delete;
+  RefHost& operator=(const RefHost&) = delete;
+
+  // --- Set-up and starting scripts (the battle's side of the contract) ---
+
+  // Makes the actor root at the fighter's place, the actor instance, and calls
+  // obj_preload and obj_init. Returns the fighter's index (0, 1, ...).
+  int add_fighter(const FighterSetup& setup);
+  // Calls one actor callback on the fighter's instance now. Returns false
+  // (and records a diagnostic) for an unknown callback name.
+  bool call_actor(int fighter, const ActorCall& call);
+  // Starts a skill script (skill root, obj_preload, obj_init, obj_launch).
+  InstanceId start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
+                         double src_y, double dst_x, double dst_y, double scale);
+  // Starts an effect script (effect root, obj_preload, obj_init, obj_creat),
+  // normalising the key as an "effect" message does.
+  InstanceId start_effect(std::string_view key, double x, double y, double scale, double mirror,
+                          double r, double g, double b);
+  // Starts a stage script (obj_preload, obj_init, obj_creat). Its obj_creat
+  // gets the host's own values (0, 0, 1, 0, 0, 1, 1, 1) unless given others.
+  InstanceId start_stage(std::string_view key);
+  InstanceId start_stage(std::string_view key, const std::array<double, 8>& values);
+  // Sets parameters of the stage root by name, in order, before anything
+  // runs; a bad name or value is reported and skipped.
+  void set_stage_params(const ParamList& params);
+
+  // --- The clock ---
+
+  Time now() const { return clock_.now(); }
+  // Carries out everything due up to and including t, then applies the
+  // running tracks at t.
+  void advance_to(Time t);
+  // Nothing scheduled and no finite track running.
+  bool quiet() const;
+  // Timed callbacks whose "end" has not come.
+  int open_actions() const;
+  // Advances from event to event until open_actions() is 0 and quiet(), or
+  // until `limit`. Returns the time reached.
+  Time run_until_quiet(Time limit);
+
+  // --- What the host observes ---
+
+  ObjId stage_root() const;
+  ObjId fighter_root(int fighter) const;
+  ObjId fighter_body(int fighter) const;  // the root's first child named "body"
+  InstanceId fighter_instance(int fighter) const;
+  int fighter_count() const { return static_cast<int>(fighters_.size()); }
+  const FighterSetup& fighter_setup(int fighter) const;
+  // Where a skill that the fighter launches starts: its actor root's position
+  // plus the (scaled) attack-point offset, the x offset along its facing.
+  Point launch_point(int fighter, double offset_x, double offset_y) const;
+  // The fighter's hurt point: its root's position, half its figure's height
+  // up.
+  Point hurt_point(int fighter) const;
+  // When the next scheduled event falls due; -1 when nothing is scheduled.
+  Time next_event() const;
+
+  // Every object ever created, removed ones included, in creation order.
+  std::vector<ObjId> objects() const;
+  // Objects whose content was loaded with `key` (any of its keys).
+  std::vector<ObjId> objects_with_content(std::string_view key) const;
+  // Objects created by one instance, in creation order.
+  std::vector<ObjId> objects_created_by(InstanceId inst) const;
+  // Attached children in attach order (present or not).
+  std::vector<ObjId> children(ObjId parent) const;
+  ObjectInfo info(ObjId id) const;
+  // Handles stay readable here after the object is removed.
+  bool exists(ObjId id) const { return scene_.any(id) != nullptr; }  // ever created
+  double param(ObjId id, std::string_view name) const;
+  double width(ObjId id) const;
+  double height(ObjId id) const;
+  bool present(ObjId id) const;   // attached (along its chain), alive
+  bool shown(ObjId id) const;     // present and "visible" along its chain
+  bool emitting(ObjId id) const;  // a present emitter with "shoot" not 0
+  bool drawn_mirrored(ObjId id) const;
+  Box box(ObjId id) const;
+  // Shown objects from back to front.
+  std::vector<ObjId> draw_order() const;
+
+  const std::vector<MessageRecord>& messages() const { return messages_; }
+  const std::vector<InstanceRecord>& instances() const { return instances_; }
+  const InstanceRecord& instance(InstanceId id) const;
+  const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
+  const std::vector<ShakeRecord>& shakes() const { return router_.shakes(); }
+  const std::vector<ActionRecord>& actions() const { return router_.actions(); }
+
+  // The trace as records, in the order things happened (trace.h).
+  const std::deque<Record>& records() const { return log_.records(); }
+  const TraceLog& trace_log() const { return log_; }
+  // The trace, one JSON document per line (docs/trace.md), written from the
+  // records when asked for.
+  const std::vector<std::string>& trace() const;
+  // Also write each trace line to `out` as it is made (null: stop).
+  void set_trace_stream(std::ostream* out);
+
+  // The state at now() as one JSON document (docs/scenario.md).
+  nlohmann::ordered_json state_json() const;
+
+  const Catalogue& catalogue() const { return catalogue_; }
+  const HostConfig& config() const { return config_; }
+
+  // --- The host contract (called through the api_ functions) ---
+
+  ObjId my_root(InstanceId) override;
+  ObjId my_skill_root(InstanceId) override;
+  ObjId my_effect_root(InstanceId) override;
+  ObjId mgr_root(InstanceId) override;
+  ObjId my_skill_launch_hero_root(InstanceId) override;
+  ObjId my_skill_positive_hero_root(InstanceId) override;
+  int scene_hero_launch_get_side(InstanceId) override;
+  int scene_hero_launch_get_bool_side(InstanceId) override;
+  int hero_get_side(InstanceId) override;
+  int hero_get_bool_side(InstanceId) override;
+  int scene_hero_get_mirror(InstanceId) override;
+  double scene_hero_get_attack(InstanceId, int skillid, int axis) override;
+  int get_skill_data_launch_action(InstanceId, int skillid) override;
+  int get_skill_data_bear_action(InstanceId, int skillid) override;
+  ObjId scene_obj_create(InstanceId, std::string_view kind) override;
+  void scene_image_init(InstanceId, ObjId, std::string_view image, double extra) override;
+  void scene_imageex_init(InstanceId, ObjId, std::string_view image, double a, double b,
+                          double c) override;
+  void scene_change_image_init(InstanceId, ObjId, std::string_view first, double a,
+                               std::string_view second, double b) override;
+  void scene_image_direct_init(InstanceId, ObjId, std::string_view image, double extra) override;
+  void scene_animation_init(InstanceId, ObjId, std::string_view animation, int plays,
+                            int flag) override;
+  void scene_partical_init(InstanceId, ObjId, std::string_view file) override;
+  void scene_smart_obj_default_init(InstanceId, ObjId) override;
+  void scene_smart_obj_init(InstanceId, ObjId, std::string_view what, std::string_view animation,
+                            int plays, int flag) override;
+  void scene_obj_set_param(InstanceId, ObjId, std::string_view key, double value) override;
+  double scene_obj_get_width(InstanceId, ObjId) override;
+  double scene_obj_get_height(InstanceId, ObjId) override;
+  void scene_obj_set_name(InstanceId, ObjId, std::string_view name) override;
+  ObjId scene_obj_find_child(InstanceId, ObjId parent, std::string_view name) override;
+  ObjId scene_obj_clone(InstanceId, ObjId) override;
+  void scene_obj_set_blend(InstanceId, ObjId, std::string_view src, std::string_view dst) override;
+  void obj_addto_obj(InstanceId, int delay, ObjId child, ObjId parent, int layer) override;
+  TrackId auto_create(InstanceId, std::string_view kind) override;
+  void auto_set_loop(InstanceId, TrackId, int loop) override;
+  void auto_param_begin(InstanceId, TrackId, std::span<const std::string_view> names) override;
+  void auto_param_add(InstanceId, TrackId, double time, int mode,
+                      std::span<const double> values) override;
+  void auto_param_end(InstanceId, TrackId) override;
+  void obj_bind_auto(InstanceId, int delay, ObjId, TrackId) override;
+  void post_msg(InstanceId, int delay, std::string_view name,
+                std::span<const MsgValue> values) override;
+  double get_scr_w(InstanceId) override;
+  double get_scr_h(InstanceId) override;
+  int get_random(InstanceId, int low, int high) override;
+  double get_ani_time(InstanceId, ObjId) override;
+  void bind_animation_finish(InstanceId, ObjId animation, ObjId body) override;
+  double script_random(InstanceId, double low, double high) override;
+  double script_clock(InstanceId) override;
+  void script_randomseed(InstanceId, double seed) override;
+
+ private:
+  friend class Router;
+  using Kind = ObjKind;
+
+  // The call running now, for its diagnostics and its record: set at the
+  // top of each host call; its record is written as it is made, or, for a
+  // call that answers, when it returns, in the place it began.
+  class Scope {
+   public:
+    template <class... A>
+    Scope(RefHost& host, Call call, const A&... args);
+    ~Scope();
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+    // Records the call's result and returns it.
+    template <class R>
+    R answer(R value);
+
+   private:
+    RefHost& host_;
+    Call call_;
+    const Call* outer_;
+    Time t_ = 0;
+    std::size_t at_ = 0;
+    Args args_;
+    Args ret_;
+    bool holds_ = false;
+  };
+
+  struct Frame {
+    InstanceId inst = 0;
+    std::string_view callback;  // a name from the callback tables
+  };
+
+  struct Fighter {
+    FighterSetup setup;
+    InstanceId inst = 0;
+    ObjId root;
+    int current_skill = 0;
+  };
+
+  // Instances and callbacks.
+  InstanceId new_instance(InstanceRecord record);
+  template <class F>
+  void invoke(InstanceId inst, std::string_view callback, Args args, F&& body);
+  const Frame& frame() const;
+  InstanceRecord* record_of(InstanceId inst);
+  int hero_of(InstanceId inst);
+  int side_query(InstanceId inst, Call call, bool as_bool);
+  const SkillData* skill_data(InstanceId inst, int skillid);
+  InstanceId stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given);
+  void set_params(ObjId target, const ParamList& params, const char* fn);
+
+  // The one root query: the root of the given role the instance may ask for.
+  enum class RootRole : std::uint8_t { actor, skill, effect, launch_hero, positive_hero };
+  ObjId root_for(InstanceId inst, RootRole role);
+
+  // Objects.
+  Object* live(ObjId id);
+  bool load_check(Object& obj, Kind expected);
+  void load(ObjId id, LoadRequest request);
+  void attach_host_root(ObjId root, int layer);
+
+  // Tracks and the clock.
+  Track* live_track(TrackId id);
+  // When a delay the running call was given falls due (a delay below -1 is
+  // reported), and carrying out the event within the call or scheduling it.
+  Due due_of(int delay);
+  void act(const Due& due, Event event);
+  void process(const TimedEvent& ev);
+  void deliver(std::uint32_t message);
+
+  // Diagnostics and the trace.
+  void diag(std::string text);  // about the running call
+  void diag(std::string_view fn, std::string text);
+  // One-line fail-soft guard: reports `why` about the running call when
+  // `cond` holds, and says whether it did.
+  bool refused(bool cond, std::string_view why) {
+    if (cond) [[unlikely]] diag(std::string(why));
+    return cond;
+  }
+  // The same with a text made (only when it holds) from a format and values.
+  template <class A, class... More>
+  bool refused(bool cond, fmt::format_string<A, More...> why, A&& value, More&&... more) {
+    if (cond) diag(fmt::format(why, std::forward<A>(value), std::forward<More>(more)...));
+    return cond;
+  }
+  void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text);
+  void note(RecordBody body);
+  bool tracing() const { return config_.trace; }
+  void flush() const;
+
+  const Registry& registry_;
+  Catalogue catalogue_;
+  HostConfig config_;
+  Random random_;
+  Clock clock_;
+  TraceLog log_;
+  Scene scene_;
+  std::vector<Track> tracks_;
+  TrackRunner runner_;
+  Router router_;
+  std::int64_t deliveries_ = 0;
+  std::vector<Frame> frames_;
+  std::vector<Fighter> fighters_;
+  std::vector<MessageRecord> messages_;
+  std::vector<InstanceRecord> instances_;
+  std::vector<Diagnostic> diagnostics_;
+  std::uint32_t starting_msg_ = 0;  // the message whose delivery starts the next script
+  const Call* call_ = nullptr;      // the host call running now
+  std::ostream* trace_out_ = nullptr;
+  mutable std::size_t streamed_ = 0;  // records written to trace_out_
+  mutable std::vector<std::string> lines_;  // the records written as text so far
+};
+
+}  // namespace bfx::ref

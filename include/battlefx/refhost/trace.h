@@ -1,0 +1,148 @@
+// The trace of the reference host kept as records: what each host call and
+// each event the host carried out was, in the order it happened. Text is
+// made from them only when a trace is written (trace_writer.cpp, described
+// field by field in docs/trace.md).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "battlefx/host/host.h"
+#include "battlefx/host/types.h"
+#include "battlefx/refhost/clock.h"
+#include "battlefx/refhost/host_calls.h"
+
+namespace bfx::ref {
+
+// One argument or result of a host call or a callback, as given: a flat
+// entry of the trace's argument store. A list is an entry holding its length,
+// followed by its items; a text lies in the store's text.
+struct Arg {
+  enum class Kind : std::uint8_t { none, whole, real, text, obj, track, list };
+  Kind kind = Kind::none;  // none: a handle that is none
+  std::uint32_t a = 0;     // obj, track: the index; text: its offset; list: its length
+  std::uint32_t b = 0;     // text: its length
+  double number = 0;       // whole, real
+};
+
+// The arguments of a record: a stretch of the trace's argument store.
+struct Args {
+  std::uint32_t first = 0;
+  std::uint32_t count = 0;  // entries, list items included
+};
+
+namespace rec {
+
+struct ScriptStart {  // the host makes a script instance
+  InstanceId inst = 0;
+};
+struct Callback {  // the host calls a callback
+  InstanceId inst = 0;
+  std::string_view cb;  // a name from the callback tables
+  Args args;
+};
+struct HostCall {  // a script calls a host function
+  InstanceId inst = 0;
+  std::string_view cb;
+  Call fn = Call::my_root;
+  Args args;
+  Args ret;  // its result: none, or one value
+};
+struct Attached {
+  std::uint32_t obj = 0;
+  std::uint32_t parent = 0;
+  int layer = 0;
+};
+struct TrackStarted {
+  std::uint32_t track = 0;
+  std::uint32_t obj = 0;
+};
+struct Delivered {
+  std::uint32_t msg = 0;  // its id
+};
+struct Removed {
+  std::uint32_t obj = 0;
+  std::string_view why;  // "life", "plays" or "parent"
+};
+struct Finished {
+  std::uint32_t obj = 0;
+  std::uint32_t show = 0;
+};
+struct Diagnosed {
+  std::size_t index = 0;  // in RefHost::diagnostics()
+};
+
+}  // namespace rec
+
+using RecordBody = std::variant<rec::ScriptStart, rec::Callback, rec::HostCall, rec::Attached, rec::TrackStarted,
+                                rec::Delivered, rec::Removed, rec::Finished, rec::Diagnosed>;
+
+struct Record {
+  Time t = 0;
+  RecordBody body;
+};
+
+// The records and their argument store. A call that answers is recorded when
+// it returns, but in the place it began: what it caused while it ran (its
+// diagnostics, the attachments inside a clone) follows it.
+class TraceLog {
+ public:
+  void add(Time t, RecordBody body) { records_.push_back(Record{t, std::move(body)}); }
+  void insert(std::size_t at, Time t, RecordBody body) {
+    records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at), Record{t, std::move(body)});
+  }
+  // Stores values as one stretch of arguments.
+  template <class... A>
+  Args store(const A&... values) {
+    Args out = mark();
+    (put(values), ...);
+    close(out);
+    return out;
+  }
+  Args mark() const { return Args{static_cast<std::uint32_t>(args_.size()), 0}; }
+  void close(Args& a) const { a.count = static_cast<std::uint32_t>(args_.size()) - a.first; }
+  void put(int v) { args_.push_back(Arg{Arg::Kind::whole, 0, 0, static_cast<double>(v)}); }
+  void put(double v) { args_.push_back(Arg{Arg::Kind::real, 0, 0, v}); }
+  void put(std::string_view v);
+  void put(ObjId v) { args_.push_back(v ? Arg{Arg::Kind::obj, v.index, 0, 0} : Arg{}); }
+  void put(TrackId v) { args_.push_back(v ? Arg{Arg::Kind::track, v.index, 0, 0} : Arg{}); }
+  void put(std::span<const std::string_view> v);
+  void put(std::span<const double> v);
+  void put(std::span<const MsgValue> v);
+
+  const std::deque<Record>& records() const { return records_; }
+  std::size_t size() const { return records_.size(); }
+  const Arg& arg(std::size_t i) const { return args_[i]; }
+  std::string_view text(const Arg& a) const { return std::string_view(text_).substr(a.a, a.b); }
+
+  // Records from here on wait for the record of a call that answers, which
+  // goes before them: they are not written out yet.
+  std::size_t held_from() const { return held_from_; }
+  void hold(std::size_t from) { held_from_ = from; }
+  void release() { held_from_ = npos; }
+  static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+ private:
+  std::deque<Record> records_;
+  std::deque<Arg> args_;
+  std::string text_;
+  std::size_t held_from_ = npos;
+};
+
+// A stretch of arguments as JSON values, lists as arrays.
+nlohmann::json args_json(const TraceLog& log, Args a);
+
+class RefHost;
+
+// One record as its document of the trace (docs/trace.md), and as its line.
+nlohmann::ordered_json to_json(const RefHost& host, const Record& record);
+std::string render(const RefHost& host, const Record& record);
+
+}  // namespace bfx::ref

@@ -1,0 +1,99 @@
+// The track runner of the reference host: the binds of tracks to objects
+// and the rules between tracks. It reads the tracks the host keeps and
+// writes the values they set through a narrow interface, so it can run, and
+// be tested, on its own.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "battlefx/host/types.h"
+#include "battlefx/refhost/clock.h"
+#include "battlefx/refhost/params.h"
+#include "battlefx/refhost/track_eval.h"
+
+namespace bfx::ref {
+
+// A track as a script built it.
+struct Track {
+  std::uint32_t generation = 1;
+  InstanceId owner = 0;
+  bool begun = false;
+  bool ended = false;
+  int name_count = 0;
+  std::array<std::optional<Param>, max_track_params> params{};  // none: a name the host does not know
+  TrackKeys keys;
+};
+
+// Where the runner writes: the objects a track may still drive, and their
+// parameters.
+class ParamSink {
+ public:
+  virtual ~ParamSink() = default;
+  virtual bool alive(ObjId obj) const = 0;
+  virtual void write(ObjId obj, Param p, double value) = 0;
+};
+
+class TrackRunner {
+ public:
+  TrackRunner(const std::vector<Track>& tracks, ParamSink& sink) : tracks_(tracks), sink_(sink) {}
+
+  // False when this track is bound to this object at this moment already:
+  // binding it again changes nothing. What it remembers of a moment is
+  // dropped once the runner has applied a later one.
+  bool first_bind(std::uint32_t track, ObjId obj, Time due);
+
+  // Carries out a bind at `now`, `seq` its place in the clock's sequence.
+  void bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t seq);
+
+  // Applies every running bind at t (once per moment).
+  void apply(Time t);
+
+  // A bind of a finite track still running.
+  bool finite_running() const;
+  // When the last finite track now running reaches its last key; -1: none.
+  Time last_end() const;
+
+ private:
+  struct Binding {
+    std::uint32_t track = 0;
+    ObjId obj;
+    Time start = 0;
+    std::uint64_t seq = 0;
+    TrackCursor cursor;
+    Time end = 0;                // when a finite track reaches its last key
+    std::size_t end_keys = 0;    // the keys the track had when `end` was found
+    bool done = false;
+  };
+  struct Finishing {
+    Time end;
+    std::uint64_t seq;
+    std::size_t index;
+  };
+
+  void apply_one(Binding& b, Time t);
+  Time end_of(Binding& b) const;
+
+  // A bind asked for, as first_bind knows it, in an open-addressed table
+  // (empty slots have track `free_slot`).
+  struct BindKey {
+    std::uint32_t track = free_slot;
+    std::uint32_t obj = 0;
+    Time due = 0;
+  };
+  static constexpr std::uint32_t free_slot = 0xffffffffu;
+  static std::size_t slot_of(const BindKey& k, std::size_t mask);
+  void rehash(std::size_t slots);
+
+  const std::vector<Track>& tracks_;
+  ParamSink& sink_;
+  std::vector<Binding> bindings_;
+  std::vector<Finishing> finishing_;  // kept from frame to frame for its room
+  std::vector<BindKey> bind_keys_;
+  std::size_t bind_key_count_ = 0;
+  Time applied_at_ = -1;
+};
+
+}  // namespace bfx::ref
