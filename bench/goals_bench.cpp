@@ -21,10 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "host/api.h"
-#include "refhost/ref_host.h"
-#include "refhost/track_eval.h"
-#include "scripts/registration.h"
+#include "battlefx/host/api.h"
+#include "battlefx/refhost/ref_host.h"
+#include "battlefx/refhost/track_eval.h"
+#include "battlefx/scripts/registration.h"
 
 namespace bfx {
 namespace {
