@@ -12,22 +12,15 @@ void TrackKeys::reserve(std::size_t keys, int width) {
 }
 
 void TrackKeys::relayout(std::size_t capacity, std::size_t width) {
-  const bool local = capacity <= local_keys && heap_.empty();
-  std::array<double, key_block_size(local_keys, max_track_params)> small{};
-  std::vector<double> large;
-  if (!local) large.resize(key_block_size(capacity, width));
-  double* to = local ? small.data() : large.data();
-  const double* from = block();
+  std::vector<double> block(key_block_size(capacity, width));
+  double* to = block.data();
+  const double* from = this->block();
   std::copy_n(from, count_, to);
   for (std::size_t i = 0; i < count_; ++i) {
     for (std::size_t p = 0; p < width_; ++p) to[capacity + i * width + p] = from[capacity_ + i * width_ + p];
   }
   std::copy_n(flags(), count_, reinterpret_cast<unsigned char*>(to + capacity * (1 + width)));
-  if (local) {
-    local_ = small;
-  } else {
-    heap_ = std::move(large);
-  }
+  block_ = std::move(block);
   capacity_ = capacity;
   width_ = width;
 }

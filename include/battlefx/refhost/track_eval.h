@@ -28,8 +28,7 @@ constexpr std::size_t key_block_size(std::size_t capacity, std::size_t width) {
 // A track's keys lie in one block: first the key times, so that finding a
 // stretch walks them alone, then each key's values, as many per key as the
 // names the track gives values to (`width`), then each key's mode and value
-// mask, one byte a key. A track of a few keys, as most are, keeps its block
-// within itself.
+// mask, one byte a key.
 class TrackKeys {
  public:
   bool loop = false;
@@ -52,17 +51,15 @@ class TrackKeys {
  private:
   static constexpr std::uint8_t mode_flag = 0x80;
   static constexpr std::uint8_t has_mask = 0x0f;
-  static constexpr std::size_t local_keys = 4;
-  const double* block() const { return heap_.empty() ? local_.data() : heap_.data(); }
-  double* block() { return heap_.empty() ? local_.data() : heap_.data(); }
+  const double* block() const { return block_.data(); }
+  double* block() { return block_.data(); }
   // The flag bytes, read through unsigned char as the block's tail.
   const unsigned char* flags() const { return reinterpret_cast<const unsigned char*>(block() + capacity_ * (1 + width_)); }
   unsigned char* flags() { return reinterpret_cast<unsigned char*>(block() + capacity_ * (1 + width_)); }
   // Lays the keys out anew for `capacity` keys of `width` values.
   void relayout(std::size_t capacity, std::size_t width);
 
-  std::array<double, key_block_size(local_keys, max_track_params)> local_{};  // the block while it fits
-  std::vector<double> heap_;                                              // the block once it does not
+  std::vector<double> block_;
   std::size_t count_ = 0;
   std::size_t capacity_ = 0;
   std::size_t width_ = 0;
