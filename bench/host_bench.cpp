@@ -108,7 +108,7 @@ void BM_TrackSample(benchmark::State& state) {
     key.has = 0xf;
     keys.insert(key);
   }
-  std::size_t cursor = 0;
+  ref::TrackCursor cursor;
   double tau = 0;
   for (auto _ : state) {
     const ref::Sample s = ref::sample(keys, tau, cursor);

@@ -2,6 +2,7 @@
 
 #include "blocks/emitters.h"
 #include "blocks/figure.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 
 namespace bfx {
@@ -9,12 +10,12 @@ namespace bfx {
 void aura_figures(UserData ud, const AuraFigures& a) {
   speed_lines(ud, {.parent = a.skill_root, .x = 0, .y = 0, .start = 0, .life = 1000});
   for (const AuraAnimation& aura : a.animations) {
-    const ObjId anim = api_scene_obj_create(ud, kind::animation);
-    api_scene_animation_init(ud, anim, aura.key, aura.plays, 1);
-    set_params(ud, anim,
-               {{"posx", 0}, {"posy", 0}, {"gravityx", 0}, {"gravityy", 0}, {"centerx", 0}, {"centery", 0},
-                {"scalex", aura.scale}, {"scaley", aura.scale}, {"life", -1}});
-    api_obj_addto_obj(ud, 0, anim, a.hero_root, aura.layer);
+    placed_animation(ud, {.parent = a.hero_root,
+                          .key = aura.key,
+                          .scalex = aura.scale,
+                          .scaley = aura.scale,
+                          .plays = aura.plays,
+                          .layer = aura.layer});
   }
 }
 

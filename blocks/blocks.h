@@ -18,6 +18,8 @@
 #include "blocks/impact_emitter.h"
 #include "blocks/link.h"
 #include "blocks/messages.h"
+#include "blocks/one_shot.h"
+#include "blocks/placed_animation.h"
 #include "blocks/ring_emitter.h"
 #include "blocks/root_flight.h"
 #include "blocks/self_destruct.h"

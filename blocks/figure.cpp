@@ -1,15 +1,22 @@
 #include "blocks/figure.h"
 
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 
 namespace bfx {
 
 ObjId speed_lines(UserData ud, const SpeedLines& s) {
-  const ObjId lines = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, lines, "bettle_14", -1, 1);
-  set_params(ud, lines, {{"posx", s.x}, {"posy", s.y}, {"scalex", 1.5}, {"scaley", 1.5}, {"life", s.life}});
-  api_obj_addto_obj(ud, s.start, lines, s.parent, 4);
-  return lines;
+  return placed_animation(ud, {.parent = s.parent,
+                               .key = "bettle_14",
+                               .x = s.x,
+                               .y = s.y,
+                               .scalex = 1.5,
+                               .scaley = 1.5,
+                               .life = s.life,
+                               .plays = -1,
+                               .layer = 4,
+                               .at = s.start,
+                               .pin = Pin::none});
 }
 
 namespace {

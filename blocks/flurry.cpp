@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "blocks/one_shot.h"
 #include "blocks/track.h"
 
 namespace bfx {
@@ -27,12 +28,7 @@ void flurry(UserData ud, const Flurry& f) {
                               {"bettle_10_2", xl, sl, f.start + side_beat * i},
                               {"bettle_10_3", xr, sr, f.start + side_beat * i}};
     for (const Impact& m : impacts) {
-      const ObjId anim = api_scene_obj_create(ud, kind::animation);
-      api_scene_animation_init(ud, anim, m.key, 1, 1);
-      set_params(
-          ud, anim,
-          {{"posx", m.x}, {"posy", f.dst_y}, {"life", -1}, {"scalex", m.scale}, {"scaley", m.scale}, {"abs", 1}});
-      api_obj_addto_obj(ud, m.at, anim, f.root, 3);
+      one_shot(ud, f.root, {.key = m.key, .x = m.x, .y = f.dst_y, .scalex = m.scale, .scaley = m.scale, .at = m.at});
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "blocks/heal.h"
 
 #include "blocks/emitters.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 
 namespace bfx {
@@ -30,20 +31,16 @@ ObjId heal_prelude(UserData ud, const Prelude& p) {
 }
 
 ObjId heal_animation(UserData ud, const HealAnimation& a) {
-  const ObjId heal = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, heal, "skill_73", -1, 1);
-  set_params(ud, heal,
-             {{"posx", a.x},
-              {"posy", a.y},
-              {"gravityx", 0},
-              {"gravityy", 0},
-              {"centerx", 0},
-              {"centery", 0},
-              {"scalex", a.scalex},
-              {"scaley", a.scaley},
-              {"life", a.life}});
-  api_obj_addto_obj(ud, a.attach, heal, a.parent, 3);
-  return heal;
+  return placed_animation(ud, {.parent = a.parent,
+                               .key = "skill_73",
+                               .x = a.x,
+                               .y = a.y,
+                               .scalex = a.scalex,
+                               .scaley = a.scaley,
+                               .life = a.life,
+                               .plays = -1,
+                               .layer = 3,
+                               .at = a.attach});
 }
 
 void heal_emitters(UserData ud, const HealEmitters& e) {

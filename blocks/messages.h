@@ -28,4 +28,10 @@ inline void post_shake(UserData ud, int delay, int strength) {
   api_post_msg(ud, delay, msg::zhendong, {strength});
 }
 
+// A "zhendong" message as a script's table writes it.
+struct Shake {
+  int at = 0;        // ms from the launch
+  int strength = 0;
+};
+
 }  // namespace bfx

@@ -1,6 +1,7 @@
 #include "blocks/whirl.h"
 
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 
 namespace bfx {
@@ -88,19 +89,14 @@ void whirl(UserData ud, const Whirl& w) {
 
   for (std::string_view key : w.effects) post_effect(ud, 1150, {.x = cx, .y = cy - 50, .scale = 1, .key = key});
 
-  const ObjId container = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, container, "skill_21", 1, 1);
-  set_params(ud, container,
-             {{"posx", cx},
-              {"posy", cy + 40},
-              {"gravityx", 0},
-              {"gravityy", 0},
-              {"centerx", 0},
-              {"centery", 0},
-              {"scalex", 2},
-              {"scaley", 2},
-              {"life", -1}});
-  api_obj_addto_obj(ud, start, container, stage, 4);
+  placed_animation(ud, {.parent = stage,
+                        .key = "skill_21",
+                        .x = cx,
+                        .y = cy + 40,
+                        .scalex = 2,
+                        .scaley = 2,
+                        .layer = 4,
+                        .at = start});
 
   const ObjId target_root = api_my_skill_positive_hero_root(ud);
   const ObjId target_body = api_scene_obj_find_child(ud, target_root, "body");

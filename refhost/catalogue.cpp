@@ -1,5 +1,9 @@
 #include "battlefx/refhost/catalogue.h"
 
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "battlefx/refhost/document.h"
@@ -123,7 +127,9 @@ nlohmann::json Catalogue::to_json() const {
     }
   }
   out["particles"] = json::array();
-  for (const auto& file : particles_) out["particles"].push_back(file);
+  std::vector<std::string_view> files(particles_.begin(), particles_.end());
+  std::sort(files.begin(), files.end());
+  for (const auto file : files) out["particles"].push_back(file);
   return out;
 }
 

@@ -4,6 +4,13 @@
 
 namespace bfx::ref {
 
+// Room for the events of a few busy callbacks from the start.
+Clock::Clock() {
+  std::vector<TimedEvent> room;
+  room.reserve(1024);
+  queue_ = decltype(queue_)(Later{}, std::move(room));
+}
+
 Due Clock::due(int delay) const {
   if (delay < -1) return Due{now_, true, true};
   if (delay == -1) return Due{now_, true, false};

@@ -10,11 +10,10 @@
 namespace bfx::ref {
 
 ObjId Scene::create(ObjKind kind, InstanceId creator) {
-  Object obj;
+  Object& obj = objects_.emplace_back();
   obj.kind = kind;
   obj.created_at = clock_.now();
   obj.creator = creator;
-  objects_.push_back(std::move(obj));
   return ObjId{static_cast<std::uint32_t>(objects_.size() - 1), 1};
 }
 

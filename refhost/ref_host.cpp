@@ -74,6 +74,7 @@ RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig confi
       scene_(clock_, catalogue_, config_.trace ? &log_ : nullptr),
       runner_(tracks_, scene_),
       router_(*this) {
+  tracks_.reserve(256);
   instances_.push_back(InstanceRecord{});  // instance 0: the host itself
   const ObjId stage = scene_.create(Kind::root, 0);
   Object& root = scene_.at(stage.index);
@@ -515,6 +516,20 @@ bool RefHost::load_check(Object& obj, Kind expected) {
   return true;
 }
 
+namespace {
+
+// The resource keys of a load, each made once (an initializer list would
+// copy them).
+template <class... K>
+std::vector<std::string> keys_of(const K&... keys) {
+  std::vector<std::string> out;
+  out.reserve(sizeof...(K));
+  (out.emplace_back(keys), ...);
+  return out;
+}
+
+}  // namespace
+
 void RefHost::load(ObjId id, LoadRequest request) {
   for (std::string& text : scene_.load(id.index, std::move(request))) diag(std::move(text));
 }
@@ -532,7 +547,7 @@ void RefHost::scene_image_init(InstanceId inst, ObjId id, std::string_view image
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image)) return;
-  load(id, {{std::string(image)}, {extra}});
+  load(id, {keys_of(image), {extra}});
 }
 
 void RefHost::scene_imageex_init(InstanceId inst, ObjId id, std::string_view image, double a, double b, double c) {
@@ -540,7 +555,7 @@ void RefHost::scene_imageex_init(InstanceId inst, ObjId id, std::string_view ima
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::imageex)) return;
-  load(id, {{std::string(image)}, {a, b, c}});
+  load(id, {keys_of(image), {a, b, c}});
 }
 
 void RefHost::scene_change_image_init(InstanceId inst, ObjId id, std::string_view first, double a,
@@ -549,7 +564,7 @@ void RefHost::scene_change_image_init(InstanceId inst, ObjId id, std::string_vie
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::changeimage)) return;
-  load(id, {{std::string(first), std::string(second)}, {a, b}});
+  load(id, {keys_of(first, second), {a, b}});
 }
 
 void RefHost::scene_image_direct_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
@@ -557,7 +572,7 @@ void RefHost::scene_image_direct_init(InstanceId inst, ObjId id, std::string_vie
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image_direct)) return;
-  load(id, {{std::string(image)}, {extra}});
+  load(id, {keys_of(image), {extra}});
 }
 
 void RefHost::scene_animation_init(InstanceId inst, ObjId id, std::string_view animation, int plays, int flag) {
@@ -565,7 +580,7 @@ void RefHost::scene_animation_init(InstanceId inst, ObjId id, std::string_view a
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::animation)) return;
-  load(id, {{std::string(animation)}, {static_cast<double>(flag)}, plays});
+  load(id, {keys_of(animation), {static_cast<double>(flag)}, plays});
 }
 
 void RefHost::scene_partical_init(InstanceId inst, ObjId id, std::string_view file) {
@@ -573,7 +588,7 @@ void RefHost::scene_partical_init(InstanceId inst, ObjId id, std::string_view fi
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::partical)) return;
-  load(id, {{std::string(file)}, {}});
+  load(id, {keys_of(file), {}});
 }
 
 // A figure and a figure-set animation come from the figure set of the
@@ -597,7 +612,7 @@ void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view w
   if (refused(what != "animation", "\"{}\" is not \"animation\"; nothing loaded", what)) return;
   const int h = hero_of(inst);
   if (h < 0) return;
-  load(id, {{std::string(animation)}, {static_cast<double>(flag)}, plays,
+  load(id, {keys_of(animation), {static_cast<double>(flag)}, plays,
             fighters_[static_cast<std::size_t>(h)].setup.figure_set, -1});
 }
 
@@ -706,6 +721,7 @@ void RefHost::auto_param_begin(InstanceId inst, TrackId id, std::span<const std:
   t->begun = true;
   // Names beyond the fourth are surplus arguments and ignored.
   t->name_count = static_cast<int>(std::min<std::size_t>(names.size(), max_track_params));
+  t->keys.reserve(4, t->name_count);  // most tracks have a few keys
   for (std::size_t i = 0; i < static_cast<std::size_t>(t->name_count); ++i) {
     const auto p = param_from_name(names[i]);
     refused(!p, "unknown parameter \"{}\"; the track leaves it out", names[i]);
@@ -956,11 +972,6 @@ bool RefHost::host_made_root(const Object& obj) { return obj.kind == ObjKind::ro
 
 bool RefHost::stranger(InstanceId inst) {
   return refused(inst >= instances_.size(), fmt::format("instance {} was never issued by this host; ignored", inst));
-}
-
-bool RefHost::refused(bool cond, std::string_view why) {
-  if (cond) diag(std::string(why));
-  return cond;
 }
 
 void RefHost::report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) {

@@ -7,8 +7,46 @@
 
 namespace bfx::ref {
 
+std::size_t TrackRunner::slot_of(const BindKey& k, std::size_t mask) {
+  std::uint64_t h = (static_cast<std::uint64_t>(k.track) << 32 | k.obj) * 0x9e3779b97f4a7c15ull;
+  h ^= static_cast<std::uint64_t>(k.due) * 0xc2b2ae3d27d4eb4full;
+  return static_cast<std::size_t>(h ^ (h >> 29)) & mask;
+}
+
+// Moves the keys of moments still to come into a table of `slots` slots;
+// binds are only asked for at the present moment or later, so keys of
+// moments before the last one applied can never match again.
+void TrackRunner::rehash(std::size_t slots) {
+  std::vector<BindKey> old(slots);
+  old.swap(bind_keys_);
+  bind_key_count_ = 0;
+  const std::size_t mask = slots - 1;
+  for (const BindKey& k : old) {
+    if (k.track == free_slot || k.due < applied_at_) continue;
+    std::size_t i = slot_of(k, mask);
+    while (bind_keys_[i].track != free_slot) i = (i + 1) & mask;
+    bind_keys_[i] = k;
+    ++bind_key_count_;
+  }
+}
+
 bool TrackRunner::first_bind(std::uint32_t track, ObjId obj, Time due) {
-  return bind_keys_.emplace(track, obj.index, due).second;
+  if (bind_keys_.empty()) bind_keys_.resize(512);
+  if (2 * (bind_key_count_ + 1) > bind_keys_.size()) {
+    rehash(bind_keys_.size());  // drop the moments gone by first
+    if (4 * (bind_key_count_ + 1) > bind_keys_.size()) rehash(2 * bind_keys_.size());
+  }
+  const BindKey key{track, obj.index, due};
+  const std::size_t mask = bind_keys_.size() - 1;
+  for (std::size_t i = slot_of(key, mask);; i = (i + 1) & mask) {
+    BindKey& slot = bind_keys_[i];
+    if (slot.track == free_slot) {
+      slot = key;
+      ++bind_key_count_;
+      return true;
+    }
+    if (slot.track == track && slot.obj == obj.index && slot.due == due) return false;
+  }
 }
 
 void TrackRunner::apply_one(Binding& b, Time t) {
@@ -22,9 +60,15 @@ void TrackRunner::apply_one(Binding& b, Time t) {
   }
 }
 
-// When a bind of a finite track reaches its last key.
+// When a bind of a finite track reaches its last key: found again only when
+// keys were added since.
 Time TrackRunner::end_of(const Binding& b) const {
-  return time_add(b.start, time_ceil(tracks_[b.track].keys.last_time()));
+  const TrackKeys& keys = tracks_[b.track].keys;
+  if (b.end_keys != keys.size()) {
+    b.end = time_add(b.start, time_ceil(keys.last_time()));
+    b.end_keys = keys.size();
+  }
+  return b.end;
 }
 
 // The rules between tracks, in the order apply() and bind() keep them:
@@ -41,12 +85,8 @@ Time TrackRunner::end_of(const Binding& b) const {
 void TrackRunner::apply(Time t) {
   if (t == applied_at_) return;
   applied_at_ = t;
-  struct Finishing {
-    Time end;
-    std::uint64_t seq;
-    std::size_t index;
-  };
-  std::vector<Finishing> finishing;
+  std::vector<Finishing>& finishing = finishing_;
+  finishing.clear();
   for (std::size_t i = 0; i < bindings_.size(); ++i) {
     Binding& b = bindings_[i];
     const Track& track = tracks_[b.track];

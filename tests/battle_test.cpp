@@ -9,6 +9,7 @@
 #include "app/demo.h"
 #include "battlefx/refhost/scenario.h"
 #include "tests/standins.h"
+#include "tests/support.h"
 
 namespace bfx::ref {
 namespace {
@@ -81,12 +82,12 @@ TEST(BattleWait, AStepRunsOnlyAfterTheAwaitedEnd) {
   EXPECT_EQ(actions_of(*b, 0), (std::vector<std::string>{"obj_enter@0-1200"}));
   EXPECT_EQ(actions_of(*b, 1), (std::vector<std::string>{"obj_attack@1200-1700"}));
   // The "end" is delivered before blue's callback is made at that moment.
-  const auto& trace = b->host().trace();
-  const auto end = std::find_if(trace.begin(), trace.end(), [](const std::string& l) {
-    return l.find("\"type\":\"deliver\"") != std::string::npos && l.find("\"name\":\"end\"") != std::string::npos;
+  const auto trace = test::trace_records(b->host());
+  const auto end = std::find_if(trace.begin(), trace.end(), [](const nlohmann::json& r) {
+    return r["type"] == "deliver" && r.value("name", "") == "end";
   });
-  const auto call = std::find_if(trace.begin(), trace.end(), [](const std::string& l) {
-    return l.find("\"cb\":\"obj_attack\"") != std::string::npos;
+  const auto call = std::find_if(trace.begin(), trace.end(), [](const nlohmann::json& r) {
+    return r.value("cb", "") == "obj_attack";
   });
   ASSERT_NE(end, trace.end());
   ASSERT_NE(call, trace.end());
@@ -279,9 +280,8 @@ TEST(DemoBattle, EveryWindUpIsAnsweredByItsSkillAndEveryHurtReactionShows) {
                                               "skill/skill_010 by red"}));
   // Each hit makes the other fighter react by the skill's bear action: 1, 2, 5, the default 0, and 3.
   std::vector<std::string> hurts;
-  for (const auto& line : host.trace()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j.value("cb", "") != "obj_hurt" || j.value("type", "") != "callback") continue;
+  for (const nlohmann::json& j : test::trace_records(host, {"callback"})) {
+    if (j.value("cb", "") != "obj_hurt") continue;
     const int f = host.instance(j["inst"].get<InstanceId>()).fighter;
     const int id = j["args"][0].get<int>();
     hurts.push_back(fmt::format("{} {} bear {}", b->fighter_name(f), id,

@@ -23,19 +23,6 @@ inline WorldOptions facing(int side, double caster_x, double target_x) {
   return o;
 }
 
-// "name@due(values...)" of one message, e.g. "effect@800(590,330,0.8,halo2hit,0,1,1,1)".
-inline std::string describe(const ref::MessageRecord& m) {
-  std::string out = fmt::format("{}@{}", m.name, m.due);
-  if (m.values.empty()) return out;
-  std::vector<std::string> parts;
-  for (const MsgValue& v : m.values) parts.push_back(v.is_number() ? fmt::format("{}", v.number()) : v.text());
-  return out + "(" + fmt::format("{}", fmt::join(parts, ",")) + ")";
-}
-
-inline std::vector<std::string> described(const std::vector<ref::MessageRecord>& messages) {
-  return test::described(messages, describe);
-}
-
 // The first content key of each object an instance created, in creation order.
 inline std::vector<std::string> contents(World& w, InstanceId inst) {
   std::vector<std::string> out;
@@ -59,23 +46,20 @@ inline ObjId made(World& w, InstanceId inst, std::string_view content) {
 // parameter names. Key adds are left out; key values are checked elsewhere.
 inline std::vector<std::string> launch_calls(World& w, InstanceId inst) {
   std::map<std::string, std::string> names;
-  auto ref = [](ObjId id) { return fmt::format("obj{}", id.index); };
   for (ObjId id : w.created_by(inst)) {
     const auto info = w.host().info(id);
-    names[ref(id)] = info.content.empty() ? info.kind : info.content.front();
+    names[ref_of(id)] = info.content.empty() ? info.kind : info.content.front();
   }
-  names[ref(w.host().instance(inst).root)] = "root";
-  names[ref(w.host().stage_root())] = "stage";
-  names[ref(w.host().fighter_root(1))] = "target";
+  names[ref_of(w.host().instance(inst).root)] = "root";
+  names[ref_of(w.host().stage_root())] = "stage";
+  names[ref_of(w.host().fighter_root(1))] = "target";
   auto name = [&](const nlohmann::json& j) {
     return names.contains(j.get<std::string>()) ? names[j.get<std::string>()] : j.get<std::string>();
   };
   auto num = [](const nlohmann::json& j) { return fmt::format("{}", j.get<double>()); };
   std::map<std::string, std::string> track_names;
   std::vector<std::string> out;
-  for (const std::string& line : w.host().trace()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j["type"] != "call" || j["inst"] != inst || j["cb"] != "obj_launch") continue;
+  for (const nlohmann::json& j : calls_of(w.host(), inst, "obj_launch")) {
     std::string fn = j["fn"].get<std::string>();
     if (fn.starts_with("api_")) fn = fn.substr(4);  // without "api_"; the script's own draws keep their name
     const auto& a = j["args"];

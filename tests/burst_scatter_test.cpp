@@ -8,22 +8,10 @@
 #include <vector>
 
 #include "tests/impact_support.h"
+#include "tests/two_sides.h"
 
 namespace bfx::test {
 namespace {
-
-struct Side {
-  std::string name;
-  int D = 1;
-  int S = 0;
-  double src_x = 0, src_y = 0, dst_x = 0, dst_y = 0;
-  double scale = 0.8;
-};
-
-const Side sides[] = {
-    {"plus_x_near", 1, 0, 240, 320, 600, 260, 0.8},
-    {"minus_x_far", -1, 1, 560, 320, 200, 260, 0.5},
-};
 
 // The scatters' scripted draws: skill_050 draws dx, dy for each of six
 // impacts, skill_054 dx, dy, k for each of eleven.

@@ -19,17 +19,6 @@ using test::WorldOptions;
 
 constexpr double eps = 1e-9;
 
-// A message as "name values@due": an effect by its key, scale, point and
-// mirror flag, a shake by its strength.
-std::string describe(const ref::MessageRecord& m) {
-  if (m.name == "effect") {
-    return fmt::format("{} {:g} ({:g}, {:g}) m{:g}@{}", m.values[3].text(), m.values[2].number(), m.values[0].number(),
-                       m.values[1].number(), m.values[4].number(), m.due);
-  }
-  if (m.name == "zhendong") return fmt::format("zhendong {:g}@{}", m.values[0].number(), m.due);
-  return fmt::format("{}@{}", m.name, m.due);
-}
-
 // --- skill_006 for a caster facing either way --------------------------------
 
 struct Facing {
@@ -141,35 +130,20 @@ TEST_P(Skill006, ChargeRingsBigBeforeSmallAndMessagesInOrder) {
             (std::vector<std::string>{"begin@0", "effect@700", "effect@900", "effect@900", "effect@700", "effect@1000",
                                       "effect@1500", "effect@1700", "hit@1000", "zhendong@900", "zhendong@1300",
                                       "effect@1300", "end@2500"}));
-  EXPECT_EQ(test::described(w.delivered_from(inst), describe), f.messages);
+  EXPECT_EQ(test::described(w.delivered_from(inst), test::Shown::effect), f.messages);
 }
 
 TEST_P(Skill006, EmittersAtBothEnds) {
   const Facing& f = GetParam();
   World w(f.options);
   const InstanceId inst = w.launch("skill/skill_006", f.src_x, 240, f.dst_x, 250, 0.8);
-  std::vector<ObjId> emitters;
-  for (ObjId obj : w.created_by(inst)) {
-    if (w.host().info(obj).kind == "partical") emitters.push_back(obj);
-  }
-  // Find each emitter's first and last moment of spraying.
-  std::vector<int> from(emitters.size(), -1), until(emitters.size(), -1);
-  for (int t = 0; t <= 2500; ++t) {
-    w.at(t);
-    for (std::size_t i = 0; i < emitters.size(); ++i) {
-      const bool on = w.host().emitting(emitters[i]);
-      if (on && from[i] < 0) from[i] = t;
-      if (!on && from[i] >= 0 && until[i] < 0) until[i] = t;
+  // Each emitter's first moment of spraying and the first after it stops.
+  EXPECT_EQ(test::emitter_windows(w, inst, 2500), f.emitters);
+  for (ObjId e : w.created_by(inst)) {
+    if (w.host().info(e).kind == "partical") {
+      EXPECT_EQ(w.host().info(e).parent, w.host().stage_root());
     }
   }
-  std::vector<std::string> seen;
-  for (std::size_t i = 0; i < emitters.size(); ++i) {
-    const ObjId e = emitters[i];
-    EXPECT_EQ(w.host().info(e).parent, w.host().stage_root());
-    seen.push_back(fmt::format("{} ({:g}, {:g}) {:g} {}-{}", w.host().info(e).content.at(0), w.p(e, "posx"), w.p(e, "posy"),
-                               w.p(e, "layer"), from[i], until[i]));
-  }
-  EXPECT_EQ(seen, f.emitters);
 }
 
 INSTANTIATE_TEST_SUITE_P(Charged, Skill006, testing::ValuesIn(facings),
@@ -244,7 +218,7 @@ TEST_P(ChargedMember, WhatTheMembersChange) {
   EXPECT_EQ(w.p(head, "posx"), m.head_posx_plus);
   EXPECT_EQ(w.host().info(w.one(inst, m.body)).kind, "imageex");
   EXPECT_EQ(w.host().info(w.one(inst, m.end)).kind, "image");
-  EXPECT_EQ(test::described(w.posted_by(inst), describe), m.messages);
+  EXPECT_EQ(test::described(w.posted_by(inst), test::Shown::effect), m.messages);
   std::vector<std::string> particles;
   for (ObjId obj : w.created_by(inst)) {
     if (w.host().info(obj).kind == "partical") particles.push_back(w.host().info(obj).content.at(0));

@@ -21,43 +21,17 @@ using test::WorldOptions;
 
 constexpr double eps = 1e-9;
 
-// A message as "name values@due": an effect by its key, scale, point, mirror
-// flag and colour, a shake by its strength.
-std::string describe(const ref::MessageRecord& m) {
-  if (m.name == "effect") {
-    return fmt::format("{} {:g} ({:g}, {:g}) m{:g} c({:g}, {:g}, {:g})@{}", m.values[3].text(), m.values[2].number(),
-                       m.values[0].number(), m.values[1].number(), m.values[4].number(), m.values[5].number(),
-                       m.values[6].number(), m.values[7].number(), m.due);
-  }
-  if (m.name == "zhendong") return fmt::format("zhendong {:g}@{}", m.values[0].number(), m.due);
-  return fmt::format("{}@{}", m.name, m.due);
-}
-
-struct Value {
-  int t;
-  const char* param;
-  double value;
-};
-
-// Checks the values at their times; the table is in time order.
-void expect_values(World& w, ObjId obj, std::initializer_list<Value> table, const char* what) {
-  for (const Value& v : table) {
-    w.at(v.t);
-    EXPECT_NEAR(w.p(obj, v.param), v.value, eps) << what << " " << v.param << " at " << v.t;
-  }
-}
+using test::expect_values;
+using test::Value;
 
 // The host calls one instance made, in order, as (function, arguments).
 std::vector<std::pair<std::string, nlohmann::json>> calls(World& w, InstanceId inst) {
   std::vector<std::pair<std::string, nlohmann::json>> out;
-  for (const std::string& line : w.host().trace()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j.value("type", "") == "call" && j.value("inst", 0u) == inst) out.emplace_back(j["fn"], j["args"]);
-  }
+  for (const nlohmann::json& j : test::calls_of(w.host(), inst)) out.emplace_back(j["fn"], j["args"]);
   return out;
 }
 
-std::string obj_name(ObjId obj) { return fmt::format("obj{}", obj.index); }
+using test::ref_of;
 
 // --- skill_010 for a caster facing either way --------------------------------
 
@@ -162,7 +136,7 @@ TEST_P(Skill010, ChargeAtTheShiftedLaunchXAndImpactEnd50PxFurther) {
             (std::vector<std::string>{"begin@0", "effect@500", "effect@700", "effect@900", "effect@1200",
                                       "effect@1100", "effect@900", "hit@850", "zhendong@850", "effect@850",
                                       "effect@1050", "end@3000"}));
-  EXPECT_EQ(test::described(w.delivered_from(inst), describe), f.messages);
+  EXPECT_EQ(test::described(w.delivered_from(inst), test::Shown::effect_colour), f.messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flicker, Skill010, testing::ValuesIn(facings_010),
@@ -357,7 +331,7 @@ TEST_P(Skill020, BeamShowsAtOnceAtFullLengthAtTheHit) {
             (std::vector<std::string>{"begin@0", "effect@1100", "effect@1000", "effect@900", "hit@1000",
                                       "effect@1000", "effect@1300", "effect@1300", "effect@1200", "effect@1000",
                                       "zhendong@1000", "zhendong@1200", "end@2300"}));
-  EXPECT_EQ(test::described(w.delivered_from(inst), describe), f.messages);
+  EXPECT_EQ(test::described(w.delivered_from(inst), test::Shown::effect_colour), f.messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flicker, Skill020, testing::ValuesIn(facings_020),
@@ -417,8 +391,8 @@ TEST(Flicker, Skill020FlickerAndDrift) {
 TEST(Flicker, Skill020AddsFlickerKeysInTheMiddleOfTheHeadPulse) {
   World w;
   const InstanceId inst = w.launch("skill/skill_020", 260, 240, 600, 250, 0.8);
-  const std::string flicker = obj_name(w.one(inst, "ustrel4"));
-  const std::string head = obj_name(w.one(inst, "ustrel1"));
+  const std::string flicker = ref_of(w.one(inst, "ustrel4"));
+  const std::string head = ref_of(w.one(inst, "ustrel1"));
   const auto all = calls(w, inst);
   // The tracks bound to the flicker image and to the head, by bind order.
   std::vector<std::string> flicker_tracks, head_tracks;

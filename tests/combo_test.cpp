@@ -19,6 +19,7 @@ struct Side {
   double src_x = 0, src_y = 0, dst_x = 0, dst_y = 0;
   double scale = 0.8;
 };
+void PrintTo(const Side& s, std::ostream* os) { *os << s.name; }
 
 const Side sides[] = {
     {"plus_x_near", 1, 240, 320, 600, 260, 0.8},

@@ -28,12 +28,7 @@ const Launch launches[] = {{"plus_x_near", 1, 240, 320, 600, 260, 0.8},
 
 // The calls of one host function an instance made, in order.
 std::vector<nlohmann::json> calls_of(World& w, InstanceId inst, std::string_view fn) {
-  std::vector<nlohmann::json> out;
-  for (const std::string& line : w.host().trace()) {
-    auto j = nlohmann::json::parse(line);
-    if (j["type"] == "call" && j["inst"] == inst && j["fn"] == fn) out.push_back(std::move(j));
-  }
-  return out;
+  return test::calls_of(w.host(), inst, {}, fn);
 }
 
 // The caster's figure set hero_a: "skill_end" 500 x 360, "skill_83_1"
@@ -304,10 +299,7 @@ TEST(SardovinReseed, FiguresOfOneSecondShareRWhateverTheHostSeed) {
     // Each figure reseeds after its attachment is scheduled and draws r
     // before its track is made.
     std::vector<std::string> fns;
-    for (const std::string& line : w.host().trace()) {
-      const auto j = nlohmann::json::parse(line);
-      if (j["type"] == "call" && j["inst"] == inst) fns.push_back(j["fn"]);
-    }
+    for (const nlohmann::json& j : test::calls_of(w.host(), inst)) fns.push_back(j["fn"]);
     for (std::size_t i = 1; i + 3 < fns.size(); ++i) {
       if (fns[i] != "script_clock") continue;
       EXPECT_EQ(std::vector<std::string>(fns.begin() + static_cast<std::ptrdiff_t>(i) - 1,

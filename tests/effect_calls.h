@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "battlefx/refhost/ref_host.h"
+#include "tests/support.h"
 
 namespace bfx::test {
 
@@ -41,9 +42,7 @@ inline std::vector<std::string> host_calls(const ref::RefHost& host, InstanceId 
     return s;
   };
   std::vector<std::string> out;
-  for (const std::string& text : host.trace()) {
-    const auto line = nlohmann::json::parse(text);
-    if (line.value("type", "") != "call" || line.value("inst", 0u) != inst) continue;
+  for (const nlohmann::json& line : calls_of(host, inst)) {
     const std::string fn = line["fn"].get<std::string>();
     if (!only.empty() && only.count(fn) == 0) continue;
     std::string call = fn;
@@ -53,6 +52,16 @@ inline std::vector<std::string> host_calls(const ref::RefHost& host, InstanceId 
     }
     out.push_back(call);
   }
+  return out;
+}
+
+// The host queries that tell the order of a launch: the skill root, the
+// manager root and the caster's sides, with the given further ones (sizes,
+// the screen).
+inline std::set<std::string> launch_queries(std::initializer_list<std::string> more) {
+  std::set<std::string> out = {"api_my_skill_root", "api_mgr_root", "api_scene_hero_launch_get_bool_side",
+                               "api_scene_hero_launch_get_side"};
+  out.insert(more.begin(), more.end());
   return out;
 }
 

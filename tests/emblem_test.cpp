@@ -21,32 +21,10 @@ using test::WorldOptions;
 
 constexpr double eps = 1e-9;
 
-std::string describe(const ref::MessageRecord& m) {
-  if (m.name == "effect") {
-    return fmt::format("{} {:g} ({:g}, {:g}) m{:g} c({:g}, {:g}, {:g})@{}", m.values[3].text(), m.values[2].number(),
-                       m.values[0].number(), m.values[1].number(), m.values[4].number(), m.values[5].number(),
-                       m.values[6].number(), m.values[7].number(), m.due);
-  }
-  if (m.name == "zhendong") return fmt::format("zhendong {:g}@{}", m.values[0].number(), m.due);
-  return fmt::format("{}@{}", m.name, m.due);
-}
+using test::expect_values;
+using test::Value;
 
-struct Value {
-  int t;
-  const char* param;
-  double value;
-};
-
-void expect_values(World& w, ObjId obj, std::initializer_list<Value> table, const std::string& what) {
-  for (const Value& v : table) {
-    w.at(v.t);
-    EXPECT_NEAR(w.p(obj, v.param), v.value, eps) << what << " " << v.param << " at " << v.t;
-  }
-}
-
-const std::set<std::string> queries = {"api_my_skill_root", "api_mgr_root", "api_scene_hero_launch_get_bool_side",
-                                       "api_scene_hero_launch_get_side", "api_scene_obj_get_width",
-                                       "api_scene_obj_get_height"};
+const std::set<std::string> queries = test::launch_queries({"api_scene_obj_get_width", "api_scene_obj_get_height"});
 
 // The object and its copy: the first two created with the image.
 struct Pair {
@@ -148,7 +126,8 @@ TEST_P(EmblemSkills, Skill055StrikesWithAnImpactAndTheEmitter) {
   EXPECT_EQ(w.p(impact, "posy"), 260);
   EXPECT_EQ(w.p(impact, "scaley"), 2.0);
   w.host().run_until_quiet(5000);
-  EXPECT_EQ(test::described(w.posted_by(inst), describe), (std::vector<std::string>{"begin@0", "hit@300", "end@2000"}));
+  EXPECT_EQ(test::described(w.posted_by(inst), test::Shown::effect_colour),
+            (std::vector<std::string>{"begin@0", "hit@300", "end@2000"}));
   // The copy is made right after the emblem's fade track is bound.
   const auto calls = test::launch_calls(w, inst);
   const auto bind = std::find(calls.begin(), calls.end(), "bind alpha to zhanji at 2");
@@ -196,7 +175,7 @@ TEST_P(EmblemSkills, Skill017PutsEverythingOnTheStageRoot) {
   EXPECT_EQ(w.drawn({high, backdrop, low}), (std::vector<ObjId>{low, backdrop, high}));
 
   w.host().run_until_quiet(5000);
-  EXPECT_EQ(test::described(w.posted_by(inst), describe),
+  EXPECT_EQ(test::described(w.posted_by(inst), test::Shown::effect_colour),
             (std::vector<std::string>{"begin@0",
                                       fmt::format("effect/eff_bo_01 1 ({:g}, 140) m0 c(1, 1, 1)@800", f.dst_x),
                                       "hit@800", "zhendong 2@800", "end@1800"}));

@@ -26,16 +26,13 @@ const Use uses[] = {{"plus_x_near", 1, 0.8}, {"minus_x_far", -1, 0.5}};
 // The (object, track) of each bind an instance made, in call order.
 std::vector<std::pair<std::string, std::string>> binds(World& w, InstanceId inst) {
   std::vector<std::pair<std::string, std::string>> out;
-  for (const std::string& line : w.host().trace()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j["type"] == "call" && j["inst"] == inst && j["fn"] == "api_obj_bind_auto") {
-      out.emplace_back(j["args"][1].get<std::string>(), j["args"][2].get<std::string>());
-    }
+  for (const nlohmann::json& j : calls_of(w.host(), inst, {}, "api_obj_bind_auto")) {
+    out.emplace_back(j["args"][1].get<std::string>(), j["args"][2].get<std::string>());
   }
   return out;
 }
 
-std::string ref_of(ObjId id) { return fmt::format("obj{}", id.index); }
+using test::ref_of;
 
 class Eyes034 : public ::testing::TestWithParam<Use> {
  protected:

@@ -7,24 +7,13 @@
 #include <vector>
 
 #include "tests/impact_support.h"
+#include "tests/two_sides.h"
 
 namespace bfx::test {
 namespace {
 
 constexpr double eps = 1e-9;
 
-struct Side {
-  std::string name;
-  int D = 1;
-  int S = 0;
-  double src_x = 0, src_y = 0, dst_x = 0, dst_y = 0;
-  double scale = 0.8;
-};
-
-const Side sides[] = {
-    {"plus_x_near", 1, 0, 240, 320, 600, 260, 0.8},
-    {"minus_x_far", -1, 1, 560, 320, 200, 260, 0.5},
-};
 
 World world_for(const Side& c, std::vector<double> random = {}) { return impact_world(c.D, std::move(random)); }
 

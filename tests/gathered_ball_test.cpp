@@ -21,35 +21,12 @@ using test::WorldOptions;
 
 constexpr double eps = 1e-9;
 
-// A message as "name values@due": an effect by its key, scale, point and
-// mirror flag, a shake by its strength.
-std::string describe(const ref::MessageRecord& m) {
-  if (m.name == "effect") {
-    return fmt::format("{} {:g} ({:g}, {:g}) m{:g} c({:g}, {:g}, {:g})@{}", m.values[3].text(), m.values[2].number(),
-                       m.values[0].number(), m.values[1].number(), m.values[4].number(), m.values[5].number(),
-                       m.values[6].number(), m.values[7].number(), m.due);
-  }
-  if (m.name == "zhendong") return fmt::format("zhendong {:g}@{}", m.values[0].number(), m.due);
-  return fmt::format("{}@{}", m.name, m.due);
-}
-
-struct Value {
-  int t;
-  const char* param;
-  double value;
-};
-
-void expect_values(World& w, ObjId obj, std::initializer_list<Value> table, const std::string& what) {
-  for (const Value& v : table) {
-    w.at(v.t);
-    EXPECT_NEAR(w.p(obj, v.param), v.value, eps) << what << " " << v.param << " at " << v.t;
-  }
-}
+using test::expect_values;
+using test::Value;
 
 // The host queries that tell the order of a launch: roots, sides, screen
 // (the first skill root is obj_init's).
-const std::set<std::string> queries = {"api_my_skill_root", "api_mgr_root", "api_scene_hero_launch_get_bool_side",
-                                       "api_scene_hero_launch_get_side", "api_get_scr_h", "api_get_scr_w"};
+const std::set<std::string> queries = test::launch_queries({"api_get_scr_h", "api_get_scr_w"});
 
 // --- skill_002 for a caster facing either way ---------------------------------
 
@@ -202,7 +179,7 @@ TEST_P(Skill002, BurstsAtTheTargetInTheStepsOrder) {
   EXPECT_EQ(blasts, f.blasts);
 
   w.host().run_until_quiet(10000);
-  EXPECT_EQ(test::described(w.posted_by(inst), describe), f.messages);
+  EXPECT_EQ(test::described(w.posted_by(inst), test::Shown::effect_colour), f.messages);
   using V = std::vector<std::string>;
   EXPECT_EQ(test::events_at(w, inst, 2000), (V{"effect halo2", "attach partical/par_quan.xml",
                                                "bind partical/par_quan.xml", "hit", "zhendong"}));
@@ -330,7 +307,7 @@ TEST_P(BallMembers, DifferFromSkill002InTheirRow) {
   EXPECT_EQ(w.p(ball, "visible"), 0);
 
   w.host().run_until_quiet(10000);
-  EXPECT_EQ(test::described(w.posted_by(inst), describe), m.messages);
+  EXPECT_EQ(test::described(w.posted_by(inst), test::Shown::effect_colour), m.messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(GatheredBall, BallMembers, testing::ValuesIn(members), [](const auto& info) {

@@ -9,6 +9,7 @@
 #include "battlefx/host/api.h"
 #include "battlefx/refhost/ref_host.h"
 #include "battlefx/scripts/registration.h"
+#include "tests/support.h"
 
 namespace bfx {
 namespace {
@@ -135,9 +136,7 @@ TEST(FigureBlocks, CloneTrioOfTheHeroRootOnTheStage) {
 TEST(FigureBlocks, EachCloneIsMadeShownSetUpAttachedThenBound) {
   Stage s(1);
   std::vector<std::string> order;
-  for (const std::string& line : s.host->trace()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j["type"] != "call" || j["inst"] != s.skill) continue;
+  for (const nlohmann::json& j : test::calls_of(*s.host, s.skill)) {
     const std::string fn = j["fn"];
     const auto& a = j["args"];
     bool is_clone = false;

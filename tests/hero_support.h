@@ -16,6 +16,8 @@
 
 namespace bfx::test::hero {
 
+using test::ref_of;
+
 // Fighter 0 faces +x, fighter 1 faces -x.
 struct Facing {
   const char* name = "";
@@ -72,15 +74,9 @@ inline World posed_world(WorldOptions o, std::vector<std::pair<std::string, doub
 
 // The trace's call lines of one instance within one callback, in order.
 inline std::vector<nlohmann::json> host_calls(World& w, InstanceId inst, std::string_view callback) {
-  std::vector<nlohmann::json> out;
-  for (const std::string& line : w.host().trace()) {
-    auto j = nlohmann::json::parse(line);
-    if (j["type"] == "call" && j["inst"] == inst && j["cb"] == callback) out.push_back(std::move(j));
-  }
-  return out;
+  return calls_of(w.host(), inst, callback);
 }
 
-inline std::string ref_of(ObjId id) { return "obj" + std::to_string(id.index); }
 
 // One key as the script added it: time, mode, values.
 struct AddedKey {

@@ -69,9 +69,7 @@ inline void expect_all_placed(World& w, InstanceId inst, const std::vector<Place
 // with its arguments, e.g. "script_random(1.5,1.8)".
 inline std::vector<std::string> calls_named(World& w, InstanceId inst, const std::vector<std::string>& fns) {
   std::vector<std::string> out;
-  for (const std::string& line : w.host().trace()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j["type"] != "call" || j["inst"] != inst || j["cb"] != "obj_launch") continue;
+  for (const nlohmann::json& j : calls_of(w.host(), inst, "obj_launch")) {
     const std::string fn = j["fn"].get<std::string>();
     if (std::find(fns.begin(), fns.end(), fn) == fns.end()) continue;
     std::vector<std::string> args;

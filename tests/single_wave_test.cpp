@@ -21,32 +21,10 @@ using test::WorldOptions;
 
 constexpr double eps = 1e-9;
 
-std::string describe(const ref::MessageRecord& m) {
-  if (m.name == "effect") {
-    return fmt::format("{} {:g} ({:g}, {:g}) m{:g} c({:g}, {:g}, {:g})@{}", m.values[3].text(), m.values[2].number(),
-                       m.values[0].number(), m.values[1].number(), m.values[4].number(), m.values[5].number(),
-                       m.values[6].number(), m.values[7].number(), m.due);
-  }
-  if (m.name == "zhendong") return fmt::format("zhendong {:g}@{}", m.values[0].number(), m.due);
-  return fmt::format("{}@{}", m.name, m.due);
-}
+using test::expect_values;
+using test::Value;
 
-struct Value {
-  int t;
-  const char* param;
-  double value;
-};
-
-void expect_values(World& w, ObjId obj, std::initializer_list<Value> table, const std::string& what) {
-  for (const Value& v : table) {
-    w.at(v.t);
-    EXPECT_NEAR(w.p(obj, v.param), v.value, eps) << what << " " << v.param << " at " << v.t;
-  }
-}
-
-const std::set<std::string> queries = {"api_my_skill_root", "api_mgr_root", "api_scene_hero_launch_get_bool_side",
-                                       "api_scene_hero_launch_get_side", "api_scene_obj_get_width",
-                                       "api_scene_obj_get_height"};
+const std::set<std::string> queries = test::launch_queries({"api_scene_obj_get_width", "api_scene_obj_get_height"});
 
 // --- skill_062 for a caster facing either way ---------------------------------
 
@@ -129,7 +107,7 @@ TEST_P(Skill062, MuzzleEmittersAndMessages) {
   EXPECT_EQ(test::emitter_windows(w, inst, 1300), f.emitters);
   w.host().run_until_quiet(5000);
   const std::string at = fmt::format("({:g}, 260)", f.dst_x);
-  EXPECT_EQ(test::described(w.posted_by(inst), describe),
+  EXPECT_EQ(test::described(w.posted_by(inst), test::Shown::effect_colour),
             (std::vector<std::string>{"begin@0", "halo2hit 0.5 " + at + " m0 c(1, 1, 1)@550",
                                       "effect/eff_bo_05 0.5 " + at + " m0 c(1, 1, 1)@550", "hit@600",
                                       "zhendong 1@500", "end@1200"}));
@@ -291,7 +269,7 @@ TEST_P(WaveMembers, DifferFromSkill062InTheirRow) {
   EXPECT_EQ(w.p(wave, "scalex"), 2);
 
   w.host().run_until_quiet(5000);
-  EXPECT_EQ(test::described(w.delivered_from(inst), describe), m.messages);
+  EXPECT_EQ(test::described(w.delivered_from(inst), test::Shown::effect_colour), m.messages);
   std::vector<std::string> effects;
   for (const auto& r : w.host().instances()) {
     if (r.id != 0 && r.kind == ScriptKind::effect && !r.stage) effects.push_back(r.key);

@@ -131,6 +131,63 @@ std::vector<nlohmann::json> trace_records(const ref::RefHost& host, std::initial
   return out;
 }
 
+std::vector<nlohmann::json> calls_of(const ref::RefHost& host, InstanceId inst, std::string_view cb,
+                                     std::string_view fn) {
+  std::vector<nlohmann::json> out;
+  for (nlohmann::json& j : trace_records(host, {"call"})) {
+    if (j["inst"] != inst) continue;
+    if (!cb.empty() && j["cb"] != cb) continue;
+    if (!fn.empty() && j["fn"] != fn) continue;
+    out.push_back(std::move(j));
+  }
+  return out;
+}
+
+void expect_values(World& w, ObjId obj, std::initializer_list<Value> table, const std::string& what) {
+  for (const Value& v : table) {
+    w.at(v.t);
+    EXPECT_NEAR(w.p(obj, v.param), v.value, 1e-9) << what << " " << v.param << " at " << v.t;
+  }
+}
+
+std::string describe(const ref::MessageRecord& m, Shown shown) {
+  const auto& v = m.values;
+  if (shown == Shown::values) {
+    std::string out = fmt::format("{}@{}", m.name, m.due);
+    if (v.empty()) return out;
+    std::vector<std::string> parts;
+    for (const MsgValue& x : v) parts.push_back(x.is_number() ? fmt::format("{}", x.number()) : x.text());
+    return out + "(" + fmt::format("{}", fmt::join(parts, ",")) + ")";
+  }
+  // The values a form reads must be there, with the kinds it reads.
+  auto has = [&](std::size_t n, std::size_t text_at) {
+    bool ok = v.size() >= n;
+    for (std::size_t i = 0; ok && i < n; ++i) ok = (i == text_at) != v[i].is_number();
+    if (!ok) ADD_FAILURE() << "message \"" << m.name << "\"@" << m.due << " lacks the values it is described by";
+    return ok;
+  };
+  constexpr std::size_t no_text = static_cast<std::size_t>(-1);
+  if (m.name == "effect") {
+    const bool colour = shown == Shown::effect_colour;
+    if (!has(colour ? 8 : 5, 3)) return fmt::format("{}@{}", m.name, m.due);
+    std::string out = fmt::format("{} {:g} ({:g}, {:g}) m{:g}", v[3].text(), v[2].number(), v[0].number(),
+                                  v[1].number(), v[4].number());
+    if (colour) out += fmt::format(" c({:g}, {:g}, {:g})", v[5].number(), v[6].number(), v[7].number());
+    return fmt::format("{}@{}", out, m.due);
+  }
+  if (m.name == "zhendong") {
+    if (!has(1, no_text)) return fmt::format("{}@{}", m.name, m.due);
+    return fmt::format("zhendong {:g}@{}", v[0].number(), m.due);
+  }
+  return fmt::format("{}@{}", m.name, m.due);
+}
+
+std::vector<std::string> described(const std::vector<ref::MessageRecord>& messages, Shown shown) {
+  std::vector<std::string> out;
+  for (const auto& m : messages) out.push_back(describe(m, shown));
+  return out;
+}
+
 std::vector<std::string> timeline(const std::vector<ref::MessageRecord>& messages) {
   std::vector<std::string> out;
   for (const auto& m : messages) out.push_back(fmt::format("{}@{}", m.name, m.due));
@@ -164,11 +221,10 @@ std::vector<std::string> events_at(World& w, InstanceId inst, ref::Time t) {
   std::map<std::string, std::string> names;
   for (ObjId id : w.created_by(inst)) {
     const auto info = w.host().info(id);
-    names[fmt::format("obj{}", id.index)] = info.content.empty() ? info.kind : info.content.front();
+    names[ref_of(id)] = info.content.empty() ? info.kind : info.content.front();
   }
   std::vector<std::string> out;
-  for (const std::string& line : w.host().trace()) {
-    const auto j = nlohmann::json::parse(line);
+  for (const nlohmann::json& j : trace_records(w.host(), {"attach", "track_start", "deliver"})) {
     if (j.value("t", ref::Time{-1}) != t) continue;
     const std::string type = j.value("type", "");
     if (type == "attach" || type == "track_start") {

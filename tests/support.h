@@ -35,6 +35,9 @@ struct WorldOptions {
   bool fighters = true;        // false: no fighters at all
 };
 
+// How the trace names an object, e.g. "obj12".
+inline std::string ref_of(ObjId id) { return "obj" + std::to_string(id.index); }
+
 // A parameter of an object, read through the host; a name the host does not
 // know, or an object that was never created, fails the test.
 double param_of(const ref::RefHost& host, ObjId obj, std::string_view name);
@@ -91,8 +94,34 @@ class World {
 // The caster at (600, 400) facing -x, the target at (200, 400) facing +x.
 WorldOptions caster_facing_minus_x();
 
+// A parameter's value at a moment.
+struct Value {
+  int t;
+  const char* param;
+  double value;
+};
+
+// Advances to each row's time and checks the parameter there (within 1e-9);
+// the table is in time order.
+void expect_values(World& w, ObjId obj, std::initializer_list<Value> table, const std::string& what);
+
 // The middle of an object's drawn box.
 ref::Point centre(World& w, ObjId obj);
+
+// How `describe` writes a message.
+enum class Shown {
+  values,         // "name@due(values...)", e.g. "effect@800(590,330,0.8,halo2hit,0,1,1,1)"; "name@due" without values
+  effect,         // effects as "key scale (x, y) mMirror@due", e.g. "halo2hit 0.8 (590, 330) m0@800",
+                  // shakes as "zhendong amount@due", others "name@due"
+  effect_colour,  // as `effect`, the colour after the mirror: "halo2hit 0.8 (590, 330) m0 c(1, 1, 1)@800"
+};
+
+// One message as `shown` says; an effect or shake without the values that
+// form needs fails the test.
+std::string describe(const ref::MessageRecord& m, Shown shown = Shown::values);
+
+// Each message as `describe` writes it, in order.
+std::vector<std::string> described(const std::vector<ref::MessageRecord>& messages, Shown shown = Shown::values);
 
 // Each message as `describe` writes it, in order.
 template <class Describe>
@@ -106,6 +135,11 @@ std::vector<std::string> described(const std::vector<ref::MessageRecord>& messag
 // its JSON document, in order: read from the host's records, not from the
 // trace's text.
 std::vector<nlohmann::json> trace_records(const ref::RefHost& host, std::initializer_list<std::string_view> types = {});
+
+// The trace's "call" records of one instance, in order, optionally only those
+// made within callback `cb` and only those of host function `fn`.
+std::vector<nlohmann::json> calls_of(const ref::RefHost& host, InstanceId inst, std::string_view cb = {},
+                                     std::string_view fn = {});
 
 // "name@due" for each message, e.g. {"begin@0", "hit@600"}.
 std::vector<std::string> timeline(const std::vector<ref::MessageRecord>& messages);

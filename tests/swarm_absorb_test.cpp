@@ -62,12 +62,7 @@ void expect_no_diagnostics(World& w) {
 
 // The host calls an instance made in a callback other than obj_launch.
 int calls_in(World& w, InstanceId inst, std::string_view callback) {
-  int n = 0;
-  for (const std::string& line : w.host().trace()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j["type"] == "call" && j["inst"] == inst && j["cb"] == callback) ++n;
-  }
-  return n;
+  return static_cast<int>(calls_of(w.host(), inst, callback).size());
 }
 
 struct Value {

@@ -106,9 +106,7 @@ TEST_P(Volley, EachUnitDrawsItsFiveNumbersBeforeItsObjects) {
   ASSERT_EQ(waves.size(), 21u);
   // The bounds of every draw, and the draws of unit 1 before its objects.
   std::vector<std::string> sequence;
-  for (const std::string& line : w.host().trace()) {
-    const auto j = nlohmann::json::parse(line);
-    if (j["type"] != "call" || j["inst"] != inst) continue;
+  for (const nlohmann::json& j : calls_of(w.host(), inst)) {
     if (j["fn"] == "script_random") {
       sequence.push_back(fmt::format("draw {},{}", j["args"][0].get<double>(), j["args"][1].get<double>()));
     } else if (j["fn"] == "api_scene_obj_create") {

@@ -7,6 +7,8 @@
 #include <span>
 
 #include "blocks/aura.h"
+#include "blocks/messages.h"
+#include "scripts/skill/skill.h"
 
 namespace bfx::aura_keys {
 
@@ -62,6 +64,20 @@ inline AuraEmitters emitters(const Member& m, ObjId stage, ObjId skill_root, dou
                              Side side) {
   return {.stage = stage, .skill_root = skill_root, .src_x = src_x, .src_y = src_y, .side = side,
           .spark_1 = m.spark_1, .spark_2 = m.spark_2, .spark_3 = m.spark_3, .charge = m.charge};
+}
+
+// The power-up skills' launch: the skill root at the launch point, S, the
+// auras on the hero root, the emitters with D read as the opposite of S,
+// "hit" at 1500 and "end" at 2500.
+inline void launch(UserData ud, const Member& m, double src_x, double src_y) {
+  const ObjId root = open_at(ud, src_x, src_y);
+  const int S = api_scene_hero_launch_get_bool_side(ud);
+  const ObjId hero = api_my_skill_launch_hero_root(ud);
+  aura_figures(ud, {.skill_root = root, .hero_root = hero, .animations = m.animations});
+  const ObjId stage = api_mgr_root(ud);
+  aura_emitters(ud, emitters(m, stage, root, src_x, src_y, {.D = S == 1 ? -1 : 1, .S = S}));
+  api_post_msg(ud, 1500, msg::hit);
+  api_post_msg(ud, 2500, msg::end);
 }
 
 }  // namespace bfx::aura_keys

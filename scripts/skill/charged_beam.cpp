@@ -2,6 +2,7 @@
 
 #include "blocks/gather.h"
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "scripts/skill/caster_beam_keys.h"
 
 namespace bfx {
@@ -46,12 +47,12 @@ void charged_beam_launch(UserData ud, const ChargedBeam& m, double src_x, double
   const double k = 1.4;
 
   if (!m.charge_animation.empty()) {
-    const ObjId charge = api_scene_obj_create(ud, kind::animation);
-    api_scene_animation_init(ud, charge, m.charge_animation, 1, 1);
-    set_params(ud, charge,
-               {{"posx", 0}, {"posy", 0}, {"gravityx", 0}, {"gravityy", 0}, {"scalex", 1.6}, {"scaley", 1.6},
-                {"life", -1}});
-    api_obj_addto_obj(ud, 0, charge, root, 3);
+    placed_animation(ud, {.parent = root,
+                          .key = m.charge_animation,
+                          .scalex = 1.6,
+                          .scaley = 1.6,
+                          .layer = 3,
+                          .pin = Pin::anchor});
   }
 
   const double L = (dst_x - x0 + 15) * D;

@@ -14,6 +14,7 @@
 #include "blocks/gather.h"
 #include "blocks/halo_pulse.h"
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "blocks/ring_emitter.h"
 #include "blocks/root_flight.h"
 #include "blocks/stone_emitter.h"
@@ -37,11 +38,6 @@ struct HitEffect {
   double dy = 0;
   double scale = 1;
   std::string_view key{};
-};
-
-struct Shake {
-  int at = 0;
-  int level = 0;
 };
 
 struct Member {
@@ -216,11 +212,15 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   ObjId stage{};
   if (!m.ring.empty()) stage = api_mgr_root(ud);
   if (m.explosion) {
-    const ObjId explosion = api_scene_obj_create(ud, kind::animation);
-    api_scene_animation_init(ud, explosion, "bettle_12", 1, 1);
-    set_params(ud, explosion,
-               {{"posx", dst_x}, {"posy", dst_y + 40}, {"scalex", 3.0}, {"scaley", 3.0}, {"life", -1}});
-    api_obj_addto_obj(ud, 2100, explosion, stage, 3);
+    placed_animation(ud, {.parent = stage,
+                          .key = "bettle_12",
+                          .x = dst_x,
+                          .y = dst_y + 40,
+                          .scalex = 3.0,
+                          .scaley = 3.0,
+                          .layer = 3,
+                          .at = 2100,
+                          .pin = Pin::none});
   }
   if (m.blast_at >= 0) triple_blast(ud, {.stage = stage, .dst_x = dst_x, .dst_y = dst_y, .side = side, .at = m.blast_at});
 
@@ -235,7 +235,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   }
 
   api_post_msg(ud, m.flight + 300, msg::hit);
-  for (std::size_t i = 0; i < m.shake_count; ++i) post_shake(ud, m.shakes[i].at, m.shakes[i].level);
+  for (std::size_t i = 0; i < m.shake_count; ++i) post_shake(ud, m.shakes[i].at, m.shakes[i].strength);
   api_post_msg(ud, m.end, msg::end);
 }
 

@@ -38,11 +38,6 @@ struct HitEffect {
   std::string_view key{};
 };
 
-struct Shake {
-  int at = 0;
-  int level = 0;
-};
-
 // How long each muzzle emitter emits, in ms from its bind at 1.
 struct MuzzleLengths {
   int forward = 0;
@@ -196,7 +191,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   for (const HitEffect& e : m.effects) post_effect(ud, e.at, {.x = dst_x, .y = dst_y, .scale = e.scale, .key = e.key});
   if (!m.muzzle_last) muzzle();
   api_post_msg(ud, 600, msg::hit);
-  for (std::size_t i = 0; i < m.shake_count; ++i) post_shake(ud, m.shakes[i].at, m.shakes[i].level);
+  for (std::size_t i = 0; i < m.shake_count; ++i) post_shake(ud, m.shakes[i].at, m.shakes[i].strength);
   api_post_msg(ud, m.end, msg::end);
   if (m.muzzle_last) muzzle();
 }

@@ -7,8 +7,8 @@
 // 100 it stands at (0, 0), the stage's top-left corner. It plays once, and
 // may leave before it arrives.
 #include "blocks/messages.h"
+#include "blocks/one_shot.h"
 #include "blocks/track.h"
-#include "scripts/skill/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {

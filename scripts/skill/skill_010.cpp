@@ -5,6 +5,8 @@
 #include "blocks/beam.h"
 #include "blocks/flicker.h"
 #include "blocks/messages.h"
+#include "blocks/one_shot.h"
+#include "blocks/placed_animation.h"
 #include "scripts/skill/caster_beam_keys.h"
 #include "scripts/skill/skill.h"
 
@@ -49,12 +51,14 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
   scale = 1;  // every scale of this skill is the same at any skill scale
   const double k = scale;
 
-  const ObjId charge = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, charge, "skill_10", -1, 1);
-  set_params(ud, charge,
-             {{"posx", 0}, {"posy", 0}, {"gravityx", 0}, {"gravityy", 0}, {"scalex", 1.5}, {"scaley", 1.5},
-              {"life", 1000}});
-  api_obj_addto_obj(ud, 0, charge, root, 1);
+  placed_animation(ud, {.parent = root,
+                        .key = "skill_10",
+                        .scalex = 1.5,
+                        .scaley = 1.5,
+                        .life = 1000,
+                        .plays = -1,
+                        .layer = 1,
+                        .pin = Pin::anchor});
   const int T0 = 450;
 
   const double mirror = S;
@@ -95,11 +99,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double /*
                    .after_head = {}});
 
   const ObjId stage = api_mgr_root(ud);
-  const ObjId spark = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, spark, "hit6", 1, 1);
-  set_params(ud, spark,
-             {{"posx", dst_x}, {"posy", src_y}, {"life", -1}, {"scalex", 1.6}, {"scaley", 1.6}, {"abs", 1}});
-  api_obj_addto_obj(ud, T0 + 400, spark, stage, 3);
+  one_shot(ud, stage, {.key = "hit6", .x = dst_x, .y = src_y, .scalex = 1.6, .scaley = 1.6, .at = T0 + 400});
 
   api_post_msg(ud, T0 + 400, msg::hit);
   post_shake(ud, T0 + 400, 3);

@@ -2,6 +2,7 @@
 // from 50 to 3000, it reappears ahead of the launch point in a second
 // animation and lands with a short squash of its figure.
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 #include "scripts/skill/skill.h"
 
@@ -19,21 +20,18 @@ void obj_launch(UserData ud, double src_x, double src_y, double, double, double)
 
   // On the skill root, so hiding the hero root does not hide it; it does not
   // follow the side.
-  const ObjId vanish = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, vanish, "skill_11_1", 1, 1);
-  set_params(ud, vanish,
-             {{"posx", 20}, {"posy", 90}, {"gravityx", 0}, {"gravityy", 0}, {"centerx", 0}, {"centery", 0},
-              {"scalex", 2}, {"scaley", 2}, {"life", -1}});
-  api_obj_addto_obj(ud, 0, vanish, root, 0);
+  placed_animation(ud, {.parent = root, .key = "skill_11_1", .x = 20, .y = 90, .scalex = 2, .scaley = 2, .layer = 0});
   bind_track(ud, 50, hero, {"visible"}, {{0, 1, {0}}});
 
   const ObjId stage = api_mgr_root(ud);
-  const ObjId reappear = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, reappear, "skill_11_2", 1, 1);
-  set_params(ud, reappear,
-             {{"posx", S == 1 ? src_x - 20 : src_x + 20}, {"posy", src_y + 120}, {"gravityx", 0}, {"gravityy", 0},
-              {"centerx", 0}, {"centery", 0}, {"scalex", 2}, {"scaley", 2}, {"life", -1}});
-  api_obj_addto_obj(ud, 2950, reappear, stage, 0);
+  placed_animation(ud, {.parent = stage,
+                        .key = "skill_11_2",
+                        .x = S == 1 ? src_x - 20 : src_x + 20,
+                        .y = src_y + 120,
+                        .scalex = 2,
+                        .scaley = 2,
+                        .layer = 0,
+                        .at = 2950});
   bind_track(ud, 3000, hero, {"visible"}, {{0, 1, {1}}});
   bind_track(ud, 3000, body, {"scaley", "posy"}, landing);
 

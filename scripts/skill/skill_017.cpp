@@ -3,7 +3,7 @@
 // left alone.
 #include "blocks/emblem.h"
 #include "blocks/messages.h"
-#include "scripts/skill/emblem_family.h"
+#include "blocks/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {
@@ -28,9 +28,9 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
 
   // The first stands 20 px ahead of the target point along the caster's
   // facing and 40 px lower, behind the stage backdrop.
-  emblem_family::impact(ud, {.parent = stage, .key = "skill_22_1", .x = dst_x + 20.0 * side.D, .y = dst_y + 40,
-                             .scale = 3, .at = 800, .layer = 0});
-  emblem_family::impact(ud, {.parent = stage, .key = "skill_22_2", .x = dst_x, .y = dst_y, .scale = 3, .at = 800,
+  one_shot(ud, stage, {.key = "skill_22_1", .x = dst_x + 20.0 * side.D, .y = dst_y + 40,
+                             .scalex = 3, .scaley = 3, .at = 800, .layer = 0});
+  one_shot(ud, stage, {.key = "skill_22_2", .x = dst_x, .y = dst_y, .scalex = 3, .scaley = 3, .at = 800,
                              .layer = 3});
 
   post_effect(ud, 800, {.x = dst_x, .y = dst_y - 120, .scale = 1.0, .key = "effect/eff_bo_01"});

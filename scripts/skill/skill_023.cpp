@@ -4,6 +4,7 @@
 
 #include "blocks/link.h"
 #include "blocks/messages.h"
+#include "blocks/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {
@@ -51,11 +52,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
 
   // The hit animation bursts at the hurt point while the link still stands.
   const ObjId stage = api_mgr_root(ud);
-  const ObjId spark = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, spark, "hit6", 1, 1);
-  set_params(ud, spark,
-             {{"posx", dst_x}, {"posy", dst_y}, {"life", -1}, {"scalex", 1.6}, {"scaley", 1.6}, {"abs", 1}});
-  api_obj_addto_obj(ud, 1200, spark, stage, 3);
+  one_shot(ud, stage, {.key = "hit6", .x = dst_x, .y = dst_y, .scalex = 1.6, .scaley = 1.6, .at = 1200});
 
   post_effect(ud, 700, {.x = dst_x, .y = dst_y, .scale = 1.0, .key = "effect/eff_bo_05"});
   api_post_msg(ud, 1500, msg::hit);

@@ -1,6 +1,7 @@
 // Arms: two arm animations play on the caster, behind its figure, half the
 // figure's height above the hero root's origin.
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 #include "scripts/skill/skill.h"
 
@@ -14,10 +15,8 @@ void obj_launch(UserData ud, double src_x, double src_y, double, double, double)
   const double h = api_scene_obj_get_height(ud, body);
   // The second is attached after the first, so it draws in front of it.
   for (std::string_view key : {"skill_24_1", "skill_24_2"}) {
-    const ObjId arm = api_scene_obj_create(ud, kind::animation);
-    api_scene_animation_init(ud, arm, key, 1, 1);
-    set_params(ud, arm, {{"posx", 0}, {"posy", -h / 2}, {"scalex", 2}, {"scaley", 2}, {"life", -1}});
-    api_obj_addto_obj(ud, 0, arm, hero, 1);
+    placed_animation(ud,
+                     {.parent = hero, .key = key, .y = -h / 2, .scalex = 2, .scaley = 2, .layer = 1, .pin = Pin::none});
   }
   api_post_msg(ud, 1500, msg::hit);
   api_post_msg(ud, 3000, msg::end);

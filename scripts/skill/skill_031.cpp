@@ -2,7 +2,7 @@
 // the target at 1000 and an explosion 100 px below the hurt point at 1300,
 // with a blue halo, a burst effect and the hit.
 #include "blocks/messages.h"
-#include "scripts/skill/one_shot.h"
+#include "blocks/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {

@@ -4,8 +4,8 @@
 // emitter bursts.
 #include "blocks/impact_emitter.h"
 #include "blocks/messages.h"
+#include "blocks/one_shot.h"
 #include "blocks/track.h"
-#include "scripts/skill/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {

@@ -2,7 +2,7 @@
 // the caster, a side-mirrored cloud before the target at 600 and an impact
 // half the target figure's height above the hurt point, in front of it.
 #include "blocks/messages.h"
-#include "scripts/skill/one_shot.h"
+#include "blocks/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {

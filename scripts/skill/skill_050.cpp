@@ -3,7 +3,7 @@
 // hurt point that all show at 800 while their bursts start one by one from
 // 600, each at its own impact.
 #include "blocks/messages.h"
-#include "scripts/skill/one_shot.h"
+#include "blocks/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {

@@ -4,8 +4,8 @@
 // on the stage root; the skill root is never placed or used.
 #include "blocks/impact_emitter.h"
 #include "blocks/messages.h"
+#include "blocks/one_shot.h"
 #include "blocks/track.h"
-#include "scripts/skill/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {

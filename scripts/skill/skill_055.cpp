@@ -2,7 +2,7 @@
 // at the target and a short burst of the impact emitter there.
 #include "blocks/emblem.h"
 #include "blocks/impact_emitter.h"
-#include "scripts/skill/emblem_family.h"
+#include "blocks/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {
@@ -26,7 +26,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
                                  .fade_at = 2});
   emblem_afterimage(ud, {.emblem = mark, .parent = root, .at = 2});
 
-  emblem_family::impact(ud, {.parent = root, .key = "skill_55", .x = dst_x, .y = dst_y, .scale = 2.0, .at = 200,
+  one_shot(ud, root, {.key = "skill_55", .x = dst_x, .y = dst_y, .scalex = 2.0, .scaley = 2.0, .at = 200,
                              .layer = 3});
   impact_emitter(ud, {.stage = api_mgr_root(ud), .x = dst_x, .y = dst_y, .at = 200, .shoot = impact_shoot});
 

@@ -1,6 +1,7 @@
 // Symbol: one large symbol animation plays in front of the caster's figure,
 // half the figure's height above the hero root's origin, with a heavy shake.
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 #include "scripts/skill/skill.h"
 
@@ -12,12 +13,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double, double, double)
   const ObjId hero = api_my_skill_launch_hero_root(ud);
   const ObjId body = api_scene_obj_find_child(ud, hero, "body");
   const double h = api_scene_obj_get_height(ud, body);
-  const ObjId symbol = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, symbol, "skill_59", 1, 1);
-  set_params(ud, symbol,
-             {{"posx", 0}, {"posy", -h / 2}, {"gravityx", 0}, {"gravityy", 0}, {"centerx", 0}, {"centery", 0},
-              {"scalex", 2.5}, {"scaley", 2.5}, {"life", -1}});
-  api_obj_addto_obj(ud, 0, symbol, hero, 3);
+  placed_animation(ud, {.parent = hero, .key = "skill_59", .y = -h / 2, .scalex = 2.5, .scaley = 2.5, .layer = 3});
   api_post_msg(ud, 1500, msg::hit);
   post_shake(ud, 600, 4);
   api_post_msg(ud, 2500, msg::end);

@@ -5,7 +5,7 @@
 
 #include "blocks/emblem.h"
 #include "blocks/messages.h"
-#include "scripts/skill/emblem_family.h"
+#include "blocks/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {
@@ -38,12 +38,12 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
              {{0, 1, {1.0, 0}}, {300, 1, {1.0, -5400 * D}}, {1000, 1, {1.0, -5400 * D}}, {1200, 1, {0, -54000 * D}}});
   emblem_afterimage(ud, {.emblem = mark, .parent = root, .at = 450});
 
-  emblem_family::impact(ud, {.parent = root, .key = "skill_60", .x = dst_x, .y = dst_y, .scale = 1.2, .at = 0,
+  one_shot(ud, root, {.key = "skill_60", .x = dst_x, .y = dst_y, .scalex = 1.2, .scaley = 1.2, .at = 0,
                              .layer = 3});
   const int S = api_scene_hero_launch_get_bool_side(ud);
   const std::string_view K = S == 1 ? "skill_60_2" : "skill_60_3";
   for (const Corner& c : triangle) {
-    emblem_family::impact(ud, {.parent = root, .key = K, .x = dst_x + c.dx, .y = dst_y + c.dy, .scale = 1.5,
+    one_shot(ud, root, {.key = K, .x = dst_x + c.dx, .y = dst_y + c.dy, .scalex = 1.5, .scaley = 1.5,
                                .at = c.at, .layer = 3});
   }
 

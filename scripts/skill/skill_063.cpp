@@ -2,6 +2,7 @@
 // an absorb animation plays there; the motes meet at the moment of "hit".
 #include "blocks/gather.h"
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 #include "scripts/skill/skill.h"
 
@@ -15,12 +16,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double /*dst_x*/, doubl
   wide_gather(ud, {.root = root, .image = "dibao", .count = 51});
 
   // The absorb animation keeps its default pivot.
-  const ObjId absorb = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, absorb, "skill_63", 1, 1);
-  set_params(ud, absorb,
-             {{"posx", 0}, {"posy", 0}, {"gravityx", 0}, {"gravityy", 0}, {"scalex", 3}, {"scaley", 3},
-              {"life", -1}});
-  api_obj_addto_obj(ud, 0, absorb, root, 3);
+  placed_animation(ud, {.parent = root, .key = "skill_63", .scalex = 3, .scaley = 3, .layer = 3, .pin = Pin::anchor});
 
   api_post_msg(ud, 1000, msg::hit);
   post_shake(ud, 700, 1);

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "blocks/messages.h"
+#include "blocks/one_shot.h"
 #include "blocks/track.h"
-#include "scripts/skill/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {

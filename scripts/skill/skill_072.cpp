@@ -3,6 +3,7 @@
 // to 1. The figure's own "visible" is left alone.
 #include "blocks/figure.h"
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 #include "scripts/skill/skill.h"
 
@@ -15,12 +16,14 @@ void obj_launch(UserData ud, double src_x, double src_y, double, double, double)
   const ObjId hero = api_my_skill_launch_hero_root(ud);
   const ObjId body = api_scene_obj_find_child(ud, hero, "body");
 
-  const ObjId revive = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, revive, "bettle_11", 1, 1);
-  set_params(ud, revive,
-             {{"posx", src_x}, {"posy", src_y}, {"gravityx", 0}, {"gravityy", 0}, {"scalex", 2.5}, {"scaley", 2.5},
-              {"life", -1}});
-  api_obj_addto_obj(ud, 0, revive, root, 2);
+  placed_animation(ud, {.parent = root,
+                        .key = "bettle_11",
+                        .x = src_x,
+                        .y = src_y,
+                        .scalex = 2.5,
+                        .scaley = 2.5,
+                        .layer = 2,
+                        .pin = Pin::anchor});
   speed_lines(ud, {.parent = root, .x = src_x, .y = src_y, .start = 1250, .life = 500});
   bind_track(ud, 1250, hero, {"visible"}, {{0, 0, {1}}});
   bind_track(ud, 1250, body, {"scalex", "scaley"}, {{0, 1, {1.0, 1.0}}});

@@ -2,7 +2,7 @@
 // the target at 400 with a yellowed burst effect above it. The skill root is
 // never placed; both animations stand in stage coordinates.
 #include "blocks/messages.h"
-#include "scripts/skill/one_shot.h"
+#include "blocks/one_shot.h"
 #include "scripts/skill/skill.h"
 
 namespace bfx {

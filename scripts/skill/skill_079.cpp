@@ -1,6 +1,7 @@
 // Transformation: the caster's figure is hidden from 0 to 2000 while a
 // transformation animation plays 50 px ahead of it, in front.
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "blocks/track.h"
 #include "scripts/skill/skill.h"
 
@@ -15,12 +16,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double, double, double)
   const ObjId body = api_scene_obj_find_child(ud, hero, "body");
   bind_track(ud, 0, body, {"visible"}, hidden_for_two_seconds);
   const int D = api_scene_hero_launch_get_side(ud);
-  const ObjId change = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, change, "skill_79", 1, 1);
-  set_params(ud, change,
-             {{"posx", 50.0 * D}, {"posy", 0}, {"gravityx", 0}, {"gravityy", 0}, {"centerx", 0}, {"centery", 0},
-              {"scalex", 4}, {"scaley", 4}, {"life", -1}});
-  api_obj_addto_obj(ud, 0, change, hero, 3);
+  placed_animation(ud, {.parent = hero, .key = "skill_79", .x = 50.0 * D, .scalex = 4, .scaley = 4, .layer = 3});
   api_post_msg(ud, 500, msg::hit);
   post_shake(ud, 600, 4);
   api_post_msg(ud, 2000, msg::end);

@@ -9,6 +9,7 @@
 
 #include "blocks/figure.h"
 #include "blocks/messages.h"
+#include "blocks/placed_animation.h"
 #include "blocks/squash.h"
 #include "blocks/track.h"
 #include "scripts/skill/skill.h"
@@ -47,19 +48,7 @@ void obj_launch(UserData ud, double /*src_x*/, double /*src_y*/, double dst_x, d
     speed_lines(ud, {.parent = api_my_skill_launch_hero_root(ud), .x = 0, .y = -120, .start = 0, .life = 1000});
   }
 
-  const ObjId drop = api_scene_obj_create(ud, kind::animation);
-  api_scene_animation_init(ud, drop, m.drop, 1, 1);
-  set_params(ud, drop,
-             {{"posx", 0},
-              {"posy", 0},
-              {"gravityx", 0},
-              {"gravityy", 0},
-              {"centerx", 0},
-              {"centery", 0},
-              {"scalex", 2},
-              {"scaley", 2},
-              {"life", -1}});
-  api_obj_addto_obj(ud, m.drop_at, drop, root, 2);
+  placed_animation(ud, {.parent = root, .key = m.drop, .scalex = 2, .scaley = 2, .layer = 2, .at = m.drop_at});
 
   const ObjId target = api_scene_obj_find_child(ud, api_my_skill_positive_hero_root(ud), "body");
   squash(ud, {.body = target, .drop = m.drop_at});

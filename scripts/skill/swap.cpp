@@ -13,11 +13,6 @@
 namespace bfx {
 namespace {
 
-struct Shake {
-  int at = 0;  // ms from the launch
-  int strength = 0;
-};
-
 struct SwapMember {
   std::string_view key;
   double end_scale;  // the caster end's key scale, times the skill scale

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include <nlohmann/json.hpp>
 
@@ -59,10 +61,19 @@ class Catalogue {
   nlohmann::json to_json() const;
 
  private:
-  std::map<std::string, ImageInfo, std::less<>> images_;
-  std::map<std::string, AnimationInfo, std::less<>> animations_;
+  // Looked up by every load: hashed, and found by a string_view without a
+  // copy of the key.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+  template <class V>
+  using Table = std::unordered_map<std::string, V, KeyHash, std::equal_to<>>;
+
+  Table<ImageInfo> images_;
+  Table<AnimationInfo> animations_;
   std::map<std::string, FigureSet, std::less<>> figure_sets_;
-  std::set<std::string, std::less<>> particles_;
+  std::unordered_set<std::string, KeyHash, std::equal_to<>> particles_;
 };
 
 }  // namespace bfx::ref

@@ -51,6 +51,7 @@ struct Due {
 
 class Clock {
  public:
+  Clock();
   Time now() const { return now_; }
   void set_now(Time t) { now_ = t; }
 

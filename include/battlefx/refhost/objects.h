@@ -72,7 +72,9 @@ struct LoadRequest {
 
 class Scene final : public ParamSink {
  public:
-  Scene(Clock& clock, const Catalogue& catalogue, TraceLog* trace) : clock_(clock), catalogue_(catalogue), trace_(trace) {}
+  Scene(Clock& clock, const Catalogue& catalogue, TraceLog* trace) : clock_(clock), catalogue_(catalogue), trace_(trace) {
+    objects_.reserve(192);  // a skill makes some hundreds; moving the records as they grow costs
+  }
 
   ObjId create(ObjKind kind, InstanceId creator);
   std::uint32_t size() const { return static_cast<std::uint32_t>(objects_.size()); }

@@ -63,12 +63,46 @@ inline constexpr std::string_view name_of(Param p) {
   return param_names[static_cast<std::size_t>(p)];
 }
 
-inline std::optional<Param> param_from_name(std::string_view name) {
+namespace detail {
+
+// The names in a small open-addressed table, so that a name is found by one
+// or two comparisons rather than by walking the list.
+inline constexpr std::size_t name_slots = 64;
+inline constexpr std::uint8_t no_slot = 0xff;
+
+constexpr std::size_t name_hash(std::string_view name) {
+  return (name.size() * 31u + static_cast<unsigned char>(name.front()) * 7u +
+          static_cast<unsigned char>(name.back()) * 3u + static_cast<unsigned char>(name[name.size() / 2])) %
+         name_slots;
+}
+
+constexpr std::array<std::uint8_t, name_slots> name_table() {
+  std::array<std::uint8_t, name_slots> table{};
+  for (auto& slot : table) slot = no_slot;
   for (std::size_t i = 0; i < param_count; ++i) {
-    if (param_names[i] == name) return static_cast<Param>(i);
+    std::size_t h = name_hash(param_names[i]);
+    while (table[h] != no_slot) h = (h + 1) % name_slots;
+    table[h] = static_cast<std::uint8_t>(i);
+  }
+  return table;
+}
+
+inline constexpr std::array<std::uint8_t, name_slots> param_slots = name_table();
+
+}  // namespace detail
+
+inline std::optional<Param> param_from_name(std::string_view name) {
+  if (name.empty()) return std::nullopt;
+  for (std::size_t h = detail::name_hash(name); detail::param_slots[h] != detail::no_slot;
+       h = (h + 1) % detail::name_slots) {
+    const std::uint8_t i = detail::param_slots[h];
+    const std::string_view candidate = param_names[i];
+    if (candidate.size() != name.size()) continue;
+    std::size_t c = 0;  // the names are short: compared here rather than by a library call
+    while (c < name.size() && candidate[c] == name[c]) ++c;
+    if (c == name.size()) return static_cast<Param>(i);
   }
   return std::nullopt;
 }
-
 
 }  // namespace bfx::ref

@@ -396,7 +396,10 @@ class RefHost final : public Host {
   void diag(std::string_view fn, std::string text);
   // One-line fail-soft guard: reports `why` about the running call when
   // `cond` holds, and says whether it did.
-  bool refused(bool cond, std::string_view why);
+  bool refused(bool cond, std::string_view why) {
+    if (cond) [[unlikely]] diag(std::string(why));
+    return cond;
+  }
   // The same with a text made (only when it holds) from a format and values.
   template <class A, class... More>
   bool refused(bool cond, fmt::format_string<A, More...> why, A&& value, More&&... more) {

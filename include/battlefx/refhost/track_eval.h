@@ -19,16 +19,59 @@ struct TrackKey {
   std::uint8_t has = 0;  // bit i: the key carries a value for name i
 };
 
+// The doubles a block of keys takes: times, values and flag bytes.
+constexpr std::size_t key_block_size(std::size_t capacity, std::size_t width) {
+  return capacity * (1 + width) + (capacity + sizeof(double) - 1) / sizeof(double);
+}
+
 // Keys in time order; keys of equal time stay in the order they were added.
-struct TrackKeys {
-  std::vector<TrackKey> keys;
+// A track's keys lie in one block: first the key times, so that finding a
+// stretch walks them alone, then each key's values, as many per key as the
+// names the track gives values to (`width`), then each key's mode and value
+// mask, one byte a key.
+class TrackKeys {
+ public:
   bool loop = false;
 
+  // Room for `keys` keys of `width` values, before they are added.
+  void reserve(std::size_t keys, int width);
   // Inserts after every key of the same or an earlier time (a stable sort).
   void insert(const TrackKey& key);
-  bool empty() const { return keys.empty(); }
-  double first_time() const { return keys.front().t; }
-  double last_time() const { return keys.back().t; }
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  double first_time() const { return block()[0]; }
+  double last_time() const { return block()[count_ - 1]; }
+
+  double time(std::size_t i) const { return block()[i]; }
+  int mode(std::size_t i) const { return (flags()[i] & mode_flag) != 0 ? 1 : 0; }
+  std::uint8_t has(std::size_t i) const { return static_cast<std::uint8_t>(flags()[i] & has_mask); }
+  double value(std::size_t i, int p) const { return block()[capacity_ + i * width_ + static_cast<std::size_t>(p)]; }
+  int width() const { return static_cast<int>(width_); }
+
+ private:
+  static constexpr std::uint8_t mode_flag = 0x80;
+  static constexpr std::uint8_t has_mask = 0x0f;
+  const double* block() const { return block_.data(); }
+  double* block() { return block_.data(); }
+  // The flag bytes, read through unsigned char as the block's tail.
+  const unsigned char* flags() const { return reinterpret_cast<const unsigned char*>(block() + capacity_ * (1 + width_)); }
+  unsigned char* flags() { return reinterpret_cast<unsigned char*>(block() + capacity_ * (1 + width_)); }
+  // Lays the keys out anew for `capacity` keys of `width` values.
+  void relayout(std::size_t capacity, std::size_t width);
+
+  std::vector<double> block_;
+  std::size_t count_ = 0;
+  std::size_t capacity_ = 0;
+  std::size_t width_ = 0;
+};
+
+// What a binding keeps between samples to find its place fast: the stretch
+// found last time, and for a looped track the start of the period it plays.
+// Any value is valid.
+struct TrackCursor {
+  std::size_t key = 0;
+  double period = 0;        // the period `period_start` is a multiple of
+  double period_start = 0;  // whole periods since the bind, in ms
 };
 
 struct Sample {
@@ -48,6 +91,7 @@ struct Sample {
 //  - a looped track with a last key at P > 0 plays tau modulo P, so at a
 //    whole period it shows its first key.
 // `cursor` caches the stretch found last time; any value is valid.
+Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor);
 Sample sample(const TrackKeys& track, double tau, std::size_t& cursor);
 
 }  // namespace bfx::ref

@@ -7,8 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <set>
-#include <tuple>
 #include <vector>
 
 #include "battlefx/host/types.h"
@@ -43,7 +41,8 @@ class TrackRunner {
   TrackRunner(const std::vector<Track>& tracks, ParamSink& sink) : tracks_(tracks), sink_(sink) {}
 
   // False when this track is bound to this object at this moment already:
-  // binding it again changes nothing.
+  // binding it again changes nothing. What it remembers of a moment is
+  // dropped once the runner has applied a later one.
   bool first_bind(std::uint32_t track, ObjId obj, Time due);
 
   // Carries out a bind at `now`, `seq` its place in the clock's sequence.
@@ -63,18 +62,38 @@ class TrackRunner {
     ObjId obj;
     Time start = 0;
     std::uint64_t seq = 0;
-    std::size_t cursor = 0;
+    TrackCursor cursor;
+    mutable Time end = 0;              // when a finite track reaches its last key (a cache)
+    mutable std::size_t end_keys = 0;  // the keys the track had when `end` was found
     bool done = false;
+  };
+  struct Finishing {
+    Time end;
+    std::uint64_t seq;
+    std::size_t index;
   };
 
   void apply_one(Binding& b, Time t);
   Time end_of(const Binding& b) const;
   bool ends(const Binding& b) const;
 
+  // A bind asked for, as first_bind knows it, in an open-addressed table
+  // (empty slots have track `free_slot`).
+  struct BindKey {
+    std::uint32_t track = free_slot;
+    std::uint32_t obj = 0;
+    Time due = 0;
+  };
+  static constexpr std::uint32_t free_slot = 0xffffffffu;
+  static std::size_t slot_of(const BindKey& k, std::size_t mask);
+  void rehash(std::size_t slots);
+
   const std::vector<Track>& tracks_;
   ParamSink& sink_;
   std::vector<Binding> bindings_;
-  std::set<std::tuple<std::uint32_t, std::uint32_t, Time>> bind_keys_;
+  std::vector<Finishing> finishing_;  // kept from frame to frame for its room
+  std::vector<BindKey> bind_keys_;
+  std::size_t bind_key_count_ = 0;
   Time applied_at_ = -1;
 };
 

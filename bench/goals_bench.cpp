@@ -1,0 +1,425 @@
+// Where a real battle spends the reference host's time, each benchmark
+// reporting the ratio its goal is stated in (see docs/performance.md):
+//  - track samples at 2 to 64 keys, clamped and looped, over 1,000 and
+//    10,000 tracks ("looped_over_clamped", "many_over_few");
+//  - a frame of 300 animated objects alone and beside 20,000 present objects
+//    that nothing animates ("beside_over_alone");
+//  - draw_order() and find_child at 200 and 20,000 objects
+//    ("per_object_ratio");
+//  - a 100-second battle of 16 ms frames with a skill every 400 or 100 ms,
+//    with the trace off and on;
+//  - the launch of skill/skill_020 with the trace off.
+// A ratio is measured within one benchmark, the two sides alternating, so
+// that the machine's drift from one run to the next does not enter it.
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "battlefx/host/api.h"
+#include "battlefx/refhost/ref_host.h"
+#include "battlefx/refhost/track_eval.h"
+#include "battlefx/scripts/registration.h"
+
+namespace bfx {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// ---------------------------------------------------------------------------
+// Track samples
+
+// `count` tracks of `keys` keys on four names, key times 40 ms apart with an
+// irregular last stretch, mode 1 but for one held stretch.
+std::vector<ref::TrackKeys> make_tracks(int count, int keys, bool loop) {
+  std::vector<ref::TrackKeys> tracks(static_cast<std::size_t>(count));
+  for (int n = 0; n < count; ++n) {
+    ref::TrackKeys& track = tracks[static_cast<std::size_t>(n)];
+    track.loop = loop;
+    for (int k = 0; k < keys; ++k) {
+      ref::TrackKey key;
+      key.t = 40.0 * k + (k == keys - 1 ? 20 : 0);
+      key.mode = k == 1 ? 0 : 1;
+      for (int v = 0; v < ref::max_track_params; ++v) key.v[static_cast<std::size_t>(v)] = n + k * 0.5 + v;
+      key.has = 0xf;
+      track.insert(key);
+    }
+  }
+  return tracks;
+}
+
+// One sweep: every track sampled once, each 16 ms after its last sample; a
+// clamped track plays up to twice its length before it starts again, a
+// looped one runs on.
+struct SampleSweep {
+  std::vector<ref::TrackKeys> tracks;
+  std::vector<ref::TrackCursor> cursors;  // one per track, as a binding keeps it
+  double tau = 0;
+  double restart = 0;
+
+  SampleSweep(int count, int keys, bool loop)
+      : tracks(make_tracks(count, keys, loop)), cursors(static_cast<std::size_t>(count)) {
+    restart = loop ? 1e12 : 2 * (40.0 * keys);
+  }
+
+  void run() {
+    for (std::size_t i = 0; i < tracks.size(); ++i) {
+      const ref::Sample s = ref::sample(tracks[i], tau, cursors[i]);
+      benchmark::DoNotOptimize(s);
+    }
+    tau += 16;
+    if (tau > restart) tau = 0;
+  }
+};
+
+double ns_per_sample(SampleSweep& sweep, int sweeps) {
+  const auto start = Clock::now();
+  for (int i = 0; i < sweeps; ++i) sweep.run();
+  return seconds_since(start) * 1e9 / (static_cast<double>(sweeps) * static_cast<double>(sweep.tracks.size()));
+}
+
+// Args: keys, tracks. Clamped and looped sweeps alternate.
+void BM_TrackSamples(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  SampleSweep clamped(count, keys, false);
+  SampleSweep looped(count, keys, true);
+  const int sweeps = count >= 10000 ? 4 : 40;
+  double c = 0;
+  double l = 0;
+  for (auto _ : state) {
+    const double ci = ns_per_sample(clamped, sweeps);
+    const double li = ns_per_sample(looped, sweeps);
+    c += ci;
+    l += li;
+    state.SetIterationTime((ci + li) * 1e-9 * sweeps * count);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["clamped_ns"] = c / n;
+  state.counters["looped_ns"] = l / n;
+  state.counters["looped_over_clamped"] = c > 0 ? l / c : 0;
+}
+BENCHMARK(BM_TrackSamples)
+    ->ArgsProduct({{2, 4, 16, 64}, {1000, 10000}})
+    ->ArgNames({"keys", "tracks"})
+    ->UseManualTime();
+
+// Args: keys, looped. 10,000 tracks against 1,000, per sample.
+void BM_TrackSamplesMany(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  const bool loop = state.range(1) != 0;
+  SampleSweep few(1000, keys, loop);
+  SampleSweep many(10000, keys, loop);
+  double f = 0;
+  double m = 0;
+  for (auto _ : state) {
+    const double fi = ns_per_sample(few, 40);
+    const double mi = ns_per_sample(many, 4);
+    f += fi;
+    m += mi;
+    state.SetIterationTime((fi + mi) * 1e-9 * 40000);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["few_ns"] = f / n;
+  state.counters["many_ns"] = m / n;
+  state.counters["many_over_few"] = f > 0 ? m / f : 0;
+}
+BENCHMARK(BM_TrackSamplesMany)
+    ->ArgsProduct({{2, 4, 16, 64}, {0, 1}})
+    ->ArgNames({"keys", "looped"})
+    ->UseManualTime();
+
+// ---------------------------------------------------------------------------
+// Scenes of the benchmarks' own
+
+nlohmann::json bench_catalogue() {
+  return nlohmann::json::parse(R"({"images": {"dot": {"w": 32, "h": 32}}})");
+}
+
+constexpr int animated_objects = 300;
+constexpr std::array<std::string_view, 8> animated_params{"posx", "posy",  "scalex",  "scaley",
+                                                          "roll", "alpha", "color_r", "color_g"};
+
+// 300 images on the stage root, 8 looping tracks each (4 keys, periods 400
+// to 1100 ms).
+void animated_launch(UserData ud, double, double, double, double, double) {
+  const ObjId stage = api_mgr_root(ud);
+  for (int i = 0; i < animated_objects; ++i) {
+    const ObjId obj = api_scene_obj_create(ud, "image");
+    api_scene_image_init(ud, obj, "dot", -1);
+    api_obj_addto_obj(ud, -1, obj, stage, i % 5);
+    for (std::size_t p = 0; p < animated_params.size(); ++p) {
+      const double period = 400 + 100 * static_cast<double>(p);
+      const TrackId t = api_auto_create(ud, "param");
+      api_auto_set_loop(ud, t, 1);
+      api_auto_param_begin(ud, t, animated_params[p]);
+      api_auto_param_add(ud, t, 0, 1, 0.0);
+      api_auto_param_add(ud, t, period / 3, 1, 1.0);
+      api_auto_param_add(ud, t, 2 * period / 3, 0, 0.5);
+      api_auto_param_add(ud, t, period, 1, 0.0);
+      api_auto_param_end(ud, t);
+      api_obj_bind_auto(ud, i % 7, obj, t);
+    }
+  }
+}
+
+// 100 images on the skill root that nothing animates, of unlimited life,
+// each named by its number.
+void still_launch(UserData ud, double, double, double, double, double) {
+  const ObjId root = api_my_skill_root(ud);
+  for (int i = 0; i < 100; ++i) {
+    const ObjId obj = api_scene_obj_create(ud, "image");
+    api_scene_image_init(ud, obj, "dot", -1);
+    api_scene_obj_set_name(ud, obj, std::to_string(i));
+    api_obj_addto_obj(ud, -1, obj, root, i % 5);
+  }
+}
+
+// 100 images on the skill root that live 1 ms, each named by its number.
+void brief_launch(UserData ud, double, double, double, double, double) {
+  const ObjId root = api_my_skill_root(ud);
+  for (int i = 0; i < 100; ++i) {
+    const ObjId obj = api_scene_obj_create(ud, "image");
+    api_scene_image_init(ud, obj, "dot", -1);
+    api_scene_obj_set_name(ud, obj, std::to_string(i));
+    api_scene_obj_set_param(ud, obj, "life", 1);
+    api_obj_addto_obj(ud, -1, obj, root, i % 5);
+  }
+}
+
+const SkillScript animated_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = animated_launch};
+const SkillScript still_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = still_launch};
+const SkillScript brief_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = brief_launch};
+
+const Registry& scene_registry() {
+  static const Registry registry = [] {
+    Registry r;
+    r.add("skill/animated", animated_skill);
+    r.add("skill/still", still_skill);
+    r.add("skill/brief", brief_skill);
+    return r;
+  }();
+  return registry;
+}
+
+ref::HostConfig untraced() {
+  ref::HostConfig config;
+  config.trace = false;
+  return config;
+}
+
+std::unique_ptr<ref::RefHost> scene_host() {
+  return std::make_unique<ref::RefHost>(scene_registry(), ref::Catalogue::from_json(bench_catalogue()), untraced());
+}
+
+// ---------------------------------------------------------------------------
+// A frame beside objects nothing animates
+
+std::unique_ptr<ref::RefHost> animated_host(int still_objects) {
+  auto host = scene_host();
+  host->start_skill("skill/animated", -1, -1, 1, 0, 0, 0, 0, 1);
+  for (int i = 0; i < still_objects / 100; ++i) host->start_skill("skill/still", -1, -1, 1, 0, 0, 0, 0, 1);
+  host->advance_to(1000);
+  return host;
+}
+
+double frame_seconds(ref::RefHost& host, int frames) {
+  const auto start = Clock::now();
+  for (int i = 0; i < frames; ++i) host.advance_to(host.now() + 16);
+  return seconds_since(start);
+}
+
+void BM_FrameBesideStill(benchmark::State& state) {
+  auto alone = animated_host(0);
+  auto beside = animated_host(20000);
+  double a = 0;
+  double b = 0;
+  for (auto _ : state) {
+    const double ai = frame_seconds(*alone, 10);
+    const double bi = frame_seconds(*beside, 10);
+    a += ai;
+    b += bi;
+    state.SetIterationTime(ai + bi);
+  }
+  const auto n = static_cast<double>(state.iterations()) * 10;
+  state.counters["alone_us"] = a * 1e6 / n;
+  state.counters["beside_us"] = b * 1e6 / n;
+  state.counters["beside_over_alone"] = a > 0 ? b / a : 0;
+}
+BENCHMARK(BM_FrameBesideStill)->UseManualTime();
+
+// ---------------------------------------------------------------------------
+// Draw order and find_child
+
+// `objects` present objects, 100 to a skill root.
+std::unique_ptr<ref::RefHost> still_host(int objects) {
+  auto host = scene_host();
+  for (int i = 0; i < objects / 100; ++i) host->start_skill("skill/still", -1, -1, 1, 0, 0, 0, 0, 1);
+  host->advance_to(1);
+  return host;
+}
+
+double draw_order_ns_per_object(const ref::RefHost& host, int objects, int calls) {
+  const auto start = Clock::now();
+  for (int i = 0; i < calls; ++i) benchmark::DoNotOptimize(host.draw_order());
+  return seconds_since(start) * 1e9 / (static_cast<double>(calls) * objects);
+}
+
+void BM_DrawOrder(benchmark::State& state) {
+  auto few = still_host(200);
+  auto many = still_host(20000);
+  double f = 0;
+  double m = 0;
+  for (auto _ : state) {
+    const double fi = draw_order_ns_per_object(*few, 200, 100);
+    const double mi = draw_order_ns_per_object(*many, 20000, 1);
+    f += fi;
+    m += mi;
+    state.SetIterationTime((fi * 100 * 200 + mi * 20000) * 1e-9);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["few_ns_per_object"] = f / n;
+  state.counters["many_ns_per_object"] = m / n;
+  state.counters["per_object_ratio"] = f > 0 ? m / f : 0;
+}
+BENCHMARK(BM_DrawOrder)->UseManualTime();
+
+// One skill root that has held `objects` children: the last 200 of them
+// still in the scene, the ones before them gone when their life ran out.
+// find_child looks for each name of the live ones.
+struct FindScene {
+  std::unique_ptr<ref::RefHost> host;
+  ObjId root;
+};
+
+FindScene find_scene(int objects) {
+  FindScene s{scene_host(), {}};
+  ref::RefHost& h = *s.host;
+  const InstanceId first = h.start_skill("skill/brief", -1, -1, 1, 0, 0, 0, 0, 1);
+  s.root = h.instance(first).root;
+  // The first instance's own calls, repeated, fill its one root.
+  for (int i = 1; i < (objects - 200) / 100; ++i) {
+    const UserData ud{&h, first};
+    brief_launch(ud, 0, 0, 0, 0, 0);
+  }
+  h.advance_to(h.now() + 2);
+  for (int i = 0; i < 2; ++i) {
+    const UserData ud{&h, first};
+    still_launch(ud, 0, 0, 0, 0, 0);
+  }
+  h.advance_to(h.now() + 1);
+  return s;
+}
+
+double find_ns_per_live_child(ref::RefHost& host, ObjId root, int rounds) {
+  const auto start = Clock::now();
+  for (int r = 0; r < rounds; ++r) {
+    for (int i = 0; i < 100; ++i) benchmark::DoNotOptimize(host.scene_obj_find_child(0, root, std::to_string(i)));
+  }
+  return seconds_since(start) * 1e9 / (static_cast<double>(rounds) * 100 * 200);
+}
+
+void BM_FindChild(benchmark::State& state) {
+  FindScene few = find_scene(200);
+  FindScene many = find_scene(20000);
+  double f = 0;
+  double m = 0;
+  for (auto _ : state) {
+    const double fi = find_ns_per_live_child(*few.host, few.root, 10);
+    const double mi = find_ns_per_live_child(*many.host, many.root, 1);
+    f += fi;
+    m += mi;
+    state.SetIterationTime((fi * 10 + mi) * 1e-9 * 100 * 200);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["few_ns_per_child"] = f / n;
+  state.counters["many_ns_per_child"] = m / n;
+  state.counters["per_object_ratio"] = f > 0 ? m / f : 0;
+}
+BENCHMARK(BM_FindChild)->UseManualTime();
+
+// ---------------------------------------------------------------------------
+// A long battle and the heaviest launch, on the built-in scripts
+
+std::unique_ptr<ref::RefHost> duel(bool trace) {
+  ref::HostConfig config;
+  config.trace = trace;
+  auto host = std::make_unique<ref::RefHost>(builtin_scripts(), ref::Catalogue::builtin(), config);
+  ref::FighterSetup caster;
+  caster.x = 200;
+  caster.y = 400;
+  caster.side = 1;
+  ref::FighterSetup target = caster;
+  target.x = 600;
+  target.side = -1;
+  target.figure_set = "hero_b";
+  host->add_fighter(caster);
+  host->add_fighter(target);
+  return host;
+}
+
+std::vector<std::string> skill_keys() {
+  std::vector<std::string> keys;
+  for (const std::string& k : builtin_scripts().keys()) {
+    if (k.starts_with("skill/")) keys.push_back(k);
+  }
+  return keys;
+}
+
+// Args: ms between skills, trace on. 100 s of 16 ms frames; every skill
+// registered is launched in turn, the first fighter at the second.
+void BM_Battle100s(benchmark::State& state) {
+  const ref::Time every = state.range(0);
+  const bool trace = state.range(1) != 0;
+  const std::vector<std::string> keys = skill_keys();
+  std::size_t objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = duel(trace);
+    state.ResumeTiming();
+    std::size_t next = 0;
+    ref::Time launch = 0;
+    for (ref::Time t = 0; t <= 100000; t += 16) {
+      while (launch <= t) {
+        host->advance_to(launch);
+        host->start_skill(keys[next++ % keys.size()], 0, 1, 1, 230, 350, 600, 260, 0.8);
+        launch += every;
+      }
+      host->advance_to(t);
+    }
+    state.PauseTiming();
+    objects = host->objects().size();
+    host.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+  state.SetLabel(trace ? "traced" : "untraced");
+}
+BENCHMARK(BM_Battle100s)
+    ->ArgsProduct({{400, 100}, {0, 1}})
+    ->ArgNames({"every_ms", "trace"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
+// The launch alone, on a host made beforehand, with the trace off.
+void BM_Skill020LaunchUntraced(benchmark::State& state) {
+  for (auto _ : state) {
+    auto host = duel(false);
+    const auto start = Clock::now();
+    host->start_skill("skill/skill_020", 0, 1, 1, 230, 350, 600, 260, 0.8);
+    state.SetIterationTime(seconds_since(start));
+  }
+}
+BENCHMARK(BM_Skill020LaunchUntraced)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+}  // namespace
+}  // namespace bfx
