@@ -25,6 +25,7 @@
 #include "battlefx/refhost/ref_host.h"
 #include "battlefx/refhost/track_eval.h"
 #include "battlefx/scripts/registration.h"
+#include "bench/scenes.h"
 
 namespace bfx {
 namespace {
@@ -141,37 +142,6 @@ BENCHMARK(BM_TrackSamplesMany)
 // ---------------------------------------------------------------------------
 // Scenes of the benchmarks' own
 
-nlohmann::json bench_catalogue() {
-  return nlohmann::json::parse(R"({"images": {"dot": {"w": 32, "h": 32}}})");
-}
-
-constexpr int animated_objects = 300;
-constexpr std::array<std::string_view, 8> animated_params{"posx", "posy",  "scalex",  "scaley",
-                                                          "roll", "alpha", "color_r", "color_g"};
-
-// 300 images on the stage root, 8 looping tracks each (4 keys, periods 400
-// to 1100 ms).
-void animated_launch(UserData ud, double, double, double, double, double) {
-  const ObjId stage = api_mgr_root(ud);
-  for (int i = 0; i < animated_objects; ++i) {
-    const ObjId obj = api_scene_obj_create(ud, "image");
-    api_scene_image_init(ud, obj, "dot", -1);
-    api_obj_addto_obj(ud, -1, obj, stage, i % 5);
-    for (std::size_t p = 0; p < animated_params.size(); ++p) {
-      const double period = 400 + 100 * static_cast<double>(p);
-      const TrackId t = api_auto_create(ud, "param");
-      api_auto_set_loop(ud, t, 1);
-      api_auto_param_begin(ud, t, animated_params[p]);
-      api_auto_param_add(ud, t, 0, 1, 0.0);
-      api_auto_param_add(ud, t, period / 3, 1, 1.0);
-      api_auto_param_add(ud, t, 2 * period / 3, 0, 0.5);
-      api_auto_param_add(ud, t, period, 1, 0.0);
-      api_auto_param_end(ud, t);
-      api_obj_bind_auto(ud, i % 7, obj, t);
-    }
-  }
-}
-
 // 100 images on the skill root that nothing animates, of unlimited life,
 // each named by its number.
 void still_launch(UserData ud, double, double, double, double, double) {
@@ -196,7 +166,7 @@ void brief_launch(UserData ud, double, double, double, double, double) {
   }
 }
 
-const SkillScript animated_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = animated_launch};
+const SkillScript animated_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = bench::animated_launch};
 const SkillScript still_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = still_launch};
 const SkillScript brief_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = brief_launch};
 
@@ -211,14 +181,8 @@ const Registry& scene_registry() {
   return registry;
 }
 
-ref::HostConfig untraced() {
-  ref::HostConfig config;
-  config.trace = false;
-  return config;
-}
-
 std::unique_ptr<ref::RefHost> scene_host() {
-  return std::make_unique<ref::RefHost>(scene_registry(), ref::Catalogue::from_json(bench_catalogue()), untraced());
+  return std::make_unique<ref::RefHost>(scene_registry(), ref::Catalogue::from_json(bench::dot_catalogue()), bench::untraced());
 }
 
 // ---------------------------------------------------------------------------
@@ -350,23 +314,6 @@ BENCHMARK(BM_FindChild)->UseManualTime();
 // ---------------------------------------------------------------------------
 // A long battle and the heaviest launch, on the built-in scripts
 
-std::unique_ptr<ref::RefHost> duel(bool trace) {
-  ref::HostConfig config;
-  config.trace = trace;
-  auto host = std::make_unique<ref::RefHost>(builtin_scripts(), ref::Catalogue::builtin(), config);
-  ref::FighterSetup caster;
-  caster.x = 200;
-  caster.y = 400;
-  caster.side = 1;
-  ref::FighterSetup target = caster;
-  target.x = 600;
-  target.side = -1;
-  target.figure_set = "hero_b";
-  host->add_fighter(caster);
-  host->add_fighter(target);
-  return host;
-}
-
 std::vector<std::string> skill_keys() {
   std::vector<std::string> keys;
   for (const std::string& k : builtin_scripts().keys()) {
@@ -384,7 +331,7 @@ void BM_Battle100s(benchmark::State& state) {
   std::size_t objects = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto host = duel(trace);
+    auto host = bench::duel(trace);
     state.ResumeTiming();
     std::size_t next = 0;
     ref::Time launch = 0;
@@ -413,7 +360,7 @@ BENCHMARK(BM_Battle100s)
 // The launch alone, on a host made beforehand, with the trace off.
 void BM_Skill020LaunchUntraced(benchmark::State& state) {
   for (auto _ : state) {
-    auto host = duel(false);
+    auto host = bench::duel(false);
     const auto start = Clock::now();
     host->start_skill("skill/skill_020", 0, 1, 1, 230, 350, 600, 260, 0.8);
     state.SetIterationTime(seconds_since(start));

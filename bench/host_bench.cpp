@@ -11,48 +11,12 @@
 #include "battlefx/host/api.h"
 #include "battlefx/refhost/ref_host.h"
 #include "battlefx/refhost/track_eval.h"
+#include "bench/scenes.h"
 
 namespace bfx {
 namespace {
 
-nlohmann::json bench_catalogue() {
-  return nlohmann::json::parse(R"({"images": {"dot": {"w": 32, "h": 32}}})");
-}
-
-ref::HostConfig untraced() {
-  ref::HostConfig config;
-  config.trace = false;
-  return config;
-}
-
-// 300 images on the stage root, each with 8 looping tracks on 8 different
-// parameters, 4 keys each, periods from 400 to 1100 ms.
-constexpr int scene_objects = 300;
-constexpr std::array<std::string_view, 8> scene_params{"posx",  "posy",    "scalex",  "scaley",
-                                                       "roll",  "alpha",   "color_r", "color_g"};
-
-void scene_launch(UserData ud, double, double, double, double, double) {
-  const ObjId stage = api_mgr_root(ud);
-  for (int i = 0; i < scene_objects; ++i) {
-    const ObjId obj = api_scene_obj_create(ud, "image");
-    api_scene_image_init(ud, obj, "dot", -1);
-    api_obj_addto_obj(ud, -1, obj, stage, i % 5);
-    for (std::size_t p = 0; p < scene_params.size(); ++p) {
-      const double period = 400 + 100 * static_cast<double>(p);
-      const TrackId t = api_auto_create(ud, "param");
-      api_auto_set_loop(ud, t, 1);
-      api_auto_param_begin(ud, t, scene_params[p]);
-      api_auto_param_add(ud, t, 0, 1, 0.0);
-      api_auto_param_add(ud, t, period / 3, 1, 1.0);
-      api_auto_param_add(ud, t, 2 * period / 3, 0, 0.5);
-      api_auto_param_add(ud, t, period, 1, 0.0);
-      api_auto_param_end(ud, t);
-      api_obj_bind_auto(ud, i % 7, obj, t);
-    }
-  }
-}
-
-const SkillScript scene_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = scene_launch};
+const SkillScript scene_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = bench::animated_launch};
 
 // 10 images, each attached at 0 and bound to a two-name track of 3 keys.
 void burst_launch(UserData ud, double, double, double, double, double) {
@@ -79,8 +43,8 @@ const Registry& bench_registry() {
 }
 
 std::unique_ptr<ref::RefHost> new_host() {
-  return std::make_unique<ref::RefHost>(bench_registry(), ref::Catalogue::from_json(bench_catalogue()),
-                                        untraced());
+  return std::make_unique<ref::RefHost>(bench_registry(), ref::Catalogue::from_json(bench::dot_catalogue()),
+                                        bench::untraced());
 }
 
 void BM_Frame300Objects8Tracks(benchmark::State& state) {
@@ -90,8 +54,8 @@ void BM_Frame300Objects8Tracks(benchmark::State& state) {
   for (auto _ : state) {
     host->advance_to(host->now() + 16);
   }
-  state.counters["objects"] = scene_objects;
-  state.counters["tracks"] = static_cast<double>(scene_objects * scene_params.size());
+  state.counters["objects"] = bench::animated_objects;
+  state.counters["tracks"] = static_cast<double>(bench::animated_objects * bench::animated_params.size());
 }
 BENCHMARK(BM_Frame300Objects8Tracks);
 

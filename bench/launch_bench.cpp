@@ -9,30 +9,14 @@
 
 #include "battlefx/refhost/ref_host.h"
 #include "battlefx/scripts/registration.h"
+#include "bench/scenes.h"
 
 namespace bfx {
 namespace {
 
-std::unique_ptr<ref::RefHost> duel(bool trace) {
-  ref::HostConfig config;
-  config.trace = trace;
-  auto host = std::make_unique<ref::RefHost>(builtin_scripts(), ref::Catalogue::builtin(), config);
-  ref::FighterSetup caster;
-  caster.x = 200;
-  caster.y = 400;
-  caster.side = 1;
-  ref::FighterSetup target = caster;
-  target.x = 600;
-  target.side = -1;
-  target.figure_set = "hero_b";
-  host->add_fighter(caster);
-  host->add_fighter(target);
-  return host;
-}
-
 // One launch, timed alone: the host is made beforehand.
 double launch_seconds(bool trace) {
-  auto host = duel(trace);
+  auto host = bench::duel(trace);
   const auto start = std::chrono::steady_clock::now();
   host->start_skill("skill/skill_020", 0, 1, 1, 230, 350, 600, 260, 0.8);
   benchmark::DoNotOptimize(host->records().size());
