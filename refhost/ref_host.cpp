@@ -787,9 +787,9 @@ void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::s
   MessageRecord m;
   m.id = static_cast<std::uint32_t>(messages_.size() + 1);
   m.sender = inst;
-  m.sender_key = instances_[inst].key;
-  m.callback = std::string(frame().callback);
-  m.name = std::string(name);
+  m.sender_key = router_.name(instances_[inst].key);
+  m.callback = router_.name(frame().callback);
+  m.name = router_.name(name);
   m.values.assign(values.begin(), values.end());
   m.posted_at = now();
   m.due = due.t;

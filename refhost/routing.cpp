@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -19,19 +20,51 @@ double number(const MessageRecord& m, std::size_t i, double fallback) {
 
 }  // namespace
 
+Name Names::intern(std::string_view text) {
+  if (slots_.empty()) slots_.assign(64, 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
+    const std::uint32_t slot = slots_[i];
+    if (slot == 0) {
+      texts_.emplace_back(text);
+      slots_[i] = static_cast<std::uint32_t>(texts_.size());
+      const Name out(&texts_.back());
+      if (2 * texts_.size() > slots_.size()) grow();
+      return out;
+    }
+    const std::string& known = texts_[slot - 1];
+    if (known == text) return Name(&known);
+  }
+}
+
+void Names::grow() {
+  std::vector<std::uint32_t> slots(2 * slots_.size(), 0);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t k = 0; k < texts_.size(); ++k) {
+    std::size_t i = std::hash<std::string_view>{}(texts_[k]) & mask;
+    while (slots[i] != 0) i = (i + 1) & mask;
+    slots[i] = static_cast<std::uint32_t>(k + 1);
+  }
+  slots_ = std::move(slots);
+}
+
+const std::array<std::pair<std::string_view, Router::Route>, 5> Router::routes_{{
+    {"end", &Router::end},
+    {"zhendong", &Router::zhendong},
+    {"skill", &Router::skill},
+    {"hit", &Router::hit},
+    {"effect", &Router::effect},
+}};
+
+Router::Router(RefHost& host) : host_(host) {
+  for (std::size_t i = 0; i < routes_.size(); ++i) route_names_[i] = names_.intern(routes_[i].first);
+}
+
 void Router::route(const MessageRecord& m) {
-  using Route = void (Router::*)(const MessageRecord&);
-  static constexpr std::array<std::pair<std::string_view, Route>, 5> routes{{
-      {"end", &Router::end},
-      {"zhendong", &Router::zhendong},
-      {"skill", &Router::skill},
-      {"hit", &Router::hit},
-      {"effect", &Router::effect},
-  }};
   // Other names ("begin" and any a script makes up) are delivered and kept.
-  for (const auto& [name, fn] : routes) {
-    if (name == m.name) {
-      (this->*fn)(m);
+  for (std::size_t i = 0; i < routes_.size(); ++i) {
+    if (m.name.is(route_names_[i])) {
+      (this->*routes_[i].second)(m);
       return;
     }
   }
@@ -73,7 +106,7 @@ void Router::skill(const MessageRecord& m) {
                                                                           : fmt::format("skill/skill_{:03d}", skillid);
   const ScriptEntry* entry = host_.registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::skill) {
-    host_.report(m.sender, m.callback, "api_post_msg",
+    host_.report(m.sender, m.callback.view(), "api_post_msg",
                  fmt::format("\"skill\" names \"{}\", which is no skill script; nothing starts", key));
     return;
   }
@@ -102,7 +135,7 @@ void Router::effect(const MessageRecord& m) {
   const std::string key = Registry::normalise(raw);
   const ScriptEntry* entry = host_.registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::effect) {
-    host_.report(m.sender, m.callback, "api_post_msg",
+    host_.report(m.sender, m.callback.view(), "api_post_msg",
                  fmt::format("\"effect\" names \"{}\", which is no effect script; nothing starts", raw));
     return;
   }
@@ -119,7 +152,7 @@ bool Router::flooded(const MessageRecord& m) {
     starts_ = 0;
   }
   if (++starts_ <= max_starts_per_moment) return false;
-  host_.report(m.sender, m.callback, "api_post_msg",
+  host_.report(m.sender, m.callback.view(), "api_post_msg",
                fmt::format("\"{}\" would start more than {} scripts at one moment; nothing starts", m.name,
                            max_starts_per_moment));
   return true;
