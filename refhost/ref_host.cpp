@@ -913,9 +913,7 @@ void RefHost::deliver(std::uint32_t id) {
   record.delivered_at = now();
   record.order = deliveries_++;
   if (tracing()) note(rec::Delivered{id});
-  // A copy: the scripts that routing starts post messages of their own.
-  const MessageRecord m = record;
-  router_.route(m);
+  router_.route(record);
 }
 
 void RefHost::advance_to(Time t) {

@@ -120,7 +120,7 @@ void Router::skill(const MessageRecord& m) {
 
 // "hit" from a skill calls its target's obj_hurt at the target's hurt point.
 void Router::hit(const MessageRecord& m) {
-  const InstanceRecord sender = host_.instance(m.sender);
+  const InstanceRecord& sender = host_.instance(m.sender);  // read before obj_hurt runs
   if (sender.kind != ScriptKind::skill || sender.target < 0) return;
   const Point at = host_.hurt_point(sender.target);
   host_.call_actor(sender.target,
@@ -131,7 +131,7 @@ void Router::hit(const MessageRecord& m) {
 
 // "effect" starts the effect script it names (its fourth value).
 void Router::effect(const MessageRecord& m) {
-  const std::string raw = m.values.size() > 3 ? m.values[3].text() : std::string();
+  const std::string_view raw = m.values.size() > 3 ? std::string_view(m.values[3].text()) : std::string_view();
   const std::string key = Registry::normalise(raw);
   const ScriptEntry* entry = host_.registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::effect) {

@@ -97,7 +97,9 @@ class Router {
   // The table's entry for a text (a message's name, a key, a callback).
   Name name(std::string_view text) { return names_.intern(text); }
 
-  // Carries out what a delivered message does.
+  // Carries out what a delivered message does, reading the record where it
+  // lies: each route reads what it needs of it before it starts a script, as
+  // the scripts it starts post messages of their own, which may move it.
   void route(const MessageRecord& m);
 
   // A timed callback the battle awaits until its instance posts "end".
