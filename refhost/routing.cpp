@@ -71,22 +71,18 @@ void Router::route(const MessageRecord& m) {
 }
 
 void Router::open_action(InstanceId inst, std::string_view callback, Time now) {
+  open_.push_back(actions_.size());
   actions_.push_back(ActionRecord{inst, std::string(callback), now, -1});
 }
 
-int Router::open_actions() const {
-  return static_cast<int>(
-      std::count_if(actions_.begin(), actions_.end(), [](const ActionRecord& a) { return a.end_at < 0; }));
-}
+int Router::open_actions() const { return static_cast<int>(open_.size()); }
 
 // "end" closes the sender's earliest open action.
 void Router::end(const MessageRecord& m) {
-  for (ActionRecord& a : actions_) {
-    if (a.inst == m.sender && a.end_at < 0) {
-      a.end_at = host_.now();
-      return;
-    }
-  }
+  const auto it = std::find_if(open_.begin(), open_.end(), [&](std::size_t i) { return actions_[i].inst == m.sender; });
+  if (it == open_.end()) return;
+  actions_[*it].end_at = host_.now();
+  open_.erase(it);
 }
 
 void Router::zhendong(const MessageRecord& m) { shakes_.push_back(ShakeRecord{host_.now(), number(m, 0, 0), m.sender}); }

@@ -128,6 +128,7 @@ class Router {
   Time starts_at_ = -1;  // the moment the starts are counted for
   int starts_ = 0;
   std::vector<ActionRecord> actions_;
+  std::vector<std::size_t> open_;  // the open ones among actions_, in the order they opened
   std::vector<ShakeRecord> shakes_;
 };
 
