@@ -60,6 +60,13 @@ Router::Router(RefHost& host) : host_(host) {
   for (std::size_t i = 0; i < routes_.size(); ++i) route_names_[i] = names_.intern(routes_[i].first);
 }
 
+Name Router::key_of(InstanceId inst) {
+  if (inst >= keys_.size()) keys_.resize(inst + 1);
+  Name& key = keys_[inst];
+  if (key.empty()) key = names_.intern(host_.instance(inst).key);
+  return key;
+}
+
 void Router::route(const MessageRecord& m) {
   // Other names ("begin" and any a script makes up) are delivered and kept.
   for (std::size_t i = 0; i < routes_.size(); ++i) {

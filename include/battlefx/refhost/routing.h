@@ -96,6 +96,8 @@ class Router {
 
   // The table's entry for a text (a message's name, a key, a callback).
   Name name(std::string_view text) { return names_.intern(text); }
+  // The entry for an instance's script key, found once per instance.
+  Name key_of(InstanceId inst);
 
   // Carries out what a delivered message does, reading the record where it
   // lies: each route reads what it needs of it before it starts a script, as
@@ -125,6 +127,7 @@ class Router {
   RefHost& host_;
   Names names_;
   std::array<Name, 5> route_names_;  // routes_' names in the table
+  std::vector<Name> keys_;            // by instance; empty until it posts
   Time starts_at_ = -1;  // the moment the starts are counted for
   int starts_ = 0;
   std::vector<ActionRecord> actions_;
