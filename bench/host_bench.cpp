@@ -103,3 +103,53 @@ BENCHMARK(BM_Callback10Objects10Tracks);
 
 }  // namespace
 }  // namespace bfx
+
+namespace bfx {
+namespace {
+
+// 100 messages posted by one callback, at delays 0 to 9, with the values a
+// shake or a made-up name carries, then delivered: what posting and
+// delivering cost on their own (routing records the shakes and keeps the
+// rest). A fresh host every 100 callbacks keeps the records few.
+void post_launch(UserData ud, double, double, double, double, double) {
+  static constexpr std::array<std::string_view, 4> names{"begin", "zhendong", "tick", "zhendong"};
+  for (int i = 0; i < 100; ++i) {
+    const std::string_view name = names[static_cast<std::size_t>(i) % names.size()];
+    if (i % 10 == 9) {
+      api_post_msg(ud, i % 10, name, {MsgValue(i), MsgValue("effect/eff_bo_01")});
+    } else {
+      api_post_msg(ud, i % 10, name, {MsgValue(3), MsgValue(0.5)});
+    }
+  }
+}
+
+const SkillScript post_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = post_launch};
+
+void BM_Post100Messages(benchmark::State& state) {
+  static const Registry registry = [] {
+    Registry r;
+    r.add("skill/post", post_skill);
+    return r;
+  }();
+  auto fresh = [] {
+    return std::make_unique<ref::RefHost>(registry, ref::Catalogue::from_json(bench::dot_catalogue()),
+                                          bench::untraced());
+  };
+  auto host = fresh();
+  int calls = 0;
+  for (auto _ : state) {
+    if (++calls == 100) {
+      state.PauseTiming();
+      host = fresh();
+      calls = 0;
+      state.ResumeTiming();
+    }
+    host->start_skill("skill/post", -1, -1, 1, 0, 0, 0, 0, 1);
+    host->advance_to(host->now() + 9);
+  }
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(BM_Post100Messages);
+
+}  // namespace
+}  // namespace bfx

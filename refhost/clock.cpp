@@ -6,9 +6,9 @@ namespace bfx::ref {
 
 // Room for the events of a few busy callbacks from the start.
 Clock::Clock() {
-  std::vector<TimedEvent> room;
-  room.reserve(1024);
-  queue_ = decltype(queue_)(Later{}, std::move(room));
+  heap_.reserve(1024);
+  events_.reserve(1024);
+  free_.reserve(1024);
 }
 
 Due Clock::due(int delay) const {
@@ -17,13 +17,27 @@ Due Clock::due(int delay) const {
   return Due{now_ + delay, false, false};
 }
 
-void Clock::schedule(Time t, Event event) { queue_.push(TimedEvent{t, next_seq(), std::move(event)}); }
+void Clock::schedule(Time t, Event event) {
+  std::uint32_t slot = 0;
+  if (free_.empty()) {
+    slot = static_cast<std::uint32_t>(events_.size());
+    events_.push_back(std::move(event));
+  } else {
+    slot = free_.back();
+    free_.pop_back();
+    events_[slot] = std::move(event);
+  }
+  heap_.push_back(Entry{t, next_seq(), slot});
+  std::push_heap(heap_.begin(), heap_.end(), Later{});
+}
 
 std::optional<TimedEvent> Clock::pop_due(Time t) {
-  if (queue_.empty() || queue_.top().t > t) return std::nullopt;
-  TimedEvent out = queue_.top();
-  queue_.pop();
-  return out;
+  if (heap_.empty() || heap_.front().t > t) return std::nullopt;
+  const Entry top = heap_.front();
+  std::pop_heap(heap_.begin(), heap_.end(), Later{});
+  heap_.pop_back();
+  free_.push_back(top.slot);
+  return TimedEvent{top.t, top.seq, events_[top.slot]};
 }
 
 }  // namespace bfx::ref

@@ -75,6 +75,7 @@ RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig confi
       runner_(tracks_, scene_),
       router_(*this) {
   tracks_.reserve(256);
+  messages_.reserve(256);
   instances_.push_back(InstanceRecord{});  // instance 0: the host itself
   const ObjId stage = scene_.create(Kind::root, 0);
   Object& root = scene_.at(stage.index);
@@ -784,17 +785,16 @@ void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::s
   Scope s(*this, Call::post_msg, delay, name, values);
   if (stranger(inst)) return;
   const Due due = due_of(delay);
-  MessageRecord m;
-  m.id = static_cast<std::uint32_t>(messages_.size() + 1);
+  MessageRecord& m = messages_.emplace_back();
+  m.id = static_cast<std::uint32_t>(messages_.size());
   m.sender = inst;
-  m.sender_key = instances_[inst].key;
-  m.callback = std::string(frame().callback);
-  m.name = std::string(name);
+  m.sender_key = router_.key_of(inst);
+  m.callback = router_.name(frame().callback);
+  m.name = router_.name(name);
   m.values.assign(values.begin(), values.end());
   m.posted_at = now();
   m.due = due.t;
-  messages_.push_back(std::move(m));
-  act(due, Deliver{messages_.back().id});
+  act(due, Deliver{m.id});
 }
 
 double RefHost::get_scr_w(InstanceId inst) {
@@ -913,9 +913,7 @@ void RefHost::deliver(std::uint32_t id) {
   record.delivered_at = now();
   record.order = deliveries_++;
   if (tracing()) note(rec::Delivered{id});
-  // A copy: the scripts that routing starts post messages of their own.
-  const MessageRecord m = record;
-  router_.route(m);
+  router_.route(record);
 }
 
 void RefHost::advance_to(Time t) {

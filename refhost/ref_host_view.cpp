@@ -292,10 +292,10 @@ ordered_json RefHost::state_json() const {
       }
     }
     msgs.push_back(ordered_json{{"id", m.id},
-                                {"name", m.name},
-                                {"from", m.sender_key},
+                                {"name", m.name.str()},
+                                {"from", m.sender_key.str()},
                                 {"inst", m.sender},
-                                {"cb", m.callback},
+                                {"cb", m.callback.str()},
                                 {"posted_at", m.posted_at},
                                 {"due", m.due},
                                 {"delivered_at", m.delivered_at < 0 ? ordered_json(nullptr) : ordered_json(m.delivered_at)},

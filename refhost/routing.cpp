@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -19,41 +20,76 @@ double number(const MessageRecord& m, std::size_t i, double fallback) {
 
 }  // namespace
 
+Name Names::intern(std::string_view text) {
+  if (slots_.empty()) slots_.assign(64, 0);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
+    const std::uint32_t slot = slots_[i];
+    if (slot == 0) {
+      texts_.emplace_back(text);
+      slots_[i] = static_cast<std::uint32_t>(texts_.size());
+      const Name out(&texts_.back());
+      if (2 * texts_.size() > slots_.size()) grow();
+      return out;
+    }
+    const std::string& known = texts_[slot - 1];
+    if (known == text) return Name(&known);
+  }
+}
+
+void Names::grow() {
+  std::vector<std::uint32_t> slots(2 * slots_.size(), 0);
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t k = 0; k < texts_.size(); ++k) {
+    std::size_t i = std::hash<std::string_view>{}(texts_[k]) & mask;
+    while (slots[i] != 0) i = (i + 1) & mask;
+    slots[i] = static_cast<std::uint32_t>(k + 1);
+  }
+  slots_ = std::move(slots);
+}
+
+const std::array<std::pair<std::string_view, Router::Route>, 5> Router::routes_{{
+    {"end", &Router::end},
+    {"zhendong", &Router::zhendong},
+    {"skill", &Router::skill},
+    {"hit", &Router::hit},
+    {"effect", &Router::effect},
+}};
+
+Router::Router(RefHost& host) : host_(host) {
+  for (std::size_t i = 0; i < routes_.size(); ++i) route_names_[i] = names_.intern(routes_[i].first);
+}
+
+Name Router::key_of(InstanceId inst) {
+  if (inst >= keys_.size()) keys_.resize(inst + 1);
+  Name& key = keys_[inst];
+  if (key.empty()) key = names_.intern(host_.instance(inst).key);
+  return key;
+}
+
 void Router::route(const MessageRecord& m) {
-  using Route = void (Router::*)(const MessageRecord&);
-  static constexpr std::array<std::pair<std::string_view, Route>, 5> routes{{
-      {"end", &Router::end},
-      {"zhendong", &Router::zhendong},
-      {"skill", &Router::skill},
-      {"hit", &Router::hit},
-      {"effect", &Router::effect},
-  }};
   // Other names ("begin" and any a script makes up) are delivered and kept.
-  for (const auto& [name, fn] : routes) {
-    if (name == m.name) {
-      (this->*fn)(m);
+  for (std::size_t i = 0; i < routes_.size(); ++i) {
+    if (m.name.is(route_names_[i])) {
+      (this->*routes_[i].second)(m);
       return;
     }
   }
 }
 
 void Router::open_action(InstanceId inst, std::string_view callback, Time now) {
+  open_.push_back(actions_.size());
   actions_.push_back(ActionRecord{inst, std::string(callback), now, -1});
 }
 
-int Router::open_actions() const {
-  return static_cast<int>(
-      std::count_if(actions_.begin(), actions_.end(), [](const ActionRecord& a) { return a.end_at < 0; }));
-}
+int Router::open_actions() const { return static_cast<int>(open_.size()); }
 
 // "end" closes the sender's earliest open action.
 void Router::end(const MessageRecord& m) {
-  for (ActionRecord& a : actions_) {
-    if (a.inst == m.sender && a.end_at < 0) {
-      a.end_at = host_.now();
-      return;
-    }
-  }
+  const auto it = std::find_if(open_.begin(), open_.end(), [&](std::size_t i) { return actions_[i].inst == m.sender; });
+  if (it == open_.end()) return;
+  actions_[*it].end_at = host_.now();
+  open_.erase(it);
 }
 
 void Router::zhendong(const MessageRecord& m) { shakes_.push_back(ShakeRecord{host_.now(), number(m, 0, 0), m.sender}); }
@@ -73,7 +109,7 @@ void Router::skill(const MessageRecord& m) {
                                                                           : fmt::format("skill/skill_{:03d}", skillid);
   const ScriptEntry* entry = host_.registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::skill) {
-    host_.report(m.sender, m.callback, "api_post_msg",
+    host_.report(m.sender, m.callback.view(), "api_post_msg",
                  fmt::format("\"skill\" names \"{}\", which is no skill script; nothing starts", key));
     return;
   }
@@ -87,7 +123,7 @@ void Router::skill(const MessageRecord& m) {
 
 // "hit" from a skill calls its target's obj_hurt at the target's hurt point.
 void Router::hit(const MessageRecord& m) {
-  const InstanceRecord sender = host_.instance(m.sender);
+  const InstanceRecord& sender = host_.instance(m.sender);  // read before obj_hurt runs
   if (sender.kind != ScriptKind::skill || sender.target < 0) return;
   const Point at = host_.hurt_point(sender.target);
   host_.call_actor(sender.target,
@@ -98,11 +134,11 @@ void Router::hit(const MessageRecord& m) {
 
 // "effect" starts the effect script it names (its fourth value).
 void Router::effect(const MessageRecord& m) {
-  const std::string raw = m.values.size() > 3 ? m.values[3].text() : std::string();
+  const std::string_view raw = m.values.size() > 3 ? std::string_view(m.values[3].text()) : std::string_view();
   const std::string key = Registry::normalise(raw);
   const ScriptEntry* entry = host_.registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::effect) {
-    host_.report(m.sender, m.callback, "api_post_msg",
+    host_.report(m.sender, m.callback.view(), "api_post_msg",
                  fmt::format("\"effect\" names \"{}\", which is no effect script; nothing starts", raw));
     return;
   }
@@ -119,7 +155,7 @@ bool Router::flooded(const MessageRecord& m) {
     starts_ = 0;
   }
   if (++starts_ <= max_starts_per_moment) return false;
-  host_.report(m.sender, m.callback, "api_post_msg",
+  host_.report(m.sender, m.callback.view(), "api_post_msg",
                fmt::format("\"{}\" would start more than {} scripts at one moment; nothing starts", m.name,
                            max_starts_per_moment));
   return true;

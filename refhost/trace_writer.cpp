@@ -146,8 +146,8 @@ struct Writer {
   ordered_json operator()(const rec::Delivered& r) const {
     const MessageRecord& m = host.messages()[r.msg - 1];
     return ordered_json{{"type", "deliver"},  {"t", t},           {"msg", m.id},
-                        {"name", m.name},     {"values", values_json(m.values)},
-                        {"from", m.sender_key}, {"inst", m.sender}};
+                        {"name", m.name.str()},     {"values", values_json(m.values)},
+                        {"from", m.sender_key.str()}, {"inst", m.sender}};
   }
   ordered_json operator()(const rec::Removed& r) const {
     return ordered_json{{"type", "remove"}, {"t", t}, {"obj", obj_text(r.obj)}, {"why", std::string(r.why)}};

@@ -66,5 +66,25 @@ TEST(Clock, WhatIsDoneWithinACallTakesItsPlaceInTheOneSequence) {
   EXPECT_EQ(clock.pop_due(0)->seq, 3u);
 }
 
+// An event taken out leaves room that a later one takes: each comes out with
+// its own time, sequence and contents.
+TEST(Clock, EventsScheduledAfterOthersWereTakenComeOutWithTheirOwnContents) {
+  Clock clock;
+  clock.schedule(10, Deliver{1});
+  clock.schedule(30, Deliver{2});
+  ASSERT_EQ(std::get<Deliver>(clock.pop_due(10)->event).message, 1u);
+  clock.schedule(20, Remove{ObjId{5, 2}});
+  clock.schedule(20, Deliver{3});
+  std::vector<std::string> order;
+  while (auto ev = clock.pop_due(30)) {
+    const auto* d = std::get_if<Deliver>(&ev->event);
+    const auto* r = std::get_if<Remove>(&ev->event);
+    order.push_back(std::to_string(ev->t) + " seq " + std::to_string(ev->seq) + " " +
+                    (d != nullptr ? "deliver " + std::to_string(d->message)
+                                  : r != nullptr ? "remove obj" + std::to_string(r->obj.index) : "other"));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"20 seq 3 remove obj5", "20 seq 4 deliver 3", "30 seq 2 deliver 2"}));
+}
+
 }  // namespace
 }  // namespace bfx::ref

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <queue>
 #include <variant>
 #include <vector>
 
@@ -67,21 +66,29 @@ class Clock {
   std::uint64_t next_seq() { return ++seq_; }
   void schedule(Time t, Event event);
 
-  bool empty() const { return queue_.empty(); }
+  bool empty() const { return heap_.empty(); }
   // When the next event falls due; -1 when nothing is scheduled.
-  Time next() const { return queue_.empty() ? -1 : queue_.top().t; }
+  Time next() const { return heap_.empty() ? -1 : heap_.front().t; }
   // Takes the earliest event due at or before t.
   std::optional<TimedEvent> pop_due(Time t);
 
  private:
+  // The heap holds when each event falls due and its place in the sequence;
+  // the event itself waits in a slot of its own, so that ordering the heap
+  // moves small entries.
+  struct Entry {
+    Time t = 0;
+    std::uint64_t seq = 0;
+    std::uint32_t slot = 0;  // in events_
+  };
   struct Later {
-    bool operator()(const TimedEvent& x, const TimedEvent& y) const {
-      return x.t != y.t ? x.t > y.t : x.seq > y.seq;
-    }
+    bool operator()(const Entry& x, const Entry& y) const { return x.t != y.t ? x.t > y.t : x.seq > y.seq; }
   };
   Time now_ = 0;
   std::uint64_t seq_ = 0;
-  std::priority_queue<TimedEvent, std::vector<TimedEvent>, Later> queue_;
+  std::vector<Entry> heap_;
+  std::vector<Event> events_;        // the waiting events, by slot
+  std::vector<std::uint32_t> free_;  // slots of events_ taken out, for the next ones
 };
 
 }  // namespace bfx::ref
