@@ -708,7 +708,10 @@ TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
 void RefHost::auto_set_loop(InstanceId inst, TrackId id, int loop) {
   Scope s(*this, Call::auto_set_loop, id, loop);
   if (stranger(inst)) return;
-  if (Track* t = live_track(id)) t->keys.loop = loop != 0;
+  Track* t = live_track(id);
+  if (t == nullptr) return;
+  if (t->keys.loop && loop == 0) runner_.made_finite();
+  t->keys.loop = loop != 0;
 }
 
 void RefHost::auto_param_begin(InstanceId inst, TrackId id, std::span<const std::string_view> names) {
