@@ -40,11 +40,13 @@ double seconds_since(Clock::time_point start) {
 // Track samples
 
 // `count` tracks of `keys` keys on four names, key times 40 ms apart with an
-// irregular last stretch, mode 1 but for one held stretch.
-std::vector<ref::TrackKeys> make_tracks(int count, int keys, bool loop) {
-  std::vector<ref::TrackKeys> tracks(static_cast<std::size_t>(count));
+// irregular last stretch, mode 1 but for one held stretch; their keys lie in
+// one pool, made one track after another, as the host makes them.
+std::vector<ref::TrackKeys> make_tracks(ref::KeyPool& pool, int count, int keys, bool loop) {
+  std::vector<ref::TrackKeys> tracks;
+  tracks.reserve(static_cast<std::size_t>(count));
   for (int n = 0; n < count; ++n) {
-    ref::TrackKeys& track = tracks[static_cast<std::size_t>(n)];
+    ref::TrackKeys& track = tracks.emplace_back(pool);
     track.loop = loop;
     for (int k = 0; k < keys; ++k) {
       ref::TrackKey key;
@@ -62,13 +64,14 @@ std::vector<ref::TrackKeys> make_tracks(int count, int keys, bool loop) {
 // clamped track plays up to twice its length before it starts again, a
 // looped one runs on.
 struct SampleSweep {
+  ref::KeyPool pool;
   std::vector<ref::TrackKeys> tracks;
   std::vector<ref::TrackCursor> cursors;  // one per track, as a binding keeps it
   double tau = 0;
   double restart = 0;
 
   SampleSweep(int count, int keys, bool loop)
-      : tracks(make_tracks(count, keys, loop)), cursors(static_cast<std::size_t>(count)) {
+      : tracks(make_tracks(pool, count, keys, loop)), cursors(static_cast<std::size_t>(count)) {
     restart = loop ? 1e12 : 2 * (40.0 * keys);
   }
 
