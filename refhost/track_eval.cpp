@@ -7,6 +7,16 @@
 
 namespace bfx::ref {
 
+namespace {
+
+constexpr double exact_limit = 9007199254740992.0;  // 2^53
+
+// A whole number of magnitude below 2^53, found without rounding: the
+// conversion to a 64-bit integer is exact and in range there.
+bool whole(double x) { return x > -exact_limit && x < exact_limit && static_cast<double>(static_cast<std::int64_t>(x)) == x; }
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // The pool
 
@@ -54,6 +64,8 @@ TrackKeys::TrackKeys(const TrackKeys& other) : loop(other.loop), pool_(other.own
   relayout(other.capacity_, other.width_);
   std::copy_n(other.block(), other.block_size(), block());
   count_ = other.count_;
+  last_ = other.last_;
+  whole_last_ = other.whole_last_;
 }
 
 TrackKeys::TrackKeys(TrackKeys&& other) noexcept { take(other); }
@@ -82,6 +94,8 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   capacity_ = other.capacity_;
   member_ = other.member_;
   width_ = other.width_;
+  last_ = other.last_;
+  whole_last_ = other.whole_last_;
   if (member_ != KeyPool::no_member) pool_->members_[member_] = this;
   other.pool_ = own_ ? nullptr : pool_;
   other.offset_ = 0;
@@ -89,6 +103,8 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   other.capacity_ = 0;
   other.member_ = KeyPool::no_member;
   other.width_ = 0;
+  other.last_ = 0;
+  other.whole_last_ = false;
 }
 
 void TrackKeys::release() noexcept {
@@ -156,6 +172,8 @@ void TrackKeys::insert(const TrackKey& key) {
   for (std::size_t p = 0; p < width_; ++p) b[capacity_ + at * width_ + p] = key.v[p];
   f[at] = static_cast<unsigned char>((key.mode == 1 ? mode_flag : 0) | (key.has & has_mask));
   ++count_;
+  last_ = b[count_ - 1];
+  whole_last_ = whole(last_);
 }
 
 namespace {
@@ -170,24 +188,27 @@ std::size_t locate(const TrackKeys& keys, double tau, std::size_t& cursor) {
   return i;
 }
 
-// tau modulo period (tau >= period > 0). Whole numbers, as the host's times
-// and most key times are, are exact: the cursor keeps the start of the
-// period last played, and a sample in the next period moves it on by one
-// period, which gives the integer remainder without dividing. Other periods
-// take fmod.
-double wrap(double tau, double period, TrackCursor& cursor) {
-  constexpr double exact_limit = 9007199254740992.0;  // 2^53
-  if (!(tau < exact_limit && std::floor(tau) == tau && std::floor(period) == period)) {
-    return std::fmod(tau, period);
-  }
+// tau modulo period (tau >= period > 0). A whole period below 2^53, as the
+// host's are, is played from the start of the period the cursor keeps, a
+// whole multiple of it: tau minus that start is exact, and equals the
+// remainder while tau lies within that period or the next one (moving the
+// start on by one period). Else the start is found anew, by the integer
+// remainder for a whole tau; any other period takes fmod.
+double wrap(double tau, double period, bool whole_period, TrackCursor& cursor) {
+  if (!whole_period || !(tau < exact_limit)) return std::fmod(tau, period);
   double& start = cursor.period_start;
-  if (cursor.period != period || tau < start || tau - start >= 2 * period) {
-    cursor.period = period;
-    start = tau - static_cast<double>(static_cast<std::int64_t>(tau) % static_cast<std::int64_t>(period));
-  } else if (tau - start >= period) {
-    start += period;
+  if (cursor.period == period && tau >= start) {
+    if (tau - start < period) return tau - start;
+    if (tau - start < 2 * period) {
+      start += period;
+      return tau - start;
+    }
   }
-  return tau - start;
+  cursor.period = period;
+  const double rest = whole(tau) ? static_cast<double>(static_cast<std::int64_t>(tau) % static_cast<std::int64_t>(period))
+                                 : std::fmod(tau, period);
+  start = tau - rest;
+  return rest;
 }
 
 }  // namespace
@@ -196,7 +217,7 @@ Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor) {
   Sample out;
   if (track.empty()) return out;
   const double period = track.last_time();
-  if (track.loop && period > 0 && tau >= period) tau = wrap(tau, period, cursor);
+  if (track.loop && period > 0 && tau >= period) tau = wrap(tau, period, track.whole_last_time(), cursor);
   if (tau < track.first_time()) return out;
 
   const std::size_t i = locate(track, tau, cursor.key);

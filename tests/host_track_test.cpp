@@ -142,6 +142,23 @@ TEST(TrackSample, AnyCursorGivesTheSameValues) {
   }
 }
 
+// A looped track's kept cursor (the period it plays) gives exactly the values
+// of a fresh evaluation, with whole and fractional times, forwards, across
+// several periods and back.
+TEST(TrackSample, AKeptLoopCursorGivesTheSameValues) {
+  const TrackKeys keys = track({key(0, 1, {0}), key(30, 1, {7}), key(100, 1, {10})}, true);
+  const double taus[] = {0,     99,    100,   100.25, 150.5, 199.75, 200, 233.125, 401, 402.5,
+                         650.5, 651,   300.5, 299,    1e6,   1e6 + 0.5, 1e6 + 250.75, 3, 1e17};
+  ref::TrackCursor kept;
+  for (double tau : taus) {
+    ref::TrackCursor fresh;
+    const Sample want = ref::sample(keys, tau, fresh);
+    const Sample got = ref::sample(keys, tau, kept);
+    EXPECT_EQ(got.set, want.set) << "tau " << tau;
+    EXPECT_EQ(got.v[0], want.v[0]) << "tau " << tau;
+  }
+}
+
 // Tracks whose keys share one pool keep them whatever order the keys come
 // in: a block that outgrows its room moves to the end of the pool, the pool
 // is compacted, tracks are moved and copied, and every key stays as it is in

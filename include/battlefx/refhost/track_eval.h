@@ -77,7 +77,9 @@ class TrackKeys {
   bool empty() const { return count_ == 0; }
   std::size_t size() const { return count_; }
   double first_time() const { return block()[0]; }
-  double last_time() const { return block()[count_ - 1]; }
+  double last_time() const { return last_; }
+  // The last key's time is a whole number below 2^53 (as the host's are).
+  bool whole_last_time() const { return whole_last_; }
 
   double time(std::size_t i) const { return block()[i]; }
   int mode(std::size_t i) const { return (flags()[i] & mode_flag) != 0 ? 1 : 0; }
@@ -107,6 +109,8 @@ class TrackKeys {
   std::uint32_t capacity_ = 0;
   std::uint32_t member_ = KeyPool::no_member;
   std::uint32_t width_ = 0;
+  double last_ = 0;  // the last key's time, kept as keys are added
+  bool whole_last_ = false;
 };
 
 // What a binding keeps between samples to find its place fast: the stretch
