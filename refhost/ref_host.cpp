@@ -699,9 +699,8 @@ TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
   Scope s(*this, Call::auto_create, kind);
   if (stranger(inst)) return s.answer(TrackId{});
   if (refused(kind != "param", "unknown track kind \"{}\"", kind)) return s.answer(TrackId{});
-  Track& t = tracks_.emplace_back();
+  Track& t = tracks_.emplace_back(key_pool_);
   t.owner = inst;
-  t.keys = TrackKeys(key_pool_);
   return s.answer(TrackId{static_cast<std::uint32_t>(tracks_.size() - 1), 1});
 }
 

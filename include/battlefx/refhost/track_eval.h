@@ -35,6 +35,8 @@ class TrackKeys;
 class KeyPool {
  public:
   KeyPool() = default;
+  // Room for `doubles` doubles of keys before the pool grows.
+  explicit KeyPool(std::size_t doubles) { data_.reserve(doubles); }
   KeyPool(const KeyPool&) = delete;
   KeyPool& operator=(const KeyPool&) = delete;
 

@@ -18,6 +18,9 @@ namespace bfx::ref {
 
 // A track as a script built it.
 struct Track {
+  Track() = default;
+  explicit Track(KeyPool& pool) : keys(pool) {}
+
   std::uint32_t generation = 1;
   InstanceId owner = 0;
   bool begun = false;
