@@ -40,11 +40,13 @@ double seconds_since(Clock::time_point start) {
 // Track samples
 
 // `count` tracks of `keys` keys on four names, key times 40 ms apart with an
-// irregular last stretch, mode 1 but for one held stretch.
-std::vector<ref::TrackKeys> make_tracks(int count, int keys, bool loop) {
-  std::vector<ref::TrackKeys> tracks(static_cast<std::size_t>(count));
+// irregular last stretch, mode 1 but for one held stretch; their keys lie in
+// one pool, made one track after another, as the host makes them.
+std::vector<ref::TrackKeys> make_tracks(ref::KeyPool& pool, int count, int keys, bool loop) {
+  std::vector<ref::TrackKeys> tracks;
+  tracks.reserve(static_cast<std::size_t>(count));
   for (int n = 0; n < count; ++n) {
-    ref::TrackKeys& track = tracks[static_cast<std::size_t>(n)];
+    ref::TrackKeys& track = tracks.emplace_back(pool);
     track.loop = loop;
     for (int k = 0; k < keys; ++k) {
       ref::TrackKey key;
@@ -59,17 +61,18 @@ std::vector<ref::TrackKeys> make_tracks(int count, int keys, bool loop) {
 }
 
 // One sweep: every track sampled once, each 16 ms after its last sample; a
-// clamped track plays up to twice its length before it starts again, a
-// looped one runs on.
+// clamped track plays up to twice its length before it starts again (or, when
+// `inside`, up to its last key), a looped one runs on.
 struct SampleSweep {
+  ref::KeyPool pool;
   std::vector<ref::TrackKeys> tracks;
   std::vector<ref::TrackCursor> cursors;  // one per track, as a binding keeps it
   double tau = 0;
   double restart = 0;
 
-  SampleSweep(int count, int keys, bool loop)
-      : tracks(make_tracks(count, keys, loop)), cursors(static_cast<std::size_t>(count)) {
-    restart = loop ? 1e12 : 2 * (40.0 * keys);
+  SampleSweep(int count, int keys, bool loop, bool inside = false)
+      : tracks(make_tracks(pool, count, keys, loop)), cursors(static_cast<std::size_t>(count)) {
+    restart = loop ? 1e12 : (inside ? 40.0 * (keys - 1) + 20 : 2 * (40.0 * keys));
   }
 
   void run() {
@@ -111,6 +114,33 @@ void BM_TrackSamples(benchmark::State& state) {
 }
 BENCHMARK(BM_TrackSamples)
     ->ArgsProduct({{2, 4, 16, 64}, {1000, 10000}})
+    ->ArgNames({"keys", "tracks"})
+    ->UseManualTime();
+
+// As BM_TrackSamples, but the clamped tracks are sampled only up to their
+// last key, where a looped one plays too: what the wrap itself costs.
+void BM_TrackSamplesInside(benchmark::State& state) {
+  const int keys = static_cast<int>(state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  SampleSweep clamped(count, keys, false, true);
+  SampleSweep looped(count, keys, true);
+  const int sweeps = count >= 10000 ? 4 : 40;
+  double c = 0;
+  double l = 0;
+  for (auto _ : state) {
+    const double ci = ns_per_sample(clamped, sweeps);
+    const double li = ns_per_sample(looped, sweeps);
+    c += ci;
+    l += li;
+    state.SetIterationTime((ci + li) * 1e-9 * sweeps * count);
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["clamped_ns"] = c / n;
+  state.counters["looped_ns"] = l / n;
+  state.counters["looped_over_clamped"] = c > 0 ? l / c : 0;
+}
+BENCHMARK(BM_TrackSamplesInside)
+    ->ArgsProduct({{2, 4, 16, 64}, {1000}})
     ->ArgNames({"keys", "tracks"})
     ->UseManualTime();
 

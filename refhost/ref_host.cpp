@@ -700,16 +700,18 @@ TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
   Scope s(*this, Call::auto_create, kind);
   if (stranger(inst)) return s.answer(TrackId{});
   if (refused(kind != "param", "unknown track kind \"{}\"", kind)) return s.answer(TrackId{});
-  Track t;
+  Track& t = tracks_.emplace_back(key_pool_);
   t.owner = inst;
-  tracks_.push_back(std::move(t));
   return s.answer(TrackId{static_cast<std::uint32_t>(tracks_.size() - 1), 1});
 }
 
 void RefHost::auto_set_loop(InstanceId inst, TrackId id, int loop) {
   Scope s(*this, Call::auto_set_loop, id, loop);
   if (stranger(inst)) return;
-  if (Track* t = live_track(id)) t->keys.loop = loop != 0;
+  Track* t = live_track(id);
+  if (t == nullptr) return;
+  if (t->keys.loop && loop == 0) runner_.made_finite();
+  t->keys.loop = loop != 0;
 }
 
 void RefHost::auto_param_begin(InstanceId inst, TrackId id, std::span<const std::string_view> names) {

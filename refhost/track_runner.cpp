@@ -60,15 +60,54 @@ void TrackRunner::apply_one(Binding& b, Time t) {
   }
 }
 
-// When a bind of a finite track reaches its last key: found again only when
-// keys were added since.
+// When a bind of a finite track reaches its last key.
 Time TrackRunner::end_of(const Binding& b) const {
-  const TrackKeys& keys = tracks_[b.track].keys;
-  if (b.end_keys != keys.size()) {
-    b.end = time_add(b.start, time_ceil(keys.last_time()));
-    b.end_keys = keys.size();
+  return time_add(b.start, time_ceil(tracks_[b.track].keys.last_time()));
+}
+
+TrackRunner::Binding* TrackRunner::find(std::uint64_t ord) {
+  const auto it = std::lower_bound(bindings_.begin(), bindings_.end(), ord,
+                                   [](const Binding& b, std::uint64_t o) { return b.ord < o; });
+  return it != bindings_.end() && it->ord == ord ? &*it : nullptr;
+}
+
+// Rule 3: the binds of finite tracks that have reached their last key by t
+// set their final values, in the order they ended, and are marked to leave
+// the list. An entry whose bind has left the list, or whose track now loops,
+// is dropped; one whose track has gained later keys goes back with its new
+// end.
+void TrackRunner::finish(Time t) {
+  if (rescan_) {
+    rescan_ = false;
+    endings_.clear();
+    for (const Binding& b : bindings_) {
+      if (!tracks_[b.track].keys.loop) endings_.push_back({end_of(b), b.seq, b.ord});
+    }
+    std::make_heap(endings_.begin(), endings_.end(), EndsLater{});
   }
-  return b.end;
+  finishing_.clear();
+  while (!endings_.empty() && endings_.front().end <= t) {
+    std::pop_heap(endings_.begin(), endings_.end(), EndsLater{});
+    Ending e = endings_.back();
+    endings_.pop_back();
+    Binding* b = find(e.ord);
+    if (b == nullptr || tracks_[b->track].keys.loop) continue;
+    e.end = end_of(*b);
+    if (e.end > t) {  // not due before the next moment: back it goes
+      endings_.push_back(e);
+      std::push_heap(endings_.begin(), endings_.end(), EndsLater{});
+    } else if (sink_.alive(b->obj)) {
+      finishing_.push_back(e);
+    }
+  }
+  std::sort(finishing_.begin(), finishing_.end(), [](const Ending& x, const Ending& y) {
+    return x.end != y.end ? x.end < y.end : x.seq < y.seq;
+  });
+  for (const Ending& e : finishing_) {
+    Binding& b = *find(e.ord);
+    apply_one(b, t);
+    b.finished = true;
+  }
 }
 
 // The rules between tracks, in the order apply() and bind() keep them:
@@ -82,35 +121,31 @@ Time TrackRunner::end_of(const Binding& b) const {
 //     track never overrides a running one;
 //  5. a track that ends at its own bind (its last key at 0 or before) is
 //     followed at once by the tracks still running on that object.
+// A bind that drives nothing more leaves the list as the frame walks it
+// (objects do not leave while values are written). A track never loses
+// keys, so only a bind of a track with keys is kept.
 void TrackRunner::apply(Time t) {
   if (t == applied_at_) return;
   applied_at_ = t;
-  std::vector<Finishing>& finishing = finishing_;
-  finishing.clear();
-  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+  if (rescan_ || (!endings_.empty() && endings_.front().end <= t)) finish(t);  // rule 3
+  std::size_t kept = 0;
+  const std::size_t n = bindings_.size();
+  ObjId live_obj{};  // the last object found live: a bind's tracks are mostly bound together
+  for (std::size_t i = 0; i < n; ++i) {
     Binding& b = bindings_[i];
-    const Track& track = tracks_[b.track];
-    if (b.done) continue;
-    if (!sink_.alive(b.obj) || track.keys.empty()) {  // rule 2
-      b.done = true;
-      continue;
+    if (b.finished) continue;
+    if (b.obj != live_obj) {
+      if (!sink_.alive(b.obj)) continue;  // rule 2
+      live_obj = b.obj;
     }
-    if (!track.keys.loop) {
-      const Time end = end_of(b);
-      if (t >= end) finishing.push_back({end, b.seq, i});
-    }
+    apply_one(b, t);  // rule 4
+    if (kept != i) bindings_[kept] = b;
+    ++kept;
   }
-  std::sort(finishing.begin(), finishing.end(), [](const Finishing& x, const Finishing& y) {
-    return x.end != y.end ? x.end < y.end : x.seq < y.seq;
-  });
-  for (const Finishing& f : finishing) {  // rule 3
-    apply_one(bindings_[f.index], t);
-    bindings_[f.index].done = true;
-  }
-  for (Binding& b : bindings_) {  // rule 4
-    if (!b.done) apply_one(b, t);
-  }
-  std::erase_if(bindings_, [](const Binding& b) { return b.done; });
+  bindings_.resize(kept);
+  // Entries of binds that left before their end make the heap anew once they
+  // outnumber the binds.
+  if (endings_.size() > 2 * bindings_.size() + 64) rescan_ = true;
 }
 
 void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t seq) {
@@ -124,11 +159,16 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
   apply_one(b, now);  // rule 1
   const bool over = !tr.keys.loop && tr.keys.last_time() <= 0;
   if (!over) {
+    b.ord = ++binds_kept_;
     bindings_.push_back(b);
+    if (!tr.keys.loop) {
+      endings_.push_back({end_of(b), seq, b.ord});
+      std::push_heap(endings_.begin(), endings_.end(), EndsLater{});
+    }
     return;
   }
   for (Binding& running : bindings_) {  // rule 5
-    if (!running.done && running.obj == obj) apply_one(running, now);
+    if (running.obj == obj) apply_one(running, now);
   }
 }
 
@@ -137,14 +177,13 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
 bool TrackRunner::ends(const Binding& b) const { return !tracks_[b.track].keys.loop && end_of(b) < max_time; }
 
 bool TrackRunner::finite_running() const {
-  return std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return !b.done && ends(b); });
+  return std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return ends(b); });
 }
 
 Time TrackRunner::last_end() const {
   Time last = -1;
   for (const Binding& b : bindings_) {
-    if (b.done || !ends(b)) continue;
-    last = std::max(last, end_of(b));
+    if (ends(b)) last = std::max(last, end_of(b));
   }
   return last;
 }

@@ -122,5 +122,31 @@ TEST(TrackRunner, OnlyFiniteTracksKeepTheRunnerBusy) {
   EXPECT_TRUE(runner.first_bind(0, ObjId{3, 1}, 201));
 }
 
+// A finite track that gains a later key after its bind runs on to it, while
+// others around it leave the list.
+TEST(TrackRunner, AKeyAddedLaterMovesTheEndOn) {
+  std::vector<Track> tracks{alpha_track({{0, 0}, {100, 10}}), alpha_track({{0, 1}, {50, 1}})};
+  Sink sink;
+  TrackRunner runner(tracks, sink);
+  runner.bind(0, ObjId{1, 1}, 0, 1);
+  runner.bind(1, ObjId{2, 1}, 0, 2);
+  runner.bind(0, ObjId{3, 1}, 0, 3);
+  runner.apply(60);
+  TrackKey k;
+  k.t = 200;
+  k.mode = 1;
+  k.v[0] = 20;
+  k.has = 1;
+  tracks[0].keys.insert(k);
+  sink.gone.insert(3);
+  runner.apply(150);
+  EXPECT_EQ(sink.value(1, Param::alpha), 15);
+  EXPECT_EQ(sink.value(3, Param::alpha), 6);  // left at 60
+  EXPECT_EQ(runner.last_end(), 200);
+  runner.apply(250);
+  EXPECT_EQ(sink.value(1, Param::alpha), 20);
+  EXPECT_FALSE(runner.finite_running());
+}
+
 }  // namespace
 }  // namespace bfx::ref

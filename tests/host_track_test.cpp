@@ -142,6 +142,64 @@ TEST(TrackSample, AnyCursorGivesTheSameValues) {
   }
 }
 
+// A looped track's kept cursor (the period it plays) gives exactly the values
+// of a fresh evaluation, with whole and fractional times, forwards, across
+// several periods and back.
+TEST(TrackSample, AKeptLoopCursorGivesTheSameValues) {
+  const TrackKeys keys = track({key(0, 1, {0}), key(30, 1, {7}), key(100, 1, {10})}, true);
+  const double taus[] = {0,     99,    100,   100.25, 150.5, 199.75, 200, 233.125, 401, 402.5,
+                         650.5, 651,   300.5, 299,    1e6,   1e6 + 0.5, 1e6 + 250.75, 3, 1e17};
+  ref::TrackCursor kept;
+  for (double tau : taus) {
+    ref::TrackCursor fresh;
+    const Sample want = ref::sample(keys, tau, fresh);
+    const Sample got = ref::sample(keys, tau, kept);
+    EXPECT_EQ(got.set, want.set) << "tau " << tau;
+    EXPECT_EQ(got.v[0], want.v[0]) << "tau " << tau;
+  }
+}
+
+// Tracks whose keys share one pool keep them whatever order the keys come
+// in: a block that outgrows its room moves to the end of the pool, the pool
+// is compacted, tracks are moved and copied, and every key stays as it is in
+// a track of its own.
+TEST(TrackKeys, TracksInOnePoolKeepTheirKeys) {
+  ref::KeyPool pool;
+  std::vector<TrackKeys> shared;
+  std::vector<TrackKeys> alone(30);
+  for (int n = 0; n < 30; ++n) shared.emplace_back(pool);  // the vector moves them as it grows
+  for (int k = 0; k < 90; ++k) {
+    for (std::size_t n = 0; n < shared.size(); ++n) {
+      const double t = static_cast<double>((k * 37 + static_cast<int>(n)) % 90) * 10;
+      const auto v = static_cast<double>(n) + k * 0.25;
+      const TrackKey added = k < 45 ? key(t, k % 2, {v}) : key(t, 1, {v, -v, 2 * v});
+      shared[n].insert(added);
+      alone[n].insert(added);
+    }
+    if (k == 60) shared.erase(shared.begin() + 7), alone.erase(alone.begin() + 7);  // leaves a hole
+  }
+  shared.push_back(shared[3]);
+  alone.push_back(alone[3]);
+  const TrackKeys moved = std::move(shared[5]);
+  shared[5] = moved;
+  for (std::size_t n = 0; n < shared.size(); ++n) {
+    const TrackKeys& got = shared[n];
+    const TrackKeys& want = alone[n];
+    ASSERT_EQ(got.size(), 90u) << "track " << n;
+    ASSERT_EQ(got.width(), 3) << "track " << n;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      ASSERT_EQ(got.time(i), want.time(i)) << "track " << n << " key " << i;
+      ASSERT_EQ(got.mode(i), want.mode(i)) << "track " << n << " key " << i;
+      ASSERT_EQ(got.has(i), want.has(i)) << "track " << n << " key " << i;
+      for (int p = 0; p < 3; ++p) {
+        if ((got.has(i) & (1u << p)) != 0) {
+          ASSERT_EQ(got.value(i, p), want.value(i, p)) << "track " << n << " key " << i;
+        }
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Tracks as the host runs them.
 

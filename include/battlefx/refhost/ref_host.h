@@ -421,6 +421,7 @@ class RefHost final : public Host {
   Clock clock_;
   TraceLog log_;
   Scene scene_;
+  KeyPool key_pool_{4096};  // the keys of every track, before the tracks that hold them
   std::vector<Track> tracks_;
   TrackRunner runner_;
   Router router_;

@@ -18,6 +18,9 @@ namespace bfx::ref {
 
 // A track as a script built it.
 struct Track {
+  Track() = default;
+  explicit Track(KeyPool& pool) : keys(pool) {}
+
   std::uint32_t generation = 1;
   InstanceId owner = 0;
   bool begun = false;
@@ -51,31 +54,43 @@ class TrackRunner {
   // Applies every running bind at t (once per moment).
   void apply(Time t);
 
+  // A looped track was made finite: its binds may now end.
+  void made_finite() { rescan_ = true; }
+
   // A bind of a finite track still running.
   bool finite_running() const;
   // When the last finite track now running reaches its last key; -1: none.
   Time last_end() const;
 
  private:
+  // A running bind; the list keeps them in bind order (`ord` rising).
   struct Binding {
     std::uint32_t track = 0;
     ObjId obj;
     Time start = 0;
     std::uint64_t seq = 0;
+    std::uint64_t ord = 0;  // binds kept before it, plus 1
     TrackCursor cursor;
-    mutable Time end = 0;              // when a finite track reaches its last key (a cache)
-    mutable std::size_t end_keys = 0;  // the keys the track had when `end` was found
-    bool done = false;
+    bool finished = false;  // reached its last key at the moment being applied
   };
-  struct Finishing {
+  // When a bind of a finite track reaches its last key, as far as known: keys
+  // added since can only make it later, so an entry is checked when it falls
+  // due.
+  struct Ending {
     Time end;
     std::uint64_t seq;
-    std::size_t index;
+    std::uint64_t ord;
+  };
+  // Earliest end first, then the earlier bind.
+  struct EndsLater {
+    bool operator()(const Ending& x, const Ending& y) const { return x.end != y.end ? x.end > y.end : x.seq > y.seq; }
   };
 
   void apply_one(Binding& b, Time t);
   Time end_of(const Binding& b) const;
   bool ends(const Binding& b) const;
+  Binding* find(std::uint64_t ord);
+  void finish(Time t);
 
   // A bind asked for, as first_bind knows it, in an open-addressed table
   // (empty slots have track `free_slot`).
@@ -90,8 +105,11 @@ class TrackRunner {
 
   const std::vector<Track>& tracks_;
   ParamSink& sink_;
-  std::vector<Binding> bindings_;
-  std::vector<Finishing> finishing_;  // kept from frame to frame for its room
+  std::vector<Binding> bindings_;      // the binds still driving something, in bind order
+  std::vector<Ending> endings_;        // a heap: the binds of finite tracks, the earliest end on top
+  std::vector<Ending> finishing_;      // kept from frame to frame for its room
+  std::uint64_t binds_kept_ = 0;
+  bool rescan_ = false;                // the endings are to be made anew
   std::vector<BindKey> bind_keys_;
   std::size_t bind_key_count_ = 0;
   Time applied_at_ = -1;
