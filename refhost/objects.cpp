@@ -114,6 +114,18 @@ void Scene::remove(std::uint32_t index, std::string_view why) {
     return true;
   };
   if (!mark(index, why)) return;
+  // It leaves its parent's list at once; the lists of the objects it takes
+  // with it are dropped once they are walked.
+  if (const std::uint32_t parent = objects_[index].parent; parent != no_object) {
+    Object& p = objects_[parent];
+    const std::uint64_t order = objects_[index].attach_order;
+    const auto at = std::lower_bound(p.children.begin(), p.children.end(), order,
+                                     [&](std::uint32_t k, std::uint64_t o) { return objects_[k].attach_order < o; });
+    if (at != p.children.end() && *at == index) {
+      p.children.erase(at);
+      p.lost_children = true;
+    }
+  }
   std::vector<Step> stack{{index}};
   while (!stack.empty()) {
     Step& top = stack.back();
@@ -125,6 +137,10 @@ void Scene::remove(std::uint32_t index, std::string_view why) {
     }
     const std::uint32_t done = top.index;
     stack.pop_back();
+    if (!objects_[done].children.empty()) {
+      std::vector<std::uint32_t>().swap(objects_[done].children);
+      objects_[done].lost_children = true;
+    }
     // A finished animation with a finish binding shows its body again.
     const Object& o = objects_[done];
     if (o.removed_why == "plays" && o.finish_show && is_live(o.finish_show)) {
@@ -297,9 +313,22 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
 
 ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
   for (std::uint32_t k : objects_[parent].children) {
-    if (objects_[k].removed_at < 0 && objects_[k].name == name) return handle(k);
+    if (objects_[k].name == name) return handle(k);
   }
   return {};
+}
+
+std::vector<std::uint32_t> Scene::attached_children(std::uint32_t index) const {
+  const Object& obj = objects_[index];
+  if (!obj.lost_children) return obj.children;
+  // Those that left are found by their parent: every object attached names it.
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i].parent == index) out.push_back(i);
+  }
+  std::sort(out.begin(), out.end(),
+            [&](std::uint32_t x, std::uint32_t y) { return objects_[x].attach_order < objects_[y].attach_order; });
+  return out;
 }
 
 bool Scene::present(std::uint32_t index) const {
@@ -321,10 +350,7 @@ bool Scene::shown(std::uint32_t index) const {
 }
 
 std::vector<std::uint32_t> Scene::sorted_children(std::uint32_t index) const {
-  std::vector<std::uint32_t> kids;
-  for (std::uint32_t k : objects_[index].children) {
-    if (objects_[k].removed_at < 0) kids.push_back(k);
-  }
+  std::vector<std::uint32_t> kids = objects_[index].children;
   std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t x, std::uint32_t y) {
     const double lx = objects_[x].params[Param::layer];
     const double ly = objects_[y].params[Param::layer];

@@ -86,8 +86,8 @@ std::vector<ObjId> RefHost::objects_created_by(InstanceId inst) const {
 
 std::vector<ObjId> RefHost::children(ObjId parent) const {
   std::vector<ObjId> out;
-  if (const Object* p = scene_.any(parent)) {
-    for (std::uint32_t k : p->children) out.push_back(scene_.handle(k));
+  if (scene_.any(parent) != nullptr) {
+    for (std::uint32_t k : scene_.attached_children(parent.index)) out.push_back(scene_.handle(k));
   }
   return out;
 }

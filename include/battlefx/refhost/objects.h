@@ -45,7 +45,8 @@ struct Object {
   std::string name;
   ParamValues params = param_defaults;
   std::uint32_t parent = no_object;
-  std::vector<std::uint32_t> children;  // attached children, in attach order
+  std::vector<std::uint32_t> children;  // attached children still in the scene, in attach order
+  bool lost_children = false;           // a child has left the scene (or this object, with its children)
   Time attached_at = -1;
   std::uint64_t attach_order = 0;  // attachments carried out before it, plus 1: later ones draw in front
   Time removed_at = -1;
@@ -108,6 +109,9 @@ class Scene final : public ParamSink {
   std::vector<std::string> load(std::uint32_t index, LoadRequest request);
   // The earliest attached child of that name still in the scene, or none.
   ObjId find_child(std::uint32_t parent, std::string_view name) const;
+  // Every child ever attached to the object, in attach order, those that
+  // have left the scene included.
+  std::vector<std::uint32_t> attached_children(std::uint32_t index) const;
 
   // Attached along its chain to the stage root and not removed.
   bool present(std::uint32_t index) const;
