@@ -39,8 +39,59 @@ std::string Scene::refusal(ObjId id) const {
 void Scene::store(std::uint32_t index, Param p, double value) {
   double& slot = objects_[index].params[p];
   if (slot == value) return;
+  if (p == Param::layer) return set_layer(index, value);
   slot = value;
   if (p == Param::life) update_deadline(index);
+}
+
+bool Scene::drawn_before(std::uint32_t x, std::uint32_t y) const {
+  const double lx = objects_[x].params[Param::layer];
+  const double ly = objects_[y].params[Param::layer];
+  return lx != ly ? lx < ly : objects_[x].attach_order < objects_[y].attach_order;
+}
+
+// In draw order the child goes after all it is drawn in front of; in attach
+// order (a NaN layer among the children) it goes where its attach order puts it.
+void Scene::place(std::uint32_t child) {
+  Object& p = objects_[objects_[child].parent];
+  std::vector<std::uint32_t>& kids = p.children;
+  const bool nan = std::isnan(objects_[child].params[Param::layer]);
+  if (nan && ++p.nan_layers == 1) std::sort(kids.begin(), kids.end(), [&](auto x, auto y) { return by_attach(x, y); });
+  const auto at = p.nan_layers > 0 ? std::upper_bound(kids.begin(), kids.end(), child,
+                                                      [&](auto x, auto y) { return by_attach(x, y); })
+                                   : std::upper_bound(kids.begin(), kids.end(), child,
+                                                      [&](auto x, auto y) { return drawn_before(x, y); });
+  kids.insert(at, child);
+}
+
+void Scene::unplace(std::uint32_t child) {
+  Object& p = objects_[objects_[child].parent];
+  std::vector<std::uint32_t>& kids = p.children;
+  const auto at = p.nan_layers > 0 ? std::lower_bound(kids.begin(), kids.end(), child,
+                                                      [&](auto x, auto y) { return by_attach(x, y); })
+                                   : std::lower_bound(kids.begin(), kids.end(), child,
+                                                      [&](auto x, auto y) { return drawn_before(x, y); });
+  if (at == kids.end() || *at != child) return;
+  kids.erase(at);
+  if (std::isnan(objects_[child].params[Param::layer]) && --p.nan_layers == 0) {
+    std::sort(kids.begin(), kids.end(), [&](auto x, auto y) { return drawn_before(x, y); });
+  }
+}
+
+void Scene::set_layer(std::uint32_t index, double value) {
+  Object& obj = objects_[index];
+  const bool listed = obj.parent != no_object && obj.removed_at < 0;
+  if (listed) unplace(index);
+  obj.params[Param::layer] = value;
+  if (listed) place(index);
+}
+
+std::vector<std::uint32_t> Scene::in_attach_order(std::uint32_t index) const {
+  std::vector<std::uint32_t> kids = objects_[index].children;
+  if (!std::is_sorted(kids.begin(), kids.end(), [&](auto x, auto y) { return by_attach(x, y); })) {
+    std::sort(kids.begin(), kids.end(), [&](auto x, auto y) { return by_attach(x, y); });
+  }
+  return kids;
 }
 
 namespace {
@@ -88,10 +139,10 @@ void Scene::expire(ObjId id, Time t) {
 void Scene::attach(ObjId child, ObjId parent, int layer) {
   Object& c = objects_[child.index];
   c.parent = parent.index;
-  objects_[parent.index].children.push_back(child.index);
   c.attached_at = clock_.now();
   c.attach_order = ++attachments_;
   c.params[Param::layer] = layer;
+  place(child.index);
   if (tracing()) trace_->add(clock_.now(), rec::Attached{child.index, parent.index, layer});
   update_deadline(child.index);
 }
@@ -102,7 +153,8 @@ void Scene::attach(ObjId child, ObjId parent, int layer) {
 void Scene::remove(std::uint32_t index, std::string_view why) {
   struct Step {
     std::uint32_t index;
-    std::size_t next = 0;  // the next child to visit
+    std::vector<std::uint32_t> kids;  // its children in attach order
+    std::size_t next = 0;             // the next child to visit
   };
   auto mark = [&](std::uint32_t i, std::string_view reason) {
     Object& obj = objects_[i];
@@ -117,28 +169,23 @@ void Scene::remove(std::uint32_t index, std::string_view why) {
   // It leaves its parent's list at once; the lists of the objects it takes
   // with it are dropped once they are walked.
   if (const std::uint32_t parent = objects_[index].parent; parent != no_object) {
-    Object& p = objects_[parent];
-    const std::uint64_t order = objects_[index].attach_order;
-    const auto at = std::lower_bound(p.children.begin(), p.children.end(), order,
-                                     [&](std::uint32_t k, std::uint64_t o) { return objects_[k].attach_order < o; });
-    if (at != p.children.end() && *at == index) {
-      p.children.erase(at);
-      p.lost_children = true;
-    }
+    unplace(index);
+    objects_[parent].lost_children = true;
   }
-  std::vector<Step> stack{{index}};
+  std::vector<Step> stack{{index, in_attach_order(index)}};
   while (!stack.empty()) {
     Step& top = stack.back();
-    const std::vector<std::uint32_t>& kids = objects_[top.index].children;
+    const std::vector<std::uint32_t>& kids = top.kids;
     if (top.next < kids.size()) {
       const std::uint32_t k = kids[top.next++];
-      if (mark(k, "parent")) stack.push_back({k});
+      if (mark(k, "parent")) stack.push_back({k, in_attach_order(k)});
       continue;
     }
     const std::uint32_t done = top.index;
     stack.pop_back();
     if (!objects_[done].children.empty()) {
       std::vector<std::uint32_t>().swap(objects_[done].children);
+      objects_[done].nan_layers = 0;
       objects_[done].lost_children = true;
     }
     // A finished animation with a finish binding shows its body again.
@@ -162,14 +209,14 @@ std::uint32_t Scene::clone(std::uint32_t source, InstanceId creator) {
     std::size_t next = 0;
   };
   std::vector<Step> stack;
-  stack.push_back({source, copy_one(source, true, creator), objects_[source].children});
+  stack.push_back({source, copy_one(source, true, creator), in_attach_order(source)});
   while (true) {
     Step& top = stack.back();
     if (top.next < top.kids.size()) {
       const std::uint32_t k = top.kids[top.next++];
       if (objects_[k].removed_at >= 0) continue;
       const std::uint32_t kc = copy_one(k, false, creator);
-      stack.push_back({k, kc, objects_[k].children});
+      stack.push_back({k, kc, in_attach_order(k)});
       continue;
     }
     if (stack.size() == 1) return top.copy;
@@ -178,7 +225,7 @@ std::uint32_t Scene::clone(std::uint32_t source, InstanceId creator) {
     stack.pop_back();
     const double kept_layer = objects_[k].params[Param::layer];
     attach(handle(kc), handle(stack.back().copy), layer_from(kept_layer));
-    objects_[kc].params[Param::layer] = kept_layer;
+    set_layer(kc, kept_layer);
   }
 }
 
@@ -312,15 +359,15 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
 }
 
 ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
+  std::uint32_t found = no_object;
   for (std::uint32_t k : objects_[parent].children) {
-    if (objects_[k].name == name) return handle(k);
+    if (objects_[k].name == name && (found == no_object || by_attach(k, found))) found = k;
   }
-  return {};
+  return found == no_object ? ObjId{} : handle(found);
 }
 
 std::vector<std::uint32_t> Scene::attached_children(std::uint32_t index) const {
-  const Object& obj = objects_[index];
-  if (!obj.lost_children) return obj.children;
+  if (!objects_[index].lost_children) return in_attach_order(index);
   // Those that left are found by their parent: every object attached names it.
   std::vector<std::uint32_t> out;
   for (std::uint32_t i = 0; i < objects_.size(); ++i) {
@@ -349,14 +396,21 @@ bool Scene::shown(std::uint32_t index) const {
   return true;
 }
 
-std::vector<std::uint32_t> Scene::sorted_children(std::uint32_t index) const {
-  std::vector<std::uint32_t> kids = objects_[index].children;
+void Scene::append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>& out) const {
+  const Object& obj = objects_[index];
+  if (obj.nan_layers == 0) {
+    out.insert(out.end(), obj.children.rbegin(), obj.children.rend());
+    return;
+  }
+  // A NaN layer orders nothing: the children in attach order, sorted as
+  // they always were.
+  std::vector<std::uint32_t> kids = obj.children;
   std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t x, std::uint32_t y) {
     const double lx = objects_[x].params[Param::layer];
     const double ly = objects_[y].params[Param::layer];
     return lx != ly ? lx < ly : objects_[x].attach_order < objects_[y].attach_order;
   });
-  return kids;
+  out.insert(out.end(), kids.rbegin(), kids.rend());
 }
 
 }  // namespace bfx::ref

@@ -225,8 +225,7 @@ std::vector<ObjId> RefHost::draw_order() const {
     stack.pop_back();
     if (!(scene_.at(i).params[Param::visible] > 0)) continue;
     out.push_back(scene_.handle(i));
-    const auto kids = scene_.sorted_children(i);
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    scene_.append_front_to_back(i, stack);
   }
   return out;
 }

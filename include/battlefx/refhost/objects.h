@@ -45,8 +45,12 @@ struct Object {
   std::string name;
   ParamValues params = param_defaults;
   std::uint32_t parent = no_object;
-  std::vector<std::uint32_t> children;  // attached children still in the scene, in attach order
-  bool lost_children = false;           // a child has left the scene (or this object, with its children)
+  // The attached children still in the scene, from back to front (by layer,
+  // then attach order); in attach order while one of them has a NaN layer,
+  // which orders nothing.
+  std::vector<std::uint32_t> children;
+  std::uint32_t nan_layers = 0;  // children in the list whose layer is NaN
+  bool lost_children = false;    // a child has left the scene (or this object, with its children)
   Time attached_at = -1;
   std::uint64_t attach_order = 0;  // attachments carried out before it, plus 1: later ones draw in front
   Time removed_at = -1;
@@ -117,9 +121,10 @@ class Scene final : public ParamSink {
   bool present(std::uint32_t index) const;
   // Present, and "visible" above 0 along its chain.
   bool shown(std::uint32_t index) const;
-  // The children still in the scene, from back to front: by layer, and on
-  // one layer in the order their attachments were carried out.
-  std::vector<std::uint32_t> sorted_children(std::uint32_t index) const;
+  // Appends the children still in the scene from front to back: by layer,
+  // and on one layer in the order their attachments were carried out, the
+  // later in front.
+  void append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>& out) const;
 
   // A "life" or plays ending at `t` removes the object, when its deadline is
   // still that moment.
@@ -127,6 +132,17 @@ class Scene final : public ParamSink {
 
  private:
   void update_deadline(std::uint32_t index);
+  // A child's place in its parent's list: its layer, then its attach order.
+  bool drawn_before(std::uint32_t x, std::uint32_t y) const;
+  bool by_attach(std::uint32_t x, std::uint32_t y) const {
+    return objects_[x].attach_order < objects_[y].attach_order;
+  }
+  void place(std::uint32_t child);
+  void unplace(std::uint32_t child);
+  // Writes a layer and keeps the child's place in its parent's list.
+  void set_layer(std::uint32_t index, double value);
+  // The children in attach order.
+  std::vector<std::uint32_t> in_attach_order(std::uint32_t index) const;
   std::uint32_t copy_one(std::uint32_t source, bool top, InstanceId creator);
   bool tracing() const { return trace_ != nullptr; }
 
