@@ -11,6 +11,8 @@ namespace bfx::ref {
 
 ObjId Scene::create(ObjKind kind, InstanceId creator) {
   Object& obj = objects_.emplace_back();
+  params_.push_back(param_defaults);
+  generations_.push_back(1);
   obj.kind = kind;
   obj.created_at = clock_.now();
   obj.creator = creator;
@@ -22,7 +24,7 @@ Object* Scene::live(ObjId id) {
 }
 
 bool Scene::is_live(ObjId id) const {
-  return id && id.index < objects_.size() && objects_[id.index].generation == id.generation;
+  return id && id.index < objects_.size() && generations_[id.index] == id.generation;
 }
 
 const Object* Scene::any(ObjId id) const {
@@ -37,7 +39,7 @@ std::string Scene::refusal(ObjId id) const {
 }
 
 void Scene::store(std::uint32_t index, Param p, double value) {
-  double& slot = objects_[index].params[p];
+  double& slot = params_[index][p];
   if (slot == value) return;
   if (p == Param::layer) return set_layer(index, value);
   slot = value;
@@ -45,8 +47,8 @@ void Scene::store(std::uint32_t index, Param p, double value) {
 }
 
 bool Scene::drawn_before(std::uint32_t x, std::uint32_t y) const {
-  const double lx = objects_[x].params[Param::layer];
-  const double ly = objects_[y].params[Param::layer];
+  const double lx = params_[x][Param::layer];
+  const double ly = params_[y][Param::layer];
   return lx != ly ? lx < ly : objects_[x].attach_order < objects_[y].attach_order;
 }
 
@@ -55,7 +57,7 @@ bool Scene::drawn_before(std::uint32_t x, std::uint32_t y) const {
 void Scene::place(std::uint32_t child) {
   Object& p = objects_[objects_[child].parent];
   std::vector<std::uint32_t>& kids = p.children;
-  const bool nan = std::isnan(objects_[child].params[Param::layer]);
+  const bool nan = std::isnan(params_[child][Param::layer]);
   if (nan && ++p.nan_layers == 1) std::sort(kids.begin(), kids.end(), [&](auto x, auto y) { return by_attach(x, y); });
   const auto at = p.nan_layers > 0 ? std::upper_bound(kids.begin(), kids.end(), child,
                                                       [&](auto x, auto y) { return by_attach(x, y); })
@@ -73,7 +75,7 @@ void Scene::unplace(std::uint32_t child) {
                                                       [&](auto x, auto y) { return drawn_before(x, y); });
   if (at == kids.end() || *at != child) return;
   kids.erase(at);
-  if (std::isnan(objects_[child].params[Param::layer]) && --p.nan_layers == 0) {
+  if (std::isnan(params_[child][Param::layer]) && --p.nan_layers == 0) {
     std::sort(kids.begin(), kids.end(), [&](auto x, auto y) { return drawn_before(x, y); });
   }
 }
@@ -82,7 +84,7 @@ void Scene::set_layer(std::uint32_t index, double value) {
   Object& obj = objects_[index];
   const bool listed = obj.parent != no_object && obj.removed_at < 0;
   if (listed) unplace(index);
-  obj.params[Param::layer] = value;
+  params_[index][Param::layer] = value;
   if (listed) place(index);
 }
 
@@ -113,7 +115,7 @@ void Scene::update_deadline(std::uint32_t index) {
   Object& obj = objects_[index];
   if (obj.attached_at < 0 || obj.removed_at >= 0) return;
   Time deadline = never;
-  const double life = obj.params[Param::life];
+  const double life = params_[index][Param::life];
   if (life >= 0) deadline = time_add(obj.attached_at, time_ceil(life));
   if (leaves_after_plays(obj)) {
     deadline = std::min(deadline, time_add(obj.attached_at, plays_time(obj.content.plays, obj.content.play_ms)));
@@ -141,7 +143,7 @@ void Scene::attach(ObjId child, ObjId parent, int layer) {
   c.parent = parent.index;
   c.attached_at = clock_.now();
   c.attach_order = ++attachments_;
-  c.params[Param::layer] = layer;
+  params_[child.index][Param::layer] = layer;
   place(child.index);
   if (tracing()) trace_->add(clock_.now(), rec::Attached{child.index, parent.index, layer});
   update_deadline(child.index);
@@ -161,7 +163,7 @@ void Scene::remove(std::uint32_t index, std::string_view why) {
     if (obj.removed_at >= 0) return false;
     obj.removed_at = clock_.now();
     obj.removed_why = std::string(reason);
-    ++obj.generation;
+    ++generations_[i];
     if (tracing()) trace_->add(clock_.now(), rec::Removed{i, reason});
     return true;
   };
@@ -223,7 +225,7 @@ std::uint32_t Scene::clone(std::uint32_t source, InstanceId creator) {
     const std::uint32_t k = top.source;
     const std::uint32_t kc = top.copy;
     stack.pop_back();
-    const double kept_layer = objects_[k].params[Param::layer];
+    const double kept_layer = params_[k][Param::layer];
     attach(handle(kc), handle(stack.back().copy), layer_from(kept_layer));
     set_layer(kc, kept_layer);
   }
@@ -237,7 +239,7 @@ std::uint32_t Scene::copy_one(std::uint32_t source, bool top, InstanceId creator
   // Like its tracks, an animation's departure after its plays is not
   // copied: a clone stays until its own life or its parent's ends.
   dst.content.leaves = false;
-  dst.params = src.params;
+  params_[copy.index] = params_[source];
   dst.blend_src = src.blend_src;
   dst.blend_dst = src.blend_dst;
   if (!top) dst.name = src.name;
@@ -391,7 +393,7 @@ bool Scene::shown(std::uint32_t index) const {
   if (!present(index)) return false;
   for (std::uint32_t i = index; i != no_object; i = objects_[i].parent) {
     // A fractional "visible" shows; 0 (or less) hides the object and its subtree.
-    if (!(objects_[i].params[Param::visible] > 0)) return false;
+    if (!(params_[i][Param::visible] > 0)) return false;
   }
   return true;
 }
@@ -406,8 +408,8 @@ void Scene::append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>
   // they always were.
   std::vector<std::uint32_t> kids = obj.children;
   std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t x, std::uint32_t y) {
-    const double lx = objects_[x].params[Param::layer];
-    const double ly = objects_[y].params[Param::layer];
+    const double lx = params_[x][Param::layer];
+    const double ly = params_[y][Param::layer];
     return lx != ly ? lx < ly : objects_[x].attach_order < objects_[y].attach_order;
   });
   out.insert(out.end(), kids.rbegin(), kids.rend());

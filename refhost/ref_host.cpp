@@ -147,8 +147,8 @@ int RefHost::add_fighter(const FighterSetup& setup) {
   f.root = scene_.create(Kind::root, 0);
   Object& root = scene_.at(f.root.index);
   root.role = index == 0 ? "caster" : index == 1 ? "target" : fmt::format("fighter{}", index);
-  root.params[Param::posx] = setup.x;
-  root.params[Param::posy] = setup.y;
+  scene_.params(f.root.index)[Param::posx] = setup.x;
+  scene_.params(f.root.index)[Param::posy] = setup.y;
   attach_host_root(f.root, actor_root_layer);
   fighters_.push_back(std::move(f));
   if (entry == nullptr || entry->kind != ScriptKind::actor) {

@@ -119,7 +119,7 @@ double RefHost::param(ObjId id, std::string_view name) const {
   const Object* o = scene_.any(id);
   const auto p = param_from_name(name);
   if (o == nullptr || !p) return 0.0;
-  return o->params[*p];
+  return scene_.params(id.index)[*p];
 }
 
 double RefHost::width(ObjId id) const {
@@ -139,21 +139,21 @@ bool RefHost::shown(ObjId id) const { return scene_.any(id) != nullptr && scene_
 bool RefHost::emitting(ObjId id) const {
   const Object* o = scene_.any(id);
   return o != nullptr && o->kind == Kind::partical && o->content.loaded && scene_.present(id.index) &&
-         o->params[Param::shoot] != 0;
+         scene_.params(id.index)[Param::shoot] != 0;
 }
 
 bool RefHost::drawn_mirrored(ObjId id) const {
   const Object* o = scene_.any(id);
   if (o == nullptr) return false;
-  bool flipped = o->params[Param::mirror] != 0;
+  bool flipped = scene_.params(id.index)[Param::mirror] != 0;
   const int figure = o->content.figure_of;
   if (figure >= 0 && figure < fighter_count() && fighters_[static_cast<std::size_t>(figure)].setup.side < 0) {
     flipped = !flipped;
   }
-  if (o->params[Param::abs] == 0) {
+  if (scene_.params(id.index)[Param::abs] == 0) {
     for (std::uint32_t i = o->parent; i != no_object; i = scene_.at(i).parent) {
-      if (scene_.at(i).params[Param::mirror] != 0) flipped = !flipped;
-      if (scene_.at(i).params[Param::abs] != 0) break;
+      if (scene_.params(i)[Param::mirror] != 0) flipped = !flipped;
+      if (scene_.params(i)[Param::abs] != 0) break;
     }
   }
   return flipped;
@@ -166,17 +166,17 @@ Box RefHost::box(ObjId id) const {
   // up to the stage root or to the nearest "abs" ancestor, whose own position
   // counts in stage coordinates.
   Affine frame;
-  if (o->params[Param::abs] == 0) {
+  if (scene_.params(id.index)[Param::abs] == 0) {
     std::vector<std::uint32_t> chain;
     for (std::uint32_t i = o->parent; i != no_object; i = scene_.at(i).parent) {
       chain.push_back(i);
-      if (scene_.at(i).params[Param::abs] != 0) break;
+      if (scene_.params(i)[Param::abs] != 0) break;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      frame = frame.then(child_frame(scene_.at(*it).params));
+      frame = frame.then(child_frame(scene_.params(*it)));
     }
   }
-  const ParamValues& p = o->params;
+  const ParamValues& p = scene_.params(id.index);
   std::vector<std::pair<double, double>> corners;
   if (o->kind == Kind::image_direct) {
     // A strip from its start point (gravity) to its end point (position),
@@ -223,7 +223,7 @@ std::vector<ObjId> RefHost::draw_order() const {
   while (!stack.empty()) {
     const std::uint32_t i = stack.back();
     stack.pop_back();
-    if (!(scene_.at(i).params[Param::visible] > 0)) continue;
+    if (!(scene_.params(i)[Param::visible] > 0)) continue;
     out.push_back(scene_.handle(i));
     scene_.append_front_to_back(i, stack);
   }
@@ -256,13 +256,13 @@ ordered_json RefHost::state_json() const {
     j["created_at"] = o.created_at;
     j["creator"] = o.creator == 0 ? ordered_json("host") : ordered_json(instances_[o.creator].key);
     j["attached_at"] = o.attached_at < 0 ? ordered_json(nullptr) : ordered_json(o.attached_at);
-    j["layer"] = o.params[Param::layer];
+    j["layer"] = scene_.params(i)[Param::layer];
     j["removed_at"] = o.removed_at < 0 ? ordered_json(nullptr) : ordered_json(o.removed_at);
     j["present"] = scene_.present(i);
     j["shown"] = scene_.shown(i);
     if (o.kind == Kind::partical) j["emitting"] = emitting(scene_.handle(i));
     ordered_json params;
-    for (Param p : all_params) params[std::string(name_of(p))] = o.params[p];
+    for (Param p : all_params) params[std::string(name_of(p))] = scene_.params(i)[p];
     j["params"] = std::move(params);
     j["size"] = {o.content.w, o.content.h};
     Box b = box(scene_.handle(i));

@@ -39,11 +39,9 @@ struct Content {
 };
 
 struct Object {
-  std::uint32_t generation = 1;  // bumped when the object leaves the scene
   ObjKind kind = ObjKind::root;
   Content content;
   std::string name;
-  ParamValues params = param_defaults;
   std::uint32_t parent = no_object;
   // The attached children still in the scene, from back to front (by layer,
   // then attach order); in attach order while one of them has a NaN layer,
@@ -79,13 +77,19 @@ class Scene final : public ParamSink {
  public:
   Scene(Clock& clock, const Catalogue& catalogue, TraceLog* trace) : clock_(clock), catalogue_(catalogue), trace_(trace) {
     objects_.reserve(192);  // a skill makes some hundreds; moving the records as they grow costs
+    params_.reserve(192);
+    generations_.reserve(192);
   }
 
   ObjId create(ObjKind kind, InstanceId creator);
   std::uint32_t size() const { return static_cast<std::uint32_t>(objects_.size()); }
   Object& at(std::uint32_t index) { return objects_[index]; }
   const Object& at(std::uint32_t index) const { return objects_[index]; }
-  ObjId handle(std::uint32_t index) const { return ObjId{index, objects_[index].generation}; }
+  ObjId handle(std::uint32_t index) const { return ObjId{index, generations_[index]}; }
+  // An object's parameters, kept apart from its record (the tracks write
+  // them every frame).
+  ParamValues& params(std::uint32_t index) { return params_[index]; }
+  const ParamValues& params(std::uint32_t index) const { return params_[index]; }
   // The object a handle names while it is in the scene; null otherwise.
   Object* live(ObjId id);
   bool is_live(ObjId id) const;
@@ -150,6 +154,9 @@ class Scene final : public ParamSink {
   const Catalogue& catalogue_;
   TraceLog* trace_;  // null: no trace
   std::vector<Object> objects_;
+  // Indexed like objects_, apart from the records, for the frame's writes:
+  std::vector<ParamValues> params_;
+  std::vector<std::uint32_t> generations_;  // bumped when the object leaves the scene
   std::uint64_t attachments_ = 0;  // carried out so far
 };
 
