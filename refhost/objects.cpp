@@ -52,48 +52,94 @@ bool Scene::drawn_before(std::uint32_t x, std::uint32_t y) const {
   return lx != ly ? lx < ly : objects_[x].attach_order < objects_[y].attach_order;
 }
 
-// In draw order the child goes after all it is drawn in front of; in attach
-// order (a NaN layer among the children) it goes where its attach order puts it.
+Family& Scene::family_of(std::uint32_t index) {
+  std::uint32_t& f = objects_[index].family;
+  if (f == no_family) {
+    if (free_families_.empty()) {
+      f = static_cast<std::uint32_t>(families_.size());
+      families_.emplace_back();
+    } else {
+      f = free_families_.back();
+      free_families_.pop_back();
+    }
+  }
+  return families_[f];
+}
+
+void Scene::drop_family(std::uint32_t index) {
+  std::uint32_t& f = objects_[index].family;
+  if (f == no_family) return;
+  Family& fam = families_[f];
+  objects_[index].lost_children = objects_[index].lost_children || !fam.attached.empty();
+  std::vector<std::uint32_t>().swap(fam.attached);
+  std::vector<std::uint32_t>().swap(fam.drawn);
+  fam.nan_layers = 0;
+  free_families_.push_back(f);
+  f = no_family;
+}
+
+// A new child goes last in attach order; in draw order, after all it is
+// drawn in front of.
 void Scene::place(std::uint32_t child) {
-  Object& p = objects_[objects_[child].parent];
-  std::vector<std::uint32_t>& kids = p.children;
-  const bool nan = std::isnan(params_[child][Param::layer]);
-  if (nan && ++p.nan_layers == 1) std::sort(kids.begin(), kids.end(), [&](auto x, auto y) { return by_attach(x, y); });
-  const auto at = p.nan_layers > 0 ? std::upper_bound(kids.begin(), kids.end(), child,
-                                                      [&](auto x, auto y) { return by_attach(x, y); })
-                                   : std::upper_bound(kids.begin(), kids.end(), child,
-                                                      [&](auto x, auto y) { return drawn_before(x, y); });
-  kids.insert(at, child);
+  Family& fam = family_of(objects_[child].parent);
+  const auto attach_less = [&](auto x, auto y) { return by_attach(x, y); };
+  const auto draw_less = [&](auto x, auto y) { return drawn_before(x, y); };
+  fam.attached.insert(std::upper_bound(fam.attached.begin(), fam.attached.end(), child, attach_less), child);
+  if (std::isnan(params_[child][Param::layer])) {
+    ++fam.nan_layers;
+    std::vector<std::uint32_t>().swap(fam.drawn);
+  } else if (fam.nan_layers == 0) {
+    fam.drawn.insert(std::upper_bound(fam.drawn.begin(), fam.drawn.end(), child, draw_less), child);
+  }
 }
 
 void Scene::unplace(std::uint32_t child) {
-  Object& p = objects_[objects_[child].parent];
-  std::vector<std::uint32_t>& kids = p.children;
-  const auto at = p.nan_layers > 0 ? std::lower_bound(kids.begin(), kids.end(), child,
-                                                      [&](auto x, auto y) { return by_attach(x, y); })
-                                   : std::lower_bound(kids.begin(), kids.end(), child,
-                                                      [&](auto x, auto y) { return drawn_before(x, y); });
-  if (at == kids.end() || *at != child) return;
-  kids.erase(at);
-  if (std::isnan(params_[child][Param::layer]) && --p.nan_layers == 0) {
-    std::sort(kids.begin(), kids.end(), [&](auto x, auto y) { return drawn_before(x, y); });
+  Family& fam = families_[objects_[objects_[child].parent].family];
+  const auto attach_less = [&](auto x, auto y) { return by_attach(x, y); };
+  const auto draw_less = [&](auto x, auto y) { return drawn_before(x, y); };
+  const auto at = std::lower_bound(fam.attached.begin(), fam.attached.end(), child, attach_less);
+  if (at == fam.attached.end() || *at != child) return;
+  fam.attached.erase(at);
+  if (std::isnan(params_[child][Param::layer])) {
+    if (--fam.nan_layers == 0) {
+      fam.drawn = fam.attached;
+      std::sort(fam.drawn.begin(), fam.drawn.end(), draw_less);
+    }
+  } else if (fam.nan_layers == 0) {
+    fam.drawn.erase(std::lower_bound(fam.drawn.begin(), fam.drawn.end(), child, draw_less));
   }
+  if (fam.attached.empty()) drop_family(objects_[child].parent);
 }
 
 void Scene::set_layer(std::uint32_t index, double value) {
-  Object& obj = objects_[index];
-  const bool listed = obj.parent != no_object && obj.removed_at < 0;
-  if (listed) unplace(index);
-  params_[index][Param::layer] = value;
-  if (listed) place(index);
+  double& layer = params_[index][Param::layer];
+  const Object& obj = objects_[index];
+  if (obj.parent == no_object || obj.removed_at >= 0) {
+    layer = value;
+    return;
+  }
+  // Only the draw order changes: the child moves there, or the order is made
+  // again once no NaN layer is left among the siblings.
+  Family& fam = families_[objects_[obj.parent].family];
+  const auto draw_less = [&](auto x, auto y) { return drawn_before(x, y); };
+  const bool was_nan = std::isnan(layer);
+  const bool is_nan = std::isnan(value);
+  if (!was_nan && fam.nan_layers == 0) fam.drawn.erase(std::lower_bound(fam.drawn.begin(), fam.drawn.end(), index, draw_less));
+  layer = value;
+  fam.nan_layers += static_cast<std::uint32_t>(is_nan) - static_cast<std::uint32_t>(was_nan);
+  if (is_nan) {
+    std::vector<std::uint32_t>().swap(fam.drawn);
+  } else if (fam.nan_layers == 0 && was_nan) {
+    fam.drawn = fam.attached;
+    std::sort(fam.drawn.begin(), fam.drawn.end(), draw_less);
+  } else if (fam.nan_layers == 0) {
+    fam.drawn.insert(std::upper_bound(fam.drawn.begin(), fam.drawn.end(), index, draw_less), index);
+  }
 }
 
 std::vector<std::uint32_t> Scene::in_attach_order(std::uint32_t index) const {
-  std::vector<std::uint32_t> kids = objects_[index].children;
-  if (!std::is_sorted(kids.begin(), kids.end(), [&](auto x, auto y) { return by_attach(x, y); })) {
-    std::sort(kids.begin(), kids.end(), [&](auto x, auto y) { return by_attach(x, y); });
-  }
-  return kids;
+  const std::uint32_t f = objects_[index].family;
+  return f == no_family ? std::vector<std::uint32_t>{} : families_[f].attached;
 }
 
 namespace {
@@ -185,11 +231,7 @@ void Scene::remove(std::uint32_t index, std::string_view why) {
     }
     const std::uint32_t done = top.index;
     stack.pop_back();
-    if (!objects_[done].children.empty()) {
-      std::vector<std::uint32_t>().swap(objects_[done].children);
-      objects_[done].nan_layers = 0;
-      objects_[done].lost_children = true;
-    }
+    drop_family(done);
     // A finished animation with a finish binding shows its body again.
     const Object& o = objects_[done];
     if (o.removed_why == "plays" && o.finish_show && is_live(o.finish_show)) {
@@ -261,7 +303,9 @@ bool Scene::would_loop(std::uint32_t child, std::uint32_t parent) const {
     const std::uint32_t d = down.back();
     down.pop_back();
     if (d == parent) return true;
-    for (std::uint32_t k : objects_[d].children) down.push_back(k);
+    if (const std::uint32_t f = objects_[d].family; f != no_family) {
+      for (std::uint32_t k : families_[f].attached) down.push_back(k);
+    }
   }
 }
 
@@ -361,11 +405,12 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
 }
 
 ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
-  std::uint32_t found = no_object;
-  for (std::uint32_t k : objects_[parent].children) {
-    if (objects_[k].name == name && (found == no_object || by_attach(k, found))) found = k;
+  const std::uint32_t f = objects_[parent].family;
+  if (f == no_family) return {};
+  for (std::uint32_t k : families_[f].attached) {
+    if (objects_[k].name == name) return handle(k);
   }
-  return found == no_object ? ObjId{} : handle(found);
+  return {};
 }
 
 std::vector<std::uint32_t> Scene::attached_children(std::uint32_t index) const {
@@ -399,14 +444,16 @@ bool Scene::shown(std::uint32_t index) const {
 }
 
 void Scene::append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>& out) const {
-  const Object& obj = objects_[index];
-  if (obj.nan_layers == 0) {
-    out.insert(out.end(), obj.children.rbegin(), obj.children.rend());
+  const std::uint32_t f = objects_[index].family;
+  if (f == no_family) return;
+  const Family& fam = families_[f];
+  if (fam.nan_layers == 0) {
+    out.insert(out.end(), fam.drawn.rbegin(), fam.drawn.rend());
     return;
   }
   // A NaN layer orders nothing: the children in attach order, sorted as
   // they always were.
-  std::vector<std::uint32_t> kids = obj.children;
+  std::vector<std::uint32_t> kids = fam.attached;
   std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t x, std::uint32_t y) {
     const double lx = params_[x][Param::layer];
     const double ly = params_[y][Param::layer];

@@ -22,6 +22,17 @@ namespace bfx::ref {
 
 inline constexpr std::uint32_t no_object = 0xffffffffu;
 inline constexpr Time never = INT64_MAX;
+inline constexpr std::uint32_t no_family = 0xffffffffu;
+
+// The attached children of one object still in the scene, kept apart from
+// the object records (most objects have none).
+struct Family {
+  std::vector<std::uint32_t> attached;  // in attach order
+  // From back to front: by layer, then attach order. Left empty while a
+  // child has a NaN layer, which orders nothing.
+  std::vector<std::uint32_t> drawn;
+  std::uint32_t nan_layers = 0;  // children whose layer is NaN
+};
 
 struct Content {
   bool loaded = false;
@@ -43,12 +54,8 @@ struct Object {
   Content content;
   std::string name;
   std::uint32_t parent = no_object;
-  // The attached children still in the scene, from back to front (by layer,
-  // then attach order); in attach order while one of them has a NaN layer,
-  // which orders nothing.
-  std::vector<std::uint32_t> children;
-  std::uint32_t nan_layers = 0;  // children in the list whose layer is NaN
-  bool lost_children = false;    // a child has left the scene (or this object, with its children)
+  std::uint32_t family = no_family;  // its children's lists, while it has children in the scene
+  bool lost_children = false;        // a child has left the scene (or this object, with its children)
   Time attached_at = -1;
   std::uint64_t attach_order = 0;  // attachments carried out before it, plus 1: later ones draw in front
   Time removed_at = -1;
@@ -145,8 +152,12 @@ class Scene final : public ParamSink {
   void unplace(std::uint32_t child);
   // Writes a layer and keeps the child's place in its parent's list.
   void set_layer(std::uint32_t index, double value);
-  // The children in attach order.
+  // The children still in the scene in attach order (a copy: the walks
+  // change the families as they go).
   std::vector<std::uint32_t> in_attach_order(std::uint32_t index) const;
+  Family& family_of(std::uint32_t index);
+  // Frees the family of a removed object.
+  void drop_family(std::uint32_t index);
   std::uint32_t copy_one(std::uint32_t source, bool top, InstanceId creator);
   bool tracing() const { return trace_ != nullptr; }
 
@@ -157,6 +168,8 @@ class Scene final : public ParamSink {
   // Indexed like objects_, apart from the records, for the frame's writes:
   std::vector<ParamValues> params_;
   std::vector<std::uint32_t> generations_;  // bumped when the object leaves the scene
+  std::vector<Family> families_;
+  std::vector<std::uint32_t> free_families_;
   std::uint64_t attachments_ = 0;  // carried out so far
 };
 
