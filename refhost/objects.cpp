@@ -9,6 +9,26 @@
 
 namespace bfx::ref {
 
+std::uint32_t Texts::intern(std::string_view text) {
+  if (const auto it = ids_.find(text); it != ids_.end()) return it->second;
+  const auto id = static_cast<std::uint32_t>(texts_.size());
+  ids_.emplace(texts_.emplace_back(text), id);
+  return id;
+}
+
+std::optional<std::uint32_t> Texts::find(std::string_view text) const {
+  if (const auto it = ids_.find(text); it != ids_.end()) return it->second;
+  return std::nullopt;
+}
+
+std::vector<std::string> Scene::keys(std::uint32_t index) const {
+  const Content& c = objects_[index].content;
+  std::vector<std::string> out;
+  out.reserve(c.key_count);
+  for (std::uint8_t k = 0; k < c.key_count; ++k) out.emplace_back(text(c.keys[k]));
+  return out;
+}
+
 ObjId Scene::create(ObjKind kind, InstanceId creator) {
   Object& obj = objects_.emplace_back();
   params_.push_back(param_defaults);
@@ -181,7 +201,7 @@ void Scene::expire(ObjId id, Time t) {
   // are done, so a finish binding still acts.
   const bool by_plays =
       leaves_after_plays(obj) && time_add(obj.attached_at, plays_time(obj.content.plays, obj.content.play_ms)) <= t;
-  remove(id.index, by_plays ? "plays" : "life");
+  remove(id.index, by_plays ? Departure::plays : Departure::life);
 }
 
 void Scene::attach(ObjId child, ObjId parent, int layer) {
@@ -198,19 +218,37 @@ void Scene::attach(ObjId child, ObjId parent, int layer) {
 // Depth first with a stack of its own (a chain of objects may be as deep as
 // a script makes it): each object is marked on the way down, its children in
 // attach order, and a finished animation shows its body again on the way up.
-void Scene::remove(std::uint32_t index, std::string_view why) {
+namespace {
+
+std::string_view reason_of(Departure why) {
+  switch (why) {
+    case Departure::life:
+      return "life";
+    case Departure::plays:
+      return "plays";
+    case Departure::parent:
+      return "parent";
+    case Departure::none:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+void Scene::remove(std::uint32_t index, Departure why) {
   struct Step {
     std::uint32_t index;
     std::vector<std::uint32_t> kids;  // its children in attach order
     std::size_t next = 0;             // the next child to visit
   };
-  auto mark = [&](std::uint32_t i, std::string_view reason) {
+  auto mark = [&](std::uint32_t i, Departure reason) {
     Object& obj = objects_[i];
     if (obj.removed_at >= 0) return false;
     obj.removed_at = clock_.now();
-    obj.removed_why = std::string(reason);
+    obj.removed_why = reason;
     ++generations_[i];
-    if (tracing()) trace_->add(clock_.now(), rec::Removed{i, reason});
+    if (tracing()) trace_->add(clock_.now(), rec::Removed{i, reason_of(reason)});
     return true;
   };
   if (!mark(index, why)) return;
@@ -226,16 +264,19 @@ void Scene::remove(std::uint32_t index, std::string_view why) {
     const std::vector<std::uint32_t>& kids = top.kids;
     if (top.next < kids.size()) {
       const std::uint32_t k = kids[top.next++];
-      if (mark(k, "parent")) stack.push_back({k, in_attach_order(k)});
+      if (mark(k, Departure::parent)) stack.push_back({k, in_attach_order(k)});
       continue;
     }
     const std::uint32_t done = top.index;
     stack.pop_back();
     drop_family(done);
     // A finished animation with a finish binding shows its body again.
-    const Object& o = objects_[done];
-    if (o.removed_why == "plays" && o.finish_show && is_live(o.finish_show)) {
-      const ObjId body = o.finish_show;
+    Object& o = objects_[done];
+    const ObjId body = o.finish_show;
+    // What lets the object leave is of no use once it has left.
+    o.finish_show = {};
+    o.deadline = never;
+    if (o.removed_why == Departure::plays && body && is_live(body)) {
       store(body.index, Param::visible, 1);
       if (tracing()) trace_->add(clock_.now(), rec::Finished{done, body.index});
     }
@@ -313,7 +354,12 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
   std::vector<std::string> missing;
   Content& c = objects_[index].content;
   std::vector<std::string>& keys = request.keys;
-  c.extras = std::move(request.extras);
+  // The keys as the object keeps them: numbers of texts.
+  auto keep = [&c, &keys, this](std::size_t count) {
+    keys.resize(count);
+    c.key_count = static_cast<std::uint8_t>(count);
+    for (std::size_t k = 0; k < count; ++k) c.keys[k] = texts_.intern(keys[k]);
+  };
   auto take_image = [&c](const ImageInfo& info) {
     c.loaded = true;
     c.w = info.w;
@@ -336,47 +382,44 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
     case ObjKind::image:
     case ObjKind::imageex:
     case ObjKind::image_direct:
-      keys.resize(1);
-      c.keys = std::move(keys);
-      if (const ImageInfo* info = catalogue_.image(c.keys[0])) {
+      keep(1);
+      if (const ImageInfo* info = catalogue_.image(keys[0])) {
         take_image(*info);
       } else {
-        missing.push_back(fmt::format("unknown image \"{}\"; nothing loaded", c.keys[0]));
+        missing.push_back(fmt::format("unknown image \"{}\"; nothing loaded", keys[0]));
       }
       break;
     case ObjKind::changeimage: {
-      keys.resize(2);
-      c.keys = std::move(keys);
-      const ImageInfo* one = catalogue_.image(c.keys[0]);
-      const ImageInfo* two = catalogue_.image(c.keys[1]);
-      if (one == nullptr) missing.push_back(fmt::format("unknown image \"{}\"", c.keys[0]));
-      if (two == nullptr) missing.push_back(fmt::format("unknown image \"{}\"", c.keys[1]));
+      keep(2);
+      const ImageInfo* one = catalogue_.image(keys[0]);
+      const ImageInfo* two = catalogue_.image(keys[1]);
+      if (one == nullptr) missing.push_back(fmt::format("unknown image \"{}\"", keys[0]));
+      if (two == nullptr) missing.push_back(fmt::format("unknown image \"{}\"", keys[1]));
       if (one != nullptr) take_image(*one);  // a two-image object takes its first image's size
       break;
     }
     case ObjKind::animation:
-      keys.resize(1);
-      c.keys = std::move(keys);
+      keep(1);
       timed();
-      if (const AnimationInfo* info = catalogue_.animation(c.keys[0])) {
+      if (const AnimationInfo* info = catalogue_.animation(keys[0])) {
         take_animation(*info);
       } else {
-        missing.push_back(fmt::format("unknown animation \"{}\"; nothing loaded", c.keys[0]));
+        missing.push_back(fmt::format("unknown animation \"{}\"; nothing loaded", keys[0]));
       }
       break;
     case ObjKind::partical:
-      keys.resize(1);
-      c.keys = std::move(keys);
-      if (catalogue_.particle(c.keys[0])) {
+      keep(1);
+      if (catalogue_.particle(keys[0])) {
         c.loaded = true;
       } else {
-        missing.push_back(fmt::format("unknown particle file \"{}\"; nothing loaded", c.keys[0]));
+        missing.push_back(fmt::format("unknown particle file \"{}\"; nothing loaded", keys[0]));
       }
       break;
     case ObjKind::smart_obj: {
       const FigureSet* set = catalogue_.figure_set(request.figure_set);
       if (keys.empty()) {
-        c.keys = {std::string(request.figure_set)};
+        c.key_count = 1;
+        c.keys[0] = texts_.intern(request.figure_set);
         c.figure_of = request.figure_of;
         if (set != nullptr) {
           take_animation(set->figure);
@@ -385,7 +428,8 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
         }
         break;
       }
-      c.keys = {fmt::format("{}:{}", request.figure_set, keys[0])};
+      c.key_count = 1;
+      c.keys[0] = texts_.intern(fmt::format("{}:{}", request.figure_set, keys[0]));
       timed();
       c.leaves = false;  // a figure animation stays after its plays, unless a finish binding takes it away
       const auto it = set != nullptr ? set->animations.find(keys[0]) : decltype(set->animations.end()){};
@@ -406,9 +450,10 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
 
 ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
   const std::uint32_t f = objects_[parent].family;
-  if (f == no_family) return {};
+  const auto id = texts_.find(name);
+  if (f == no_family || !id) return {};  // a name no object was ever given
   for (std::uint32_t k : families_[f].attached) {
-    if (objects_[k].name == name) return handle(k);
+    if (objects_[k].name == *id) return handle(k);
   }
   return {};
 }

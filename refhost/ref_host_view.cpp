@@ -69,9 +69,13 @@ std::vector<ObjId> RefHost::objects() const {
 
 std::vector<ObjId> RefHost::objects_with_content(std::string_view key) const {
   std::vector<ObjId> out;
+  const auto id = scene_.text_id(key);
+  if (!id) return out;  // no object was ever loaded with it
   for (std::uint32_t i = 0; i < scene_.size(); ++i) {
-    const auto& keys = scene_.at(i).content.keys;
-    if (std::find(keys.begin(), keys.end(), key) != keys.end()) out.push_back(scene_.handle(i));
+    const Content& c = scene_.at(i).content;
+    if (std::find(c.keys.begin(), c.keys.begin() + c.key_count, *id) != c.keys.begin() + c.key_count) {
+      out.push_back(scene_.handle(i));
+    }
   }
   return out;
 }
@@ -98,20 +102,20 @@ ObjectInfo RefHost::info(ObjId id) const {
   if (o == nullptr) return out;
   out.id = scene_.handle(id.index);
   out.kind = std::string(name_of(o->kind));
-  out.content = o->content.keys;
-  out.name = o->name;
+  out.content = scene_.keys(id.index);
+  out.name = std::string(scene_.text(o->name));
   if (o->parent != no_object) out.parent = scene_.handle(o->parent);
-  out.role = o->role;
+  out.role = std::string(scene_.text(o->role));
   for (int f = 0; f < fighter_count(); ++f) {
-    if (fighter_body(f) == scene_.handle(id.index)) out.role = scene_.at(fighter_root(f).index).role + " body";
+    if (fighter_body(f) == scene_.handle(id.index)) out.role = fmt::format("{} body", scene_.text(scene_.at(fighter_root(f).index).role));
   }
   out.created = id.index;
   out.created_at = o->created_at;
   out.creator = o->creator;
   out.attached_at = o->attached_at;
   out.removed_at = o->removed_at;
-  out.blend_src = o->blend_src;
-  out.blend_dst = o->blend_dst;
+  out.blend_src = std::string(scene_.text(o->blend_src));
+  out.blend_dst = std::string(scene_.text(o->blend_dst));
   return out;
 }
 
@@ -247,9 +251,9 @@ ordered_json RefHost::state_json() const {
     ordered_json j;
     j["id"] = i;
     j["kind"] = inf.kind;
-    j["content"] = o.content.keys;
-    if (!o.content.keys.empty()) j["loaded"] = o.content.loaded;
-    j["name"] = o.name;
+    j["content"] = inf.content;
+    if (!inf.content.empty()) j["loaded"] = o.content.loaded;
+    j["name"] = inf.name;
     j["parent"] = o.parent == no_object ? ordered_json(nullptr) : ordered_json(o.parent);
     j["role"] = inf.role.empty() ? ordered_json(nullptr) : ordered_json(inf.role);
     j["created"] = i;
@@ -276,7 +280,7 @@ ordered_json RefHost::state_json() const {
     j["box"] = {b.left, b.top, b.right, b.bottom};
     j["mirrored"] = drawn_mirrored(scene_.handle(i));
     j["draw"] = place[i] < 0 ? ordered_json(nullptr) : ordered_json(place[i]);
-    if (!o.blend_src.empty()) j["blend"] = {o.blend_src, o.blend_dst};
+    if (!inf.blend_src.empty()) j["blend"] = {inf.blend_src, inf.blend_dst};
     objs.push_back(std::move(j));
   }
   doc["objects"] = std::move(objs);

@@ -4,9 +4,13 @@
 // bring on the clock and records attachments and removals in the trace.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "battlefx/host/host.h"
@@ -34,47 +38,64 @@ struct Family {
   std::uint32_t nan_layers = 0;  // children whose layer is NaN
 };
 
+// The texts objects carry (names, roles, blend names, resource keys), each
+// kept once; an object holds their numbers. Number 0 is the empty text.
+class Texts {
+ public:
+  Texts() { intern({}); }
+  std::uint32_t intern(std::string_view text);
+  // The number of a text kept already, or none.
+  std::optional<std::uint32_t> find(std::string_view text) const;
+  std::string_view text(std::uint32_t id) const { return texts_[id]; }
+
+ private:
+  std::deque<std::string> texts_;  // a deque: the views the table holds stay valid
+  std::unordered_map<std::string_view, std::uint32_t> ids_;
+};
+
 struct Content {
-  bool loaded = false;
-  std::vector<std::string> keys;
   double w = 0;
   double h = 0;
   double origin_x = 0;
   double origin_y = 0;
   Time play_ms = 0;
-  int plays = -1;       // plays of an animation; -1 without end
+  int plays = -1;      // plays of an animation; -1 without end
+  int figure_of = -1;  // a default figure, drawn mirrored when its fighter faces -x
+  std::array<std::uint32_t, 2> keys{};  // the resource keys (texts), `key_count` of them
+  std::uint8_t key_count = 0;
+  bool loaded = false;
   bool timed = false;   // an animation, played `plays` times
   bool leaves = false;  // leaves the scene when its plays are done (not so for a clone or a figure animation)
-  int figure_of = -1;   // a default figure, drawn mirrored when its fighter faces -x
-  std::vector<double> extras;
 };
+
+// Why an object left the scene.
+enum class Departure : std::uint8_t { none, life, plays, parent };
 
 struct Object {
-  ObjKind kind = ObjKind::root;
   Content content;
-  std::string name;
-  std::uint32_t parent = no_object;
-  std::uint32_t family = no_family;  // its children's lists, while it has children in the scene
-  bool lost_children = false;        // a child has left the scene (or this object, with its children)
   Time attached_at = -1;
-  std::uint64_t attach_order = 0;  // attachments carried out before it, plus 1: later ones draw in front
   Time removed_at = -1;
-  std::string removed_why;
   Time created_at = 0;
-  InstanceId creator = 0;
-  std::string role;
-  std::string blend_src;
-  std::string blend_dst;
   Time deadline = never;
   ObjId finish_show;  // shown again when this animation has played
+  std::uint32_t parent = no_object;
+  std::uint32_t family = no_family;  // its children's lists, while it has children in the scene
+  std::uint32_t attach_order = 0;    // attachments carried out before it, plus 1: later ones draw in front
+  InstanceId creator = 0;
+  std::uint32_t name = 0;  // texts
+  std::uint32_t role = 0;
+  std::uint32_t blend_src = 0;
+  std::uint32_t blend_dst = 0;
+  ObjKind kind = ObjKind::root;
+  Departure removed_why = Departure::none;
+  bool lost_children = false;  // a child has left the scene (or this object, with its children)
 };
 
-// What a loader names: the resource keys, the loader's extra values, the
-// plays of an animation, and for a figure or figure-set animation the figure
-// set it comes from.
+// What a loader names: the resource keys, the plays of an animation, and for
+// a figure or figure-set animation the figure set it comes from. (The
+// loaders' extra values change nothing the host shows.)
 struct LoadRequest {
   std::vector<std::string> keys{};  // a "smart_obj" with none: the default figure
-  std::vector<double> extras{};
   int plays = -1;
   std::string_view figure_set{};
   int figure_of = -1;  // the fighter whose figure set it is
@@ -93,6 +114,12 @@ class Scene final : public ParamSink {
   Object& at(std::uint32_t index) { return objects_[index]; }
   const Object& at(std::uint32_t index) const { return objects_[index]; }
   ObjId handle(std::uint32_t index) const { return ObjId{index, generations_[index]}; }
+  // The texts an object holds, by number, and the number of a text.
+  std::string_view text(std::uint32_t id) const { return texts_.text(id); }
+  std::uint32_t intern(std::string_view text) { return texts_.intern(text); }
+  std::optional<std::uint32_t> text_id(std::string_view text) const { return texts_.find(text); }
+  // An object's resource keys.
+  std::vector<std::string> keys(std::uint32_t index) const;
   // An object's parameters, kept apart from its record (the tracks write
   // them every frame).
   ParamValues& params(std::uint32_t index) { return params_[index]; }
@@ -106,7 +133,7 @@ class Scene final : public ParamSink {
   std::string refusal(ObjId id) const;
 
   void attach(ObjId child, ObjId parent, int layer);
-  void remove(std::uint32_t index, std::string_view why);
+  void remove(std::uint32_t index, Departure why);
   // A copy of the object and of its children, none attached but the copied
   // children to the copies of their parents; returns the copy's index.
   std::uint32_t clone(std::uint32_t source, InstanceId creator);
@@ -170,7 +197,8 @@ class Scene final : public ParamSink {
   std::vector<std::uint32_t> generations_;  // bumped when the object leaves the scene
   std::vector<Family> families_;
   std::vector<std::uint32_t> free_families_;
-  std::uint64_t attachments_ = 0;  // carried out so far
+  std::uint32_t attachments_ = 0;  // carried out so far
+  Texts texts_;
 };
 
 }  // namespace bfx::ref
