@@ -58,12 +58,21 @@ std::string Scene::refusal(ObjId id) const {
   return fmt::format("stale object handle obj{} (the object has left the scene)", id.index);
 }
 
+// "life" and "layer" come last: one comparison tells the parameters a store
+// does more for.
+static_assert(static_cast<std::size_t>(Param::layer) == param_count - 1 &&
+              static_cast<std::size_t>(Param::life) == param_count - 2);
+
 void Scene::store(std::uint32_t index, Param p, double value) {
   double& slot = params_[index][p];
   if (slot == value) return;
+  if (p < Param::life) {
+    slot = value;
+    return;
+  }
   if (p == Param::layer) return set_layer(index, value);
   slot = value;
-  if (p == Param::life) update_deadline(index);
+  update_deadline(index);
 }
 
 bool Scene::drawn_before(std::uint32_t x, std::uint32_t y) const {
