@@ -44,7 +44,7 @@ Object* Scene::live(ObjId id) {
 }
 
 bool Scene::is_live(ObjId id) const {
-  return id && id.index < objects_.size() && generations_[id.index] == id.generation;
+  return id && id.index < generations_.size() && generations_[id.index] == id.generation;
 }
 
 const Object* Scene::any(ObjId id) const {
