@@ -970,7 +970,7 @@ void RefHost::diag(std::string_view fn, std::string text) {
 bool RefHost::host_made_root(const Object& obj) { return obj.kind == ObjKind::root && obj.creator == 0; }
 
 bool RefHost::stranger(InstanceId inst) {
-  return refused(inst >= instances_.size(), fmt::format("instance {} was never issued by this host; ignored", inst));
+  return refused(inst >= instances_.size(), "instance {} was never issued by this host; ignored", inst);
 }
 
 void RefHost::report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) {
