@@ -9,8 +9,30 @@
 
 namespace bfx::ref {
 
+std::uint32_t Texts::intern(std::string_view text) {
+  if (const auto it = ids_.find(text); it != ids_.end()) return it->second;
+  const auto id = static_cast<std::uint32_t>(texts_.size());
+  ids_.emplace(texts_.emplace_back(text), id);
+  return id;
+}
+
+std::optional<std::uint32_t> Texts::find(std::string_view text) const {
+  if (const auto it = ids_.find(text); it != ids_.end()) return it->second;
+  return std::nullopt;
+}
+
+std::vector<std::string> Scene::keys(std::uint32_t index) const {
+  const Content& c = objects_[index].content;
+  std::vector<std::string> out;
+  out.reserve(c.key_count);
+  for (std::uint8_t k = 0; k < c.key_count; ++k) out.emplace_back(text(c.keys[k]));
+  return out;
+}
+
 ObjId Scene::create(ObjKind kind, InstanceId creator) {
   Object& obj = objects_.emplace_back();
+  params_.push_back(param_defaults);
+  generations_.push_back(1);
   obj.kind = kind;
   obj.created_at = clock_.now();
   obj.creator = creator;
@@ -22,7 +44,7 @@ Object* Scene::live(ObjId id) {
 }
 
 bool Scene::is_live(ObjId id) const {
-  return id && id.index < objects_.size() && objects_[id.index].generation == id.generation;
+  return id && id.index < generations_.size() && generations_[id.index] == id.generation;
 }
 
 const Object* Scene::any(ObjId id) const {
@@ -36,11 +58,117 @@ std::string Scene::refusal(ObjId id) const {
   return fmt::format("stale object handle obj{} (the object has left the scene)", id.index);
 }
 
+// "life" and "layer" come last: one comparison tells the parameters a store
+// does more for.
+static_assert(static_cast<std::size_t>(Param::layer) == param_count - 1 &&
+              static_cast<std::size_t>(Param::life) == param_count - 2);
+
 void Scene::store(std::uint32_t index, Param p, double value) {
-  double& slot = objects_[index].params[p];
+  double& slot = params_[index][p];
   if (slot == value) return;
+  if (p < Param::life) {
+    slot = value;
+    return;
+  }
+  if (p == Param::layer) return set_layer(index, value);
   slot = value;
-  if (p == Param::life) update_deadline(index);
+  update_deadline(index);
+}
+
+bool Scene::drawn_before(std::uint32_t x, std::uint32_t y) const {
+  const double lx = params_[x][Param::layer];
+  const double ly = params_[y][Param::layer];
+  return lx != ly ? lx < ly : objects_[x].attach_order < objects_[y].attach_order;
+}
+
+Family& Scene::family_of(std::uint32_t index) {
+  std::uint32_t& f = objects_[index].family;
+  if (f == no_family) {
+    if (free_families_.empty()) {
+      f = static_cast<std::uint32_t>(families_.size());
+      families_.emplace_back();
+    } else {
+      f = free_families_.back();
+      free_families_.pop_back();
+    }
+  }
+  return families_[f];
+}
+
+void Scene::drop_family(std::uint32_t index) {
+  std::uint32_t& f = objects_[index].family;
+  if (f == no_family) return;
+  Family& fam = families_[f];
+  objects_[index].lost_children = objects_[index].lost_children || !fam.attached.empty();
+  std::vector<std::uint32_t>().swap(fam.attached);
+  std::vector<std::uint32_t>().swap(fam.drawn);
+  fam.nan_layers = 0;
+  free_families_.push_back(f);
+  f = no_family;
+}
+
+// A new child goes last in attach order; in draw order, after all it is
+// drawn in front of.
+void Scene::place(std::uint32_t child) {
+  Family& fam = family_of(objects_[child].parent);
+  const auto attach_less = [&](auto x, auto y) { return by_attach(x, y); };
+  const auto draw_less = [&](auto x, auto y) { return drawn_before(x, y); };
+  fam.attached.insert(std::upper_bound(fam.attached.begin(), fam.attached.end(), child, attach_less), child);
+  if (std::isnan(params_[child][Param::layer])) {
+    ++fam.nan_layers;
+    std::vector<std::uint32_t>().swap(fam.drawn);
+  } else if (fam.nan_layers == 0) {
+    fam.drawn.insert(std::upper_bound(fam.drawn.begin(), fam.drawn.end(), child, draw_less), child);
+  }
+}
+
+void Scene::unplace(std::uint32_t child) {
+  Family& fam = families_[objects_[objects_[child].parent].family];
+  const auto attach_less = [&](auto x, auto y) { return by_attach(x, y); };
+  const auto draw_less = [&](auto x, auto y) { return drawn_before(x, y); };
+  const auto at = std::lower_bound(fam.attached.begin(), fam.attached.end(), child, attach_less);
+  if (at == fam.attached.end() || *at != child) return;
+  fam.attached.erase(at);
+  if (std::isnan(params_[child][Param::layer])) {
+    if (--fam.nan_layers == 0) {
+      fam.drawn = fam.attached;
+      std::sort(fam.drawn.begin(), fam.drawn.end(), draw_less);
+    }
+  } else if (fam.nan_layers == 0) {
+    fam.drawn.erase(std::lower_bound(fam.drawn.begin(), fam.drawn.end(), child, draw_less));
+  }
+  if (fam.attached.empty()) drop_family(objects_[child].parent);
+}
+
+void Scene::set_layer(std::uint32_t index, double value) {
+  double& layer = params_[index][Param::layer];
+  const Object& obj = objects_[index];
+  if (obj.parent == no_object || obj.removed_at >= 0) {
+    layer = value;
+    return;
+  }
+  // Only the draw order changes: the child moves there, or the order is made
+  // again once no NaN layer is left among the siblings.
+  Family& fam = families_[objects_[obj.parent].family];
+  const auto draw_less = [&](auto x, auto y) { return drawn_before(x, y); };
+  const bool was_nan = std::isnan(layer);
+  const bool is_nan = std::isnan(value);
+  if (!was_nan && fam.nan_layers == 0) fam.drawn.erase(std::lower_bound(fam.drawn.begin(), fam.drawn.end(), index, draw_less));
+  layer = value;
+  fam.nan_layers += static_cast<std::uint32_t>(is_nan) - static_cast<std::uint32_t>(was_nan);
+  if (is_nan) {
+    std::vector<std::uint32_t>().swap(fam.drawn);
+  } else if (fam.nan_layers == 0 && was_nan) {
+    fam.drawn = fam.attached;
+    std::sort(fam.drawn.begin(), fam.drawn.end(), draw_less);
+  } else if (fam.nan_layers == 0) {
+    fam.drawn.insert(std::upper_bound(fam.drawn.begin(), fam.drawn.end(), index, draw_less), index);
+  }
+}
+
+std::vector<std::uint32_t> Scene::in_attach_order(std::uint32_t index) const {
+  const std::uint32_t f = objects_[index].family;
+  return f == no_family ? std::vector<std::uint32_t>{} : families_[f].attached;
 }
 
 namespace {
@@ -62,7 +190,7 @@ void Scene::update_deadline(std::uint32_t index) {
   Object& obj = objects_[index];
   if (obj.attached_at < 0 || obj.removed_at >= 0) return;
   Time deadline = never;
-  const double life = obj.params[Param::life];
+  const double life = params_[index][Param::life];
   if (life >= 0) deadline = time_add(obj.attached_at, time_ceil(life));
   if (leaves_after_plays(obj)) {
     deadline = std::min(deadline, time_add(obj.attached_at, plays_time(obj.content.plays, obj.content.play_ms)));
@@ -82,16 +210,16 @@ void Scene::expire(ObjId id, Time t) {
   // are done, so a finish binding still acts.
   const bool by_plays =
       leaves_after_plays(obj) && time_add(obj.attached_at, plays_time(obj.content.plays, obj.content.play_ms)) <= t;
-  remove(id.index, by_plays ? "plays" : "life");
+  remove(id.index, by_plays ? Departure::plays : Departure::life);
 }
 
 void Scene::attach(ObjId child, ObjId parent, int layer) {
   Object& c = objects_[child.index];
   c.parent = parent.index;
-  objects_[parent.index].children.push_back(child.index);
   c.attached_at = clock_.now();
   c.attach_order = ++attachments_;
-  c.params[Param::layer] = layer;
+  params_[child.index][Param::layer] = layer;
+  place(child.index);
   if (tracing()) trace_->add(clock_.now(), rec::Attached{child.index, parent.index, layer});
   update_deadline(child.index);
 }
@@ -99,36 +227,65 @@ void Scene::attach(ObjId child, ObjId parent, int layer) {
 // Depth first with a stack of its own (a chain of objects may be as deep as
 // a script makes it): each object is marked on the way down, its children in
 // attach order, and a finished animation shows its body again on the way up.
-void Scene::remove(std::uint32_t index, std::string_view why) {
+namespace {
+
+std::string_view reason_of(Departure why) {
+  switch (why) {
+    case Departure::life:
+      return "life";
+    case Departure::plays:
+      return "plays";
+    case Departure::parent:
+      return "parent";
+    case Departure::none:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+void Scene::remove(std::uint32_t index, Departure why) {
   struct Step {
     std::uint32_t index;
-    std::size_t next = 0;  // the next child to visit
+    std::vector<std::uint32_t> kids;  // its children in attach order
+    std::size_t next = 0;             // the next child to visit
   };
-  auto mark = [&](std::uint32_t i, std::string_view reason) {
+  auto mark = [&](std::uint32_t i, Departure reason) {
     Object& obj = objects_[i];
     if (obj.removed_at >= 0) return false;
     obj.removed_at = clock_.now();
-    obj.removed_why = std::string(reason);
-    ++obj.generation;
-    if (tracing()) trace_->add(clock_.now(), rec::Removed{i, reason});
+    obj.removed_why = reason;
+    ++generations_[i];
+    if (tracing()) trace_->add(clock_.now(), rec::Removed{i, reason_of(reason)});
     return true;
   };
   if (!mark(index, why)) return;
-  std::vector<Step> stack{{index}};
+  // It leaves its parent's list at once; the lists of the objects it takes
+  // with it are dropped once they are walked.
+  if (const std::uint32_t parent = objects_[index].parent; parent != no_object) {
+    unplace(index);
+    objects_[parent].lost_children = true;
+  }
+  std::vector<Step> stack{{index, in_attach_order(index)}};
   while (!stack.empty()) {
     Step& top = stack.back();
-    const std::vector<std::uint32_t>& kids = objects_[top.index].children;
+    const std::vector<std::uint32_t>& kids = top.kids;
     if (top.next < kids.size()) {
       const std::uint32_t k = kids[top.next++];
-      if (mark(k, "parent")) stack.push_back({k});
+      if (mark(k, Departure::parent)) stack.push_back({k, in_attach_order(k)});
       continue;
     }
     const std::uint32_t done = top.index;
     stack.pop_back();
+    drop_family(done);
     // A finished animation with a finish binding shows its body again.
-    const Object& o = objects_[done];
-    if (o.removed_why == "plays" && o.finish_show && is_live(o.finish_show)) {
-      const ObjId body = o.finish_show;
+    Object& o = objects_[done];
+    const ObjId body = o.finish_show;
+    // What lets the object leave is of no use once it has left.
+    o.finish_show = {};
+    o.deadline = never;
+    if (o.removed_why == Departure::plays && body && is_live(body)) {
       store(body.index, Param::visible, 1);
       if (tracing()) trace_->add(clock_.now(), rec::Finished{done, body.index});
     }
@@ -146,23 +303,23 @@ std::uint32_t Scene::clone(std::uint32_t source, InstanceId creator) {
     std::size_t next = 0;
   };
   std::vector<Step> stack;
-  stack.push_back({source, copy_one(source, true, creator), objects_[source].children});
+  stack.push_back({source, copy_one(source, true, creator), in_attach_order(source)});
   while (true) {
     Step& top = stack.back();
     if (top.next < top.kids.size()) {
       const std::uint32_t k = top.kids[top.next++];
       if (objects_[k].removed_at >= 0) continue;
       const std::uint32_t kc = copy_one(k, false, creator);
-      stack.push_back({k, kc, objects_[k].children});
+      stack.push_back({k, kc, in_attach_order(k)});
       continue;
     }
     if (stack.size() == 1) return top.copy;
     const std::uint32_t k = top.source;
     const std::uint32_t kc = top.copy;
     stack.pop_back();
-    const double kept_layer = objects_[k].params[Param::layer];
+    const double kept_layer = params_[k][Param::layer];
     attach(handle(kc), handle(stack.back().copy), layer_from(kept_layer));
-    objects_[kc].params[Param::layer] = kept_layer;
+    set_layer(kc, kept_layer);
   }
 }
 
@@ -174,7 +331,7 @@ std::uint32_t Scene::copy_one(std::uint32_t source, bool top, InstanceId creator
   // Like its tracks, an animation's departure after its plays is not
   // copied: a clone stays until its own life or its parent's ends.
   dst.content.leaves = false;
-  dst.params = src.params;
+  params_[copy.index] = params_[source];
   dst.blend_src = src.blend_src;
   dst.blend_dst = src.blend_dst;
   if (!top) dst.name = src.name;
@@ -196,7 +353,9 @@ bool Scene::would_loop(std::uint32_t child, std::uint32_t parent) const {
     const std::uint32_t d = down.back();
     down.pop_back();
     if (d == parent) return true;
-    for (std::uint32_t k : objects_[d].children) down.push_back(k);
+    if (const std::uint32_t f = objects_[d].family; f != no_family) {
+      for (std::uint32_t k : families_[f].attached) down.push_back(k);
+    }
   }
 }
 
@@ -204,7 +363,12 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
   std::vector<std::string> missing;
   Content& c = objects_[index].content;
   std::vector<std::string>& keys = request.keys;
-  c.extras = std::move(request.extras);
+  // The keys as the object keeps them: numbers of texts.
+  auto keep = [&c, &keys, this](std::size_t count) {
+    keys.resize(count);
+    c.key_count = static_cast<std::uint8_t>(count);
+    for (std::size_t k = 0; k < count; ++k) c.keys[k] = texts_.intern(keys[k]);
+  };
   auto take_image = [&c](const ImageInfo& info) {
     c.loaded = true;
     c.w = info.w;
@@ -227,47 +391,44 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
     case ObjKind::image:
     case ObjKind::imageex:
     case ObjKind::image_direct:
-      keys.resize(1);
-      c.keys = std::move(keys);
-      if (const ImageInfo* info = catalogue_.image(c.keys[0])) {
+      keep(1);
+      if (const ImageInfo* info = catalogue_.image(keys[0])) {
         take_image(*info);
       } else {
-        missing.push_back(fmt::format("unknown image \"{}\"; nothing loaded", c.keys[0]));
+        missing.push_back(fmt::format("unknown image \"{}\"; nothing loaded", keys[0]));
       }
       break;
     case ObjKind::changeimage: {
-      keys.resize(2);
-      c.keys = std::move(keys);
-      const ImageInfo* one = catalogue_.image(c.keys[0]);
-      const ImageInfo* two = catalogue_.image(c.keys[1]);
-      if (one == nullptr) missing.push_back(fmt::format("unknown image \"{}\"", c.keys[0]));
-      if (two == nullptr) missing.push_back(fmt::format("unknown image \"{}\"", c.keys[1]));
+      keep(2);
+      const ImageInfo* one = catalogue_.image(keys[0]);
+      const ImageInfo* two = catalogue_.image(keys[1]);
+      if (one == nullptr) missing.push_back(fmt::format("unknown image \"{}\"", keys[0]));
+      if (two == nullptr) missing.push_back(fmt::format("unknown image \"{}\"", keys[1]));
       if (one != nullptr) take_image(*one);  // a two-image object takes its first image's size
       break;
     }
     case ObjKind::animation:
-      keys.resize(1);
-      c.keys = std::move(keys);
+      keep(1);
       timed();
-      if (const AnimationInfo* info = catalogue_.animation(c.keys[0])) {
+      if (const AnimationInfo* info = catalogue_.animation(keys[0])) {
         take_animation(*info);
       } else {
-        missing.push_back(fmt::format("unknown animation \"{}\"; nothing loaded", c.keys[0]));
+        missing.push_back(fmt::format("unknown animation \"{}\"; nothing loaded", keys[0]));
       }
       break;
     case ObjKind::partical:
-      keys.resize(1);
-      c.keys = std::move(keys);
-      if (catalogue_.particle(c.keys[0])) {
+      keep(1);
+      if (catalogue_.particle(keys[0])) {
         c.loaded = true;
       } else {
-        missing.push_back(fmt::format("unknown particle file \"{}\"; nothing loaded", c.keys[0]));
+        missing.push_back(fmt::format("unknown particle file \"{}\"; nothing loaded", keys[0]));
       }
       break;
     case ObjKind::smart_obj: {
       const FigureSet* set = catalogue_.figure_set(request.figure_set);
       if (keys.empty()) {
-        c.keys = {std::string(request.figure_set)};
+        c.key_count = 1;
+        c.keys[0] = texts_.intern(request.figure_set);
         c.figure_of = request.figure_of;
         if (set != nullptr) {
           take_animation(set->figure);
@@ -276,7 +437,8 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
         }
         break;
       }
-      c.keys = {fmt::format("{}:{}", request.figure_set, keys[0])};
+      c.key_count = 1;
+      c.keys[0] = texts_.intern(fmt::format("{}:{}", request.figure_set, keys[0]));
       timed();
       c.leaves = false;  // a figure animation stays after its plays, unless a finish binding takes it away
       const auto it = set != nullptr ? set->animations.find(keys[0]) : decltype(set->animations.end()){};
@@ -296,10 +458,25 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
 }
 
 ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
-  for (std::uint32_t k : objects_[parent].children) {
-    if (objects_[k].removed_at < 0 && objects_[k].name == name) return handle(k);
+  const std::uint32_t f = objects_[parent].family;
+  const auto id = texts_.find(name);
+  if (f == no_family || !id) return {};  // a name no object was ever given
+  for (std::uint32_t k : families_[f].attached) {
+    if (objects_[k].name == *id) return handle(k);
   }
   return {};
+}
+
+std::vector<std::uint32_t> Scene::attached_children(std::uint32_t index) const {
+  if (!objects_[index].lost_children) return in_attach_order(index);
+  // Those that left are found by their parent: every object attached names it.
+  std::vector<std::uint32_t> out;
+  for (std::uint32_t i = 0; i < objects_.size(); ++i) {
+    if (objects_[i].parent == index) out.push_back(i);
+  }
+  std::sort(out.begin(), out.end(),
+            [&](std::uint32_t x, std::uint32_t y) { return objects_[x].attach_order < objects_[y].attach_order; });
+  return out;
 }
 
 bool Scene::present(std::uint32_t index) const {
@@ -315,22 +492,28 @@ bool Scene::shown(std::uint32_t index) const {
   if (!present(index)) return false;
   for (std::uint32_t i = index; i != no_object; i = objects_[i].parent) {
     // A fractional "visible" shows; 0 (or less) hides the object and its subtree.
-    if (!(objects_[i].params[Param::visible] > 0)) return false;
+    if (!(params_[i][Param::visible] > 0)) return false;
   }
   return true;
 }
 
-std::vector<std::uint32_t> Scene::sorted_children(std::uint32_t index) const {
-  std::vector<std::uint32_t> kids;
-  for (std::uint32_t k : objects_[index].children) {
-    if (objects_[k].removed_at < 0) kids.push_back(k);
+void Scene::append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>& out) const {
+  const std::uint32_t f = objects_[index].family;
+  if (f == no_family) return;
+  const Family& fam = families_[f];
+  if (fam.nan_layers == 0) {
+    out.insert(out.end(), fam.drawn.rbegin(), fam.drawn.rend());
+    return;
   }
+  // A NaN layer orders nothing: the children in attach order, sorted as
+  // they always were.
+  std::vector<std::uint32_t> kids = fam.attached;
   std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t x, std::uint32_t y) {
-    const double lx = objects_[x].params[Param::layer];
-    const double ly = objects_[y].params[Param::layer];
+    const double lx = params_[x][Param::layer];
+    const double ly = params_[y][Param::layer];
     return lx != ly ? lx < ly : objects_[x].attach_order < objects_[y].attach_order;
   });
-  return kids;
+  out.insert(out.end(), kids.rbegin(), kids.rend());
 }
 
 }  // namespace bfx::ref

@@ -79,7 +79,7 @@ RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig confi
   instances_.push_back(InstanceRecord{});  // instance 0: the host itself
   const ObjId stage = scene_.create(Kind::root, 0);
   Object& root = scene_.at(stage.index);
-  root.role = "stage";
+  root.role = scene_.intern("stage");
   root.attached_at = 0;
 }
 
@@ -147,9 +147,9 @@ int RefHost::add_fighter(const FighterSetup& setup) {
   f.setup = setup;
   f.root = scene_.create(Kind::root, 0);
   Object& root = scene_.at(f.root.index);
-  root.role = index == 0 ? "caster" : index == 1 ? "target" : fmt::format("fighter{}", index);
-  root.params[Param::posx] = setup.x;
-  root.params[Param::posy] = setup.y;
+  root.role = scene_.intern(index == 0 ? "caster" : index == 1 ? "target" : fmt::format("fighter{}", index));
+  scene_.params(f.root.index)[Param::posx] = setup.x;
+  scene_.params(f.root.index)[Param::posy] = setup.y;
   attach_host_root(f.root, actor_root_layer);
   fighters_.push_back(std::move(f));
   if (entry == nullptr || entry->kind != ScriptKind::actor) {
@@ -177,11 +177,11 @@ int RefHost::add_fighter(const FighterSetup& setup) {
     if (o.kind == Kind::root || !fits) {
       diag("add_fighter", fmt::format("a \"{}\" object given {} content keys; left empty", name_of(o.kind), n));
     } else {
-      for (std::string& text : scene_.load(obj.index, LoadRequest{o.content, {}, -1, setup.figure_set, index})) {
+      for (std::string& text : scene_.load(obj.index, LoadRequest{o.content, -1, setup.figure_set, index})) {
         diag("add_fighter", std::move(text));
       }
     }
-    scene_.at(obj.index).name = o.name;
+    scene_.at(obj.index).name = scene_.intern(o.name);
     scene_.attach(obj, actor_root, o.layer);
   }
   flush();
@@ -262,7 +262,7 @@ InstanceId RefHost::start_skill(std::string_view key, int caster, int target, in
   r.key = std::string(key);
   r.kind = ScriptKind::skill;
   r.root = scene_.create(Kind::root, 0);
-  scene_.at(r.root.index).role = "skill";
+  scene_.at(r.root.index).role = scene_.intern("skill");
   attach_host_root(r.root, instance_root_layer);
   r.caster = caster;
   r.target = target;
@@ -294,7 +294,7 @@ InstanceId RefHost::start_effect(std::string_view raw_key, double x, double y, d
   rec.key = key;
   rec.kind = ScriptKind::effect;
   rec.root = scene_.create(Kind::root, 0);
-  scene_.at(rec.root.index).role = "effect";
+  scene_.at(rec.root.index).role = scene_.intern("effect");
   attach_host_root(rec.root, instance_root_layer);
   const double time = 0;  // the host passes 0 for the effect's time; no script reads it
   rec.args = {x, y, scale, time, mirror, r, g, b};
@@ -512,7 +512,7 @@ bool RefHost::load_check(Object& obj, Kind expected) {
                                                 name_of(expected), name_of(obj.kind))) {
     return false;
   }
-  if (obj.content.loaded || !obj.content.keys.empty()) diag("the object was loaded before; its content is replaced");
+  if (obj.content.loaded || obj.content.key_count > 0) diag("the object was loaded before; its content is replaced");
   obj.content = Content{};
   return true;
 }
@@ -548,7 +548,7 @@ void RefHost::scene_image_init(InstanceId inst, ObjId id, std::string_view image
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image)) return;
-  load(id, {keys_of(image), {extra}});
+  load(id, {keys_of(image)});
 }
 
 void RefHost::scene_imageex_init(InstanceId inst, ObjId id, std::string_view image, double a, double b, double c) {
@@ -556,7 +556,7 @@ void RefHost::scene_imageex_init(InstanceId inst, ObjId id, std::string_view ima
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::imageex)) return;
-  load(id, {keys_of(image), {a, b, c}});
+  load(id, {keys_of(image)});
 }
 
 void RefHost::scene_change_image_init(InstanceId inst, ObjId id, std::string_view first, double a,
@@ -565,7 +565,7 @@ void RefHost::scene_change_image_init(InstanceId inst, ObjId id, std::string_vie
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::changeimage)) return;
-  load(id, {keys_of(first, second), {a, b}});
+  load(id, {keys_of(first, second)});
 }
 
 void RefHost::scene_image_direct_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
@@ -573,7 +573,7 @@ void RefHost::scene_image_direct_init(InstanceId inst, ObjId id, std::string_vie
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image_direct)) return;
-  load(id, {keys_of(image), {extra}});
+  load(id, {keys_of(image)});
 }
 
 void RefHost::scene_animation_init(InstanceId inst, ObjId id, std::string_view animation, int plays, int flag) {
@@ -581,7 +581,7 @@ void RefHost::scene_animation_init(InstanceId inst, ObjId id, std::string_view a
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::animation)) return;
-  load(id, {keys_of(animation), {static_cast<double>(flag)}, plays});
+  load(id, {keys_of(animation), plays});
 }
 
 void RefHost::scene_partical_init(InstanceId inst, ObjId id, std::string_view file) {
@@ -589,7 +589,7 @@ void RefHost::scene_partical_init(InstanceId inst, ObjId id, std::string_view fi
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::partical)) return;
-  load(id, {keys_of(file), {}});
+  load(id, {keys_of(file)});
 }
 
 // A figure and a figure-set animation come from the figure set of the
@@ -601,7 +601,7 @@ void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
   if (obj == nullptr || !load_check(*obj, Kind::smart_obj)) return;
   const int h = hero_of(inst);
   if (h < 0) return;
-  load(id, {{}, {}, -1, fighters_[static_cast<std::size_t>(h)].setup.figure_set, h});
+  load(id, {{}, -1, fighters_[static_cast<std::size_t>(h)].setup.figure_set, h});
 }
 
 void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view what, std::string_view animation,
@@ -613,8 +613,7 @@ void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view w
   if (refused(what != "animation", "\"{}\" is not \"animation\"; nothing loaded", what)) return;
   const int h = hero_of(inst);
   if (h < 0) return;
-  load(id, {keys_of(animation), {static_cast<double>(flag)}, plays,
-            fighters_[static_cast<std::size_t>(h)].setup.figure_set, -1});
+  load(id, {keys_of(animation), plays, fighters_[static_cast<std::size_t>(h)].setup.figure_set, -1});
 }
 
 // ---------------------------------------------------------------------------
@@ -652,7 +651,7 @@ double RefHost::scene_obj_get_height(InstanceId inst, ObjId id) {
 void RefHost::scene_obj_set_name(InstanceId inst, ObjId id, std::string_view name) {
   Scope s(*this, Call::scene_obj_set_name, id, name);
   if (stranger(inst)) return;
-  if (Object* obj = live(id)) obj->name = std::string(name);
+  if (Object* obj = live(id)) obj->name = scene_.intern(name);
 }
 
 ObjId RefHost::scene_obj_find_child(InstanceId inst, ObjId parent, std::string_view name) {
@@ -673,8 +672,8 @@ void RefHost::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view sr
   Scope s(*this, Call::scene_obj_set_blend, id, src, dst);
   if (stranger(inst)) return;
   if (Object* obj = live(id)) {
-    obj->blend_src = std::string(src);
-    obj->blend_dst = std::string(dst);
+    obj->blend_src = scene_.intern(src);
+    obj->blend_dst = scene_.intern(dst);
   }
 }
 

@@ -69,9 +69,13 @@ std::vector<ObjId> RefHost::objects() const {
 
 std::vector<ObjId> RefHost::objects_with_content(std::string_view key) const {
   std::vector<ObjId> out;
+  const auto id = scene_.text_id(key);
+  if (!id) return out;  // no object was ever loaded with it
   for (std::uint32_t i = 0; i < scene_.size(); ++i) {
-    const auto& keys = scene_.at(i).content.keys;
-    if (std::find(keys.begin(), keys.end(), key) != keys.end()) out.push_back(scene_.handle(i));
+    const Content& c = scene_.at(i).content;
+    if (std::find(c.keys.begin(), c.keys.begin() + c.key_count, *id) != c.keys.begin() + c.key_count) {
+      out.push_back(scene_.handle(i));
+    }
   }
   return out;
 }
@@ -86,8 +90,8 @@ std::vector<ObjId> RefHost::objects_created_by(InstanceId inst) const {
 
 std::vector<ObjId> RefHost::children(ObjId parent) const {
   std::vector<ObjId> out;
-  if (const Object* p = scene_.any(parent)) {
-    for (std::uint32_t k : p->children) out.push_back(scene_.handle(k));
+  if (scene_.any(parent) != nullptr) {
+    for (std::uint32_t k : scene_.attached_children(parent.index)) out.push_back(scene_.handle(k));
   }
   return out;
 }
@@ -98,20 +102,20 @@ ObjectInfo RefHost::info(ObjId id) const {
   if (o == nullptr) return out;
   out.id = scene_.handle(id.index);
   out.kind = std::string(name_of(o->kind));
-  out.content = o->content.keys;
-  out.name = o->name;
+  out.content = scene_.keys(id.index);
+  out.name = std::string(scene_.text(o->name));
   if (o->parent != no_object) out.parent = scene_.handle(o->parent);
-  out.role = o->role;
+  out.role = std::string(scene_.text(o->role));
   for (int f = 0; f < fighter_count(); ++f) {
-    if (fighter_body(f) == scene_.handle(id.index)) out.role = scene_.at(fighter_root(f).index).role + " body";
+    if (fighter_body(f) == scene_.handle(id.index)) out.role = fmt::format("{} body", scene_.text(scene_.at(fighter_root(f).index).role));
   }
   out.created = id.index;
   out.created_at = o->created_at;
   out.creator = o->creator;
   out.attached_at = o->attached_at;
   out.removed_at = o->removed_at;
-  out.blend_src = o->blend_src;
-  out.blend_dst = o->blend_dst;
+  out.blend_src = std::string(scene_.text(o->blend_src));
+  out.blend_dst = std::string(scene_.text(o->blend_dst));
   return out;
 }
 
@@ -119,7 +123,7 @@ double RefHost::param(ObjId id, std::string_view name) const {
   const Object* o = scene_.any(id);
   const auto p = param_from_name(name);
   if (o == nullptr || !p) return 0.0;
-  return o->params[*p];
+  return scene_.params(id.index)[*p];
 }
 
 double RefHost::width(ObjId id) const {
@@ -139,21 +143,21 @@ bool RefHost::shown(ObjId id) const { return scene_.any(id) != nullptr && scene_
 bool RefHost::emitting(ObjId id) const {
   const Object* o = scene_.any(id);
   return o != nullptr && o->kind == Kind::partical && o->content.loaded && scene_.present(id.index) &&
-         o->params[Param::shoot] != 0;
+         scene_.params(id.index)[Param::shoot] != 0;
 }
 
 bool RefHost::drawn_mirrored(ObjId id) const {
   const Object* o = scene_.any(id);
   if (o == nullptr) return false;
-  bool flipped = o->params[Param::mirror] != 0;
+  bool flipped = scene_.params(id.index)[Param::mirror] != 0;
   const int figure = o->content.figure_of;
   if (figure >= 0 && figure < fighter_count() && fighters_[static_cast<std::size_t>(figure)].setup.side < 0) {
     flipped = !flipped;
   }
-  if (o->params[Param::abs] == 0) {
+  if (scene_.params(id.index)[Param::abs] == 0) {
     for (std::uint32_t i = o->parent; i != no_object; i = scene_.at(i).parent) {
-      if (scene_.at(i).params[Param::mirror] != 0) flipped = !flipped;
-      if (scene_.at(i).params[Param::abs] != 0) break;
+      if (scene_.params(i)[Param::mirror] != 0) flipped = !flipped;
+      if (scene_.params(i)[Param::abs] != 0) break;
     }
   }
   return flipped;
@@ -166,17 +170,17 @@ Box RefHost::box(ObjId id) const {
   // up to the stage root or to the nearest "abs" ancestor, whose own position
   // counts in stage coordinates.
   Affine frame;
-  if (o->params[Param::abs] == 0) {
+  if (scene_.params(id.index)[Param::abs] == 0) {
     std::vector<std::uint32_t> chain;
     for (std::uint32_t i = o->parent; i != no_object; i = scene_.at(i).parent) {
       chain.push_back(i);
-      if (scene_.at(i).params[Param::abs] != 0) break;
+      if (scene_.params(i)[Param::abs] != 0) break;
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-      frame = frame.then(child_frame(scene_.at(*it).params));
+      frame = frame.then(child_frame(scene_.params(*it)));
     }
   }
-  const ParamValues& p = o->params;
+  const ParamValues& p = scene_.params(id.index);
   std::vector<std::pair<double, double>> corners;
   if (o->kind == Kind::image_direct) {
     // A strip from its start point (gravity) to its end point (position),
@@ -223,10 +227,9 @@ std::vector<ObjId> RefHost::draw_order() const {
   while (!stack.empty()) {
     const std::uint32_t i = stack.back();
     stack.pop_back();
-    if (!(scene_.at(i).params[Param::visible] > 0)) continue;
+    if (!(scene_.params(i)[Param::visible] > 0)) continue;
     out.push_back(scene_.handle(i));
-    const auto kids = scene_.sorted_children(i);
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    scene_.append_front_to_back(i, stack);
   }
   return out;
 }
@@ -248,22 +251,22 @@ ordered_json RefHost::state_json() const {
     ordered_json j;
     j["id"] = i;
     j["kind"] = inf.kind;
-    j["content"] = o.content.keys;
-    if (!o.content.keys.empty()) j["loaded"] = o.content.loaded;
-    j["name"] = o.name;
+    j["content"] = inf.content;
+    if (!inf.content.empty()) j["loaded"] = o.content.loaded;
+    j["name"] = inf.name;
     j["parent"] = o.parent == no_object ? ordered_json(nullptr) : ordered_json(o.parent);
     j["role"] = inf.role.empty() ? ordered_json(nullptr) : ordered_json(inf.role);
     j["created"] = i;
     j["created_at"] = o.created_at;
     j["creator"] = o.creator == 0 ? ordered_json("host") : ordered_json(instances_[o.creator].key);
     j["attached_at"] = o.attached_at < 0 ? ordered_json(nullptr) : ordered_json(o.attached_at);
-    j["layer"] = o.params[Param::layer];
+    j["layer"] = scene_.params(i)[Param::layer];
     j["removed_at"] = o.removed_at < 0 ? ordered_json(nullptr) : ordered_json(o.removed_at);
     j["present"] = scene_.present(i);
     j["shown"] = scene_.shown(i);
     if (o.kind == Kind::partical) j["emitting"] = emitting(scene_.handle(i));
     ordered_json params;
-    for (Param p : all_params) params[std::string(name_of(p))] = o.params[p];
+    for (Param p : all_params) params[std::string(name_of(p))] = scene_.params(i)[p];
     j["params"] = std::move(params);
     j["size"] = {o.content.w, o.content.h};
     Box b = box(scene_.handle(i));
@@ -277,7 +280,7 @@ ordered_json RefHost::state_json() const {
     j["box"] = {b.left, b.top, b.right, b.bottom};
     j["mirrored"] = drawn_mirrored(scene_.handle(i));
     j["draw"] = place[i] < 0 ? ordered_json(nullptr) : ordered_json(place[i]);
-    if (!o.blend_src.empty()) j["blend"] = {o.blend_src, o.blend_dst};
+    if (!inf.blend_src.empty()) j["blend"] = {inf.blend_src, inf.blend_dst};
     objs.push_back(std::move(j));
   }
   doc["objects"] = std::move(objs);

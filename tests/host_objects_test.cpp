@@ -2,6 +2,7 @@
 // animation finish binding, clones, find_child, parameter values, sizes and
 // visibility along the tree.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,66 @@ TEST(HostDrawOrder, AHigherLayerDrawsInFrontOfALaterAttachment) {
   probe.at(50);
   const auto order = probe.host().draw_order();
   EXPECT_LT(std::find(order.begin(), order.end(), low), std::find(order.begin(), order.end(), high));
+}
+
+// Layers changed after the attachment move a child among its siblings at
+// once: by layer (-0 on layer 0), then attach order. A track that drives a
+// layer through NaN and -inf leaves the siblings in that order again, a child
+// that leaves takes its place with it, and a clone's children keep their
+// layers.
+TEST(HostDrawOrder, ALayerChangedAfterTheAttachmentReordersTheSiblings) {
+  Probe probe;
+  ObjId root, copy;
+  std::vector<ObjId> kids;  // a, b, c, d, e
+  probe.launch("skill/s", [&](UserData ud) {
+    root = api_my_skill_root(ud);
+    for (int i = 0; i < 5; ++i) {
+      kids.push_back(make(ud, "image", "box"));
+      api_obj_addto_obj(ud, -1, kids.back(), root, 1);
+    }
+    api_scene_obj_set_param(ud, kids[1], "layer", 3);
+    api_scene_obj_set_param(ud, kids[2], "layer", 0);
+    api_scene_obj_set_param(ud, kids[3], "layer", -0.0);
+    api_scene_obj_set_param(ud, kids[4], "layer", 2);
+    api_scene_obj_set_param(ud, kids[4], "life", 30);
+    copy = api_scene_obj_clone(ud, root);
+    api_obj_addto_obj(ud, -1, copy, api_mgr_root(ud), 0);
+    // At 10 the layer is 1e308 + (-inf) * 0, NaN; then -inf; from 110 on -1e308.
+    const TrackId t = api_auto_create(ud, "param");
+    api_auto_param_begin(ud, t, "layer");
+    api_auto_param_add(ud, t, 0, 1, 1e308);
+    api_auto_param_add(ud, t, 100, 0, -1e308);
+    api_auto_param_end(ud, t);
+    api_obj_bind_auto(ud, 10, kids[0], t);
+  });
+  ref::RefHost& host = probe.host();
+  const auto drawn_among = [&](const std::vector<ObjId>& among) {
+    std::vector<ObjId> out;
+    for (ObjId id : host.draw_order()) {
+      if (std::find(among.begin(), among.end(), id) != among.end()) out.push_back(id);
+    }
+    return out;
+  };
+  const ObjId a = kids[0], b = kids[1], c = kids[2], d = kids[3], e = kids[4];
+  probe.at(5);
+  EXPECT_EQ(drawn_among(kids), (std::vector<ObjId>{c, d, a, e, b}));
+  const std::vector<ObjId> copies = host.children(copy);
+  ASSERT_EQ(copies.size(), 5u);
+  EXPECT_TRUE(std::signbit(probe.p(copies[3], "layer"))) << "the copy keeps -0";
+  EXPECT_EQ(drawn_among(copies), (std::vector<ObjId>{copies[2], copies[3], copies[0], copies[4], copies[1]}));
+  probe.at(10);
+  EXPECT_TRUE(std::isnan(probe.p(a, "layer")));
+  EXPECT_EQ(drawn_among(kids).size(), 5u) << "a NaN layer hides nothing";
+  probe.at(20);
+  EXPECT_EQ(drawn_among(kids), (std::vector<ObjId>{a, c, d, e, b}));
+  probe.at(60);
+  EXPECT_EQ(drawn_among(kids), (std::vector<ObjId>{a, c, d, b})) << "e left at 30";
+  probe.at(200);
+  EXPECT_EQ(probe.p(a, "layer"), -1e308);
+  EXPECT_EQ(drawn_among(kids), (std::vector<ObjId>{a, c, d, b}));
+  const std::vector<ObjId> listed = host.children(root);
+  ASSERT_EQ(listed.size(), 5u) << "those that left are still listed";
+  for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(listed[i].index, kids[i].index) << "in attach order";
 }
 
 // ---------------------------------------------------------------------------

@@ -4,9 +4,13 @@
 // bring on the clock and records attachments and removals in the trace.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "battlefx/host/host.h"
@@ -22,49 +26,76 @@ namespace bfx::ref {
 
 inline constexpr std::uint32_t no_object = 0xffffffffu;
 inline constexpr Time never = INT64_MAX;
+inline constexpr std::uint32_t no_family = 0xffffffffu;
+
+// The attached children of one object still in the scene, kept apart from
+// the object records (most objects have none).
+struct Family {
+  std::vector<std::uint32_t> attached;  // in attach order
+  // From back to front: by layer, then attach order. Left empty while a
+  // child has a NaN layer, which orders nothing.
+  std::vector<std::uint32_t> drawn;
+  std::uint32_t nan_layers = 0;  // children whose layer is NaN
+};
+
+// The texts objects carry (names, roles, blend names, resource keys), each
+// kept once; an object holds their numbers. Number 0 is the empty text.
+class Texts {
+ public:
+  Texts() { intern({}); }
+  std::uint32_t intern(std::string_view text);
+  // The number of a text kept already, or none.
+  std::optional<std::uint32_t> find(std::string_view text) const;
+  std::string_view text(std::uint32_t id) const { return texts_[id]; }
+
+ private:
+  std::deque<std::string> texts_;  // a deque: the views the table holds stay valid
+  std::unordered_map<std::string_view, std::uint32_t> ids_;
+};
 
 struct Content {
-  bool loaded = false;
-  std::vector<std::string> keys;
   double w = 0;
   double h = 0;
   double origin_x = 0;
   double origin_y = 0;
   Time play_ms = 0;
-  int plays = -1;       // plays of an animation; -1 without end
+  int plays = -1;      // plays of an animation; -1 without end
+  int figure_of = -1;  // a default figure, drawn mirrored when its fighter faces -x
+  std::array<std::uint32_t, 2> keys{};  // the resource keys (texts), `key_count` of them
+  std::uint8_t key_count = 0;
+  bool loaded = false;
   bool timed = false;   // an animation, played `plays` times
   bool leaves = false;  // leaves the scene when its plays are done (not so for a clone or a figure animation)
-  int figure_of = -1;   // a default figure, drawn mirrored when its fighter faces -x
-  std::vector<double> extras;
 };
+
+// Why an object left the scene.
+enum class Departure : std::uint8_t { none, life, plays, parent };
 
 struct Object {
-  std::uint32_t generation = 1;  // bumped when the object leaves the scene
-  ObjKind kind = ObjKind::root;
   Content content;
-  std::string name;
-  ParamValues params = param_defaults;
-  std::uint32_t parent = no_object;
-  std::vector<std::uint32_t> children;  // attached children, in attach order
   Time attached_at = -1;
-  std::uint64_t attach_order = 0;  // attachments carried out before it, plus 1: later ones draw in front
   Time removed_at = -1;
-  std::string removed_why;
   Time created_at = 0;
-  InstanceId creator = 0;
-  std::string role;
-  std::string blend_src;
-  std::string blend_dst;
   Time deadline = never;
   ObjId finish_show;  // shown again when this animation has played
+  std::uint32_t parent = no_object;
+  std::uint32_t family = no_family;  // its children's lists, while it has children in the scene
+  std::uint32_t attach_order = 0;    // attachments carried out before it, plus 1: later ones draw in front
+  InstanceId creator = 0;
+  std::uint32_t name = 0;  // texts
+  std::uint32_t role = 0;
+  std::uint32_t blend_src = 0;
+  std::uint32_t blend_dst = 0;
+  ObjKind kind = ObjKind::root;
+  Departure removed_why = Departure::none;
+  bool lost_children = false;  // a child has left the scene (or this object, with its children)
 };
 
-// What a loader names: the resource keys, the loader's extra values, the
-// plays of an animation, and for a figure or figure-set animation the figure
-// set it comes from.
+// What a loader names: the resource keys, the plays of an animation, and for
+// a figure or figure-set animation the figure set it comes from. (The
+// loaders' extra values change nothing the host shows.)
 struct LoadRequest {
   std::vector<std::string> keys{};  // a "smart_obj" with none: the default figure
-  std::vector<double> extras{};
   int plays = -1;
   std::string_view figure_set{};
   int figure_of = -1;  // the fighter whose figure set it is
@@ -74,13 +105,25 @@ class Scene final : public ParamSink {
  public:
   Scene(Clock& clock, const Catalogue& catalogue, TraceLog* trace) : clock_(clock), catalogue_(catalogue), trace_(trace) {
     objects_.reserve(192);  // a skill makes some hundreds; moving the records as they grow costs
+    params_.reserve(192);
+    generations_.reserve(192);
   }
 
   ObjId create(ObjKind kind, InstanceId creator);
   std::uint32_t size() const { return static_cast<std::uint32_t>(objects_.size()); }
   Object& at(std::uint32_t index) { return objects_[index]; }
   const Object& at(std::uint32_t index) const { return objects_[index]; }
-  ObjId handle(std::uint32_t index) const { return ObjId{index, objects_[index].generation}; }
+  ObjId handle(std::uint32_t index) const { return ObjId{index, generations_[index]}; }
+  // The texts an object holds, by number, and the number of a text.
+  std::string_view text(std::uint32_t id) const { return texts_.text(id); }
+  std::uint32_t intern(std::string_view text) { return texts_.intern(text); }
+  std::optional<std::uint32_t> text_id(std::string_view text) const { return texts_.find(text); }
+  // An object's resource keys.
+  std::vector<std::string> keys(std::uint32_t index) const;
+  // An object's parameters, kept apart from its record (the tracks write
+  // them every frame).
+  ParamValues& params(std::uint32_t index) { return params_[index]; }
+  const ParamValues& params(std::uint32_t index) const { return params_[index]; }
   // The object a handle names while it is in the scene; null otherwise.
   Object* live(ObjId id);
   bool is_live(ObjId id) const;
@@ -90,7 +133,7 @@ class Scene final : public ParamSink {
   std::string refusal(ObjId id) const;
 
   void attach(ObjId child, ObjId parent, int layer);
-  void remove(std::uint32_t index, std::string_view why);
+  void remove(std::uint32_t index, Departure why);
   // A copy of the object and of its children, none attached but the copied
   // children to the copies of their parents; returns the copy's index.
   std::uint32_t clone(std::uint32_t source, InstanceId creator);
@@ -108,14 +151,18 @@ class Scene final : public ParamSink {
   std::vector<std::string> load(std::uint32_t index, LoadRequest request);
   // The earliest attached child of that name still in the scene, or none.
   ObjId find_child(std::uint32_t parent, std::string_view name) const;
+  // Every child ever attached to the object, in attach order, those that
+  // have left the scene included.
+  std::vector<std::uint32_t> attached_children(std::uint32_t index) const;
 
   // Attached along its chain to the stage root and not removed.
   bool present(std::uint32_t index) const;
   // Present, and "visible" above 0 along its chain.
   bool shown(std::uint32_t index) const;
-  // The children still in the scene, from back to front: by layer, and on
-  // one layer in the order their attachments were carried out.
-  std::vector<std::uint32_t> sorted_children(std::uint32_t index) const;
+  // Appends the children still in the scene from front to back: by layer,
+  // and on one layer in the order their attachments were carried out, the
+  // later in front.
+  void append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>& out) const;
 
   // A "life" or plays ending at `t` removes the object, when its deadline is
   // still that moment.
@@ -123,6 +170,21 @@ class Scene final : public ParamSink {
 
  private:
   void update_deadline(std::uint32_t index);
+  // A child's place in its parent's list: its layer, then its attach order.
+  bool drawn_before(std::uint32_t x, std::uint32_t y) const;
+  bool by_attach(std::uint32_t x, std::uint32_t y) const {
+    return objects_[x].attach_order < objects_[y].attach_order;
+  }
+  void place(std::uint32_t child);
+  void unplace(std::uint32_t child);
+  // Writes a layer and keeps the child's place in its parent's list.
+  void set_layer(std::uint32_t index, double value);
+  // The children still in the scene in attach order (a copy: the walks
+  // change the families as they go).
+  std::vector<std::uint32_t> in_attach_order(std::uint32_t index) const;
+  Family& family_of(std::uint32_t index);
+  // Frees the family of a removed object.
+  void drop_family(std::uint32_t index);
   std::uint32_t copy_one(std::uint32_t source, bool top, InstanceId creator);
   bool tracing() const { return trace_ != nullptr; }
 
@@ -130,7 +192,13 @@ class Scene final : public ParamSink {
   const Catalogue& catalogue_;
   TraceLog* trace_;  // null: no trace
   std::vector<Object> objects_;
-  std::uint64_t attachments_ = 0;  // carried out so far
+  // Indexed like objects_, apart from the records, for the frame's writes:
+  std::vector<ParamValues> params_;
+  std::vector<std::uint32_t> generations_;  // bumped when the object leaves the scene
+  std::vector<Family> families_;
+  std::vector<std::uint32_t> free_families_;
+  std::uint32_t attachments_ = 0;  // carried out so far
+  Texts texts_;
 };
 
 }  // namespace bfx::ref
