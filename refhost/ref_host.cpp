@@ -969,9 +969,13 @@ void RefHost::diag(std::string_view fn, std::string text) {
 // script's clone of one).
 bool RefHost::host_made_root(const Object& obj) { return obj.kind == ObjKind::root && obj.creator == 0; }
 
-bool RefHost::stranger(InstanceId inst) {
-  return refused(inst >= instances_.size(), "instance {} was never issued by this host; ignored", inst);
+bool RefHost::refuse_stranger(InstanceId inst) {
+  return refused(true, "instance {} was never issued by this host; ignored", inst);
 }
+
+void RefHost::refuse(std::string_view why) { diag(std::string(why)); }
+
+void RefHost::refuse(fmt::string_view why, fmt::format_args args) { diag(fmt::vformat(why, args)); }
 
 void RefHost::report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) {
   diagnostics_.push_back(

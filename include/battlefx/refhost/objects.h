@@ -80,7 +80,7 @@ struct Object {
   ObjId finish_show;  // shown again when this animation has played
   std::uint32_t parent = no_object;
   std::uint32_t family = no_family;  // its children's lists, while it has children in the scene
-  std::uint32_t attach_order = 0;    // attachments carried out before it, plus 1: later ones draw in front
+  std::uint64_t attach_order = 0;    // attachments carried out before it, plus 1: later ones draw in front
   InstanceId creator = 0;
   std::uint32_t name = 0;  // texts
   std::uint32_t role = 0;
@@ -197,7 +197,7 @@ class Scene final : public ParamSink {
   std::vector<std::uint32_t> generations_;  // bumped when the object leaves the scene
   std::vector<Family> families_;
   std::vector<std::uint32_t> free_families_;
-  std::uint32_t attachments_ = 0;  // carried out so far
+  std::uint64_t attachments_ = 0;  // carried out so far (64 bits: a long battle never wraps them)
   Texts texts_;
 };
 

@@ -396,18 +396,26 @@ class RefHost final : public Host {
   void diag(std::string_view fn, std::string text);
   // One-line fail-soft guard: reports `why` about the running call when
   // `cond` holds, and says whether it did.
+  // Every host call passes through several of them, so the test is all that
+  // is inlined; the report is made out of line.
   bool refused(bool cond, std::string_view why) {
-    if (cond) [[unlikely]] diag(std::string(why));
+    if (cond) [[unlikely]] refuse(why);
     return cond;
   }
   // The same with a text made (only when it holds) from a format and values.
   template <class A, class... More>
   bool refused(bool cond, fmt::format_string<A, More...> why, A&& value, More&&... more) {
-    if (cond) diag(fmt::format(why, std::forward<A>(value), std::forward<More>(more)...));
+    if (cond) [[unlikely]] refuse(fmt::string_view(why), fmt::make_format_args(value, more...));
     return cond;
   }
+  void refuse(std::string_view why);
+  void refuse(fmt::string_view why, fmt::format_args args);
   // A call under an instance id the host never issued: reported, and true.
-  bool stranger(InstanceId inst);
+  bool stranger(InstanceId inst) {
+    if (inst >= instances_.size()) [[unlikely]] return refuse_stranger(inst);
+    return false;
+  }
+  bool refuse_stranger(InstanceId inst);
   static bool host_made_root(const Object& obj);
   void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text);
   void note(RecordBody body);
