@@ -9,18 +9,6 @@
 
 namespace bfx::ref {
 
-std::uint32_t Texts::intern(std::string_view text) {
-  if (const auto it = ids_.find(text); it != ids_.end()) return it->second;
-  const auto id = static_cast<std::uint32_t>(texts_.size());
-  ids_.emplace(texts_.emplace_back(text), id);
-  return id;
-}
-
-std::optional<std::uint32_t> Texts::find(std::string_view text) const {
-  if (const auto it = ids_.find(text); it != ids_.end()) return it->second;
-  return std::nullopt;
-}
-
 std::vector<std::string> Scene::keys(std::uint32_t index) const {
   const Content& c = objects_[index].content;
   std::vector<std::string> out;
@@ -474,8 +462,7 @@ std::vector<std::uint32_t> Scene::attached_children(std::uint32_t index) const {
   for (std::uint32_t i = 0; i < objects_.size(); ++i) {
     if (objects_[i].parent == index) out.push_back(i);
   }
-  std::sort(out.begin(), out.end(),
-            [&](std::uint32_t x, std::uint32_t y) { return objects_[x].attach_order < objects_[y].attach_order; });
+  std::sort(out.begin(), out.end(), [this](std::uint32_t x, std::uint32_t y) { return by_attach(x, y); });
   return out;
 }
 
@@ -508,11 +495,7 @@ void Scene::append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>
   // A NaN layer orders nothing: the children in attach order, sorted as
   // they always were.
   std::vector<std::uint32_t> kids = fam.attached;
-  std::stable_sort(kids.begin(), kids.end(), [&](std::uint32_t x, std::uint32_t y) {
-    const double lx = params_[x][Param::layer];
-    const double ly = params_[y][Param::layer];
-    return lx != ly ? lx < ly : objects_[x].attach_order < objects_[y].attach_order;
-  });
+  std::stable_sort(kids.begin(), kids.end(), [this](std::uint32_t x, std::uint32_t y) { return drawn_before(x, y); });
   out.insert(out.end(), kids.rbegin(), kids.rend());
 }
 

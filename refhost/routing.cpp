@@ -20,34 +20,6 @@ double number(const MessageRecord& m, std::size_t i, double fallback) {
 
 }  // namespace
 
-Name Names::intern(std::string_view text) {
-  if (slots_.empty()) slots_.assign(64, 0);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
-    const std::uint32_t slot = slots_[i];
-    if (slot == 0) {
-      texts_.emplace_back(text);
-      slots_[i] = static_cast<std::uint32_t>(texts_.size());
-      const Name out(&texts_.back());
-      if (2 * texts_.size() > slots_.size()) grow();
-      return out;
-    }
-    const std::string& known = texts_[slot - 1];
-    if (known == text) return Name(&known);
-  }
-}
-
-void Names::grow() {
-  std::vector<std::uint32_t> slots(2 * slots_.size(), 0);
-  const std::size_t mask = slots.size() - 1;
-  for (std::size_t k = 0; k < texts_.size(); ++k) {
-    std::size_t i = std::hash<std::string_view>{}(texts_[k]) & mask;
-    while (slots[i] != 0) i = (i + 1) & mask;
-    slots[i] = static_cast<std::uint32_t>(k + 1);
-  }
-  slots_ = std::move(slots);
-}
-
 const std::array<std::pair<std::string_view, Router::Route>, 5> Router::routes_{{
     {"end", &Router::end},
     {"zhendong", &Router::zhendong},

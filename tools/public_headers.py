@@ -37,6 +37,7 @@ PUBLIC = [
     "refhost/ref_host.h",
     "refhost/routing.h",
     "refhost/scenario.h",
+    "refhost/texts.h",
     "refhost/trace.h",
     "refhost/track_eval.h",
     "refhost/track_runner.h",

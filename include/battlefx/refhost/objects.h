@@ -6,11 +6,9 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "battlefx/host/host.h"
@@ -19,6 +17,7 @@
 #include "battlefx/refhost/clock.h"
 #include "battlefx/refhost/kinds.h"
 #include "battlefx/refhost/params.h"
+#include "battlefx/refhost/texts.h"
 #include "battlefx/refhost/trace.h"
 #include "battlefx/refhost/track_runner.h"
 
@@ -36,21 +35,6 @@ struct Family {
   // child has a NaN layer, which orders nothing.
   std::vector<std::uint32_t> drawn;
   std::uint32_t nan_layers = 0;  // children whose layer is NaN
-};
-
-// The texts objects carry (names, roles, blend names, resource keys), each
-// kept once; an object holds their numbers. Number 0 is the empty text.
-class Texts {
- public:
-  Texts() { intern({}); }
-  std::uint32_t intern(std::string_view text);
-  // The number of a text kept already, or none.
-  std::optional<std::uint32_t> find(std::string_view text) const;
-  std::string_view text(std::uint32_t id) const { return texts_[id]; }
-
- private:
-  std::deque<std::string> texts_;  // a deque: the views the table holds stay valid
-  std::unordered_map<std::string_view, std::uint32_t> ids_;
 };
 
 struct Content {

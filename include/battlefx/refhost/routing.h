@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -18,6 +17,7 @@
 
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/clock.h"
+#include "battlefx/refhost/texts.h"
 
 namespace bfx::ref {
 
@@ -45,15 +45,13 @@ class Name {
   const std::string* text_ = &none_;
 };
 
-// The table of names: each text once, found again by its hash.
+// The table of names: each text once.
 class Names {
  public:
-  Name intern(std::string_view text);
+  Name intern(std::string_view text) { return Name(&texts_.text(texts_.intern(text))); }
 
  private:
-  void grow();
-  std::deque<std::string> texts_;       // where the names stay
-  std::vector<std::uint32_t> slots_;    // open addressing: an index into texts_ + 1, 0 empty
+  Texts texts_;
 };
 
 struct MessageRecord {
