@@ -91,11 +91,12 @@ double ns_per_sample(SampleSweep& sweep, int sweeps) {
   return seconds_since(start) * 1e9 / (static_cast<double>(sweeps) * static_cast<double>(sweep.tracks.size()));
 }
 
-// Args: keys, tracks. Clamped and looped sweeps alternate.
-void BM_TrackSamples(benchmark::State& state) {
+// Args: keys, tracks. Clamped and looped sweeps alternate; `inside`: the
+// clamped tracks only up to their last key.
+void compare_sweeps(benchmark::State& state, bool inside) {
   const int keys = static_cast<int>(state.range(0));
   const int count = static_cast<int>(state.range(1));
-  SampleSweep clamped(count, keys, false);
+  SampleSweep clamped(count, keys, false, inside);
   SampleSweep looped(count, keys, true);
   const int sweeps = count >= 10000 ? 4 : 40;
   double c = 0;
@@ -112,6 +113,8 @@ void BM_TrackSamples(benchmark::State& state) {
   state.counters["looped_ns"] = l / n;
   state.counters["looped_over_clamped"] = c > 0 ? l / c : 0;
 }
+
+void BM_TrackSamples(benchmark::State& state) { compare_sweeps(state, false); }
 BENCHMARK(BM_TrackSamples)
     ->ArgsProduct({{2, 4, 16, 64}, {1000, 10000}})
     ->ArgNames({"keys", "tracks"})
@@ -119,26 +122,7 @@ BENCHMARK(BM_TrackSamples)
 
 // As BM_TrackSamples, but the clamped tracks are sampled only up to their
 // last key, where a looped one plays too: what the wrap itself costs.
-void BM_TrackSamplesInside(benchmark::State& state) {
-  const int keys = static_cast<int>(state.range(0));
-  const int count = static_cast<int>(state.range(1));
-  SampleSweep clamped(count, keys, false, true);
-  SampleSweep looped(count, keys, true);
-  const int sweeps = count >= 10000 ? 4 : 40;
-  double c = 0;
-  double l = 0;
-  for (auto _ : state) {
-    const double ci = ns_per_sample(clamped, sweeps);
-    const double li = ns_per_sample(looped, sweeps);
-    c += ci;
-    l += li;
-    state.SetIterationTime((ci + li) * 1e-9 * sweeps * count);
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["clamped_ns"] = c / n;
-  state.counters["looped_ns"] = l / n;
-  state.counters["looped_over_clamped"] = c > 0 ? l / c : 0;
-}
+void BM_TrackSamplesInside(benchmark::State& state) { compare_sweeps(state, true); }
 BENCHMARK(BM_TrackSamplesInside)
     ->ArgsProduct({{2, 4, 16, 64}, {1000}})
     ->ArgNames({"keys", "tracks"})
