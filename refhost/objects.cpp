@@ -95,36 +95,52 @@ void Scene::drop_family(std::uint32_t index) {
   f = no_family;
 }
 
-// A new child goes last in attach order; in draw order, after all it is
-// drawn in front of.
-void Scene::place(std::uint32_t child) {
-  Family& fam = family_of(objects_[child].parent);
-  const auto attach_less = [&](auto x, auto y) { return by_attach(x, y); };
-  const auto draw_less = [&](auto x, auto y) { return drawn_before(x, y); };
-  fam.attached.insert(std::upper_bound(fam.attached.begin(), fam.attached.end(), child, attach_less), child);
+// A child enters its parent's draw order with the layer it has: after all
+// it is drawn in front of. A NaN layer orders nothing: while a child has one,
+// the draw order is not kept.
+void Scene::draw_in(Family& fam, std::uint32_t child) {
   if (std::isnan(params_[child][Param::layer])) {
     ++fam.nan_layers;
     std::vector<std::uint32_t>().swap(fam.drawn);
   } else if (fam.nan_layers == 0) {
-    fam.drawn.insert(std::upper_bound(fam.drawn.begin(), fam.drawn.end(), child, draw_less), child);
+    fam.drawn.insert(std::upper_bound(fam.drawn.begin(), fam.drawn.end(), child,
+                                      [this](auto x, auto y) { return drawn_before(x, y); }),
+                     child);
   }
+}
+
+// A child leaves its parent's draw order, with the layer it has; true when
+// it was the last with a NaN layer, so that the order is to be made again.
+bool Scene::draw_out(Family& fam, std::uint32_t child) {
+  if (std::isnan(params_[child][Param::layer])) return --fam.nan_layers == 0;
+  if (fam.nan_layers == 0) {
+    fam.drawn.erase(std::lower_bound(fam.drawn.begin(), fam.drawn.end(), child,
+                                     [this](auto x, auto y) { return drawn_before(x, y); }));
+  }
+  return false;
+}
+
+void Scene::redraw(Family& fam) {
+  fam.drawn = fam.attached;
+  std::sort(fam.drawn.begin(), fam.drawn.end(), [this](auto x, auto y) { return drawn_before(x, y); });
+}
+
+// A new child goes last in attach order.
+void Scene::place(std::uint32_t child) {
+  Family& fam = family_of(objects_[child].parent);
+  fam.attached.insert(std::upper_bound(fam.attached.begin(), fam.attached.end(), child,
+                                       [this](auto x, auto y) { return by_attach(x, y); }),
+                      child);
+  draw_in(fam, child);
 }
 
 void Scene::unplace(std::uint32_t child) {
   Family& fam = families_[objects_[objects_[child].parent].family];
-  const auto attach_less = [&](auto x, auto y) { return by_attach(x, y); };
-  const auto draw_less = [&](auto x, auto y) { return drawn_before(x, y); };
-  const auto at = std::lower_bound(fam.attached.begin(), fam.attached.end(), child, attach_less);
+  const auto at = std::lower_bound(fam.attached.begin(), fam.attached.end(), child,
+                                   [this](auto x, auto y) { return by_attach(x, y); });
   if (at == fam.attached.end() || *at != child) return;
   fam.attached.erase(at);
-  if (std::isnan(params_[child][Param::layer])) {
-    if (--fam.nan_layers == 0) {
-      fam.drawn = fam.attached;
-      std::sort(fam.drawn.begin(), fam.drawn.end(), draw_less);
-    }
-  } else if (fam.nan_layers == 0) {
-    fam.drawn.erase(std::lower_bound(fam.drawn.begin(), fam.drawn.end(), child, draw_less));
-  }
+  if (draw_out(fam, child)) redraw(fam);
   if (fam.attached.empty()) drop_family(objects_[child].parent);
 }
 
@@ -138,19 +154,12 @@ void Scene::set_layer(std::uint32_t index, double value) {
   // Only the draw order changes: the child moves there, or the order is made
   // again once no NaN layer is left among the siblings.
   Family& fam = families_[objects_[obj.parent].family];
-  const auto draw_less = [&](auto x, auto y) { return drawn_before(x, y); };
-  const bool was_nan = std::isnan(layer);
-  const bool is_nan = std::isnan(value);
-  if (!was_nan && fam.nan_layers == 0) fam.drawn.erase(std::lower_bound(fam.drawn.begin(), fam.drawn.end(), index, draw_less));
+  const bool again = draw_out(fam, index);
   layer = value;
-  fam.nan_layers += static_cast<std::uint32_t>(is_nan) - static_cast<std::uint32_t>(was_nan);
-  if (is_nan) {
-    std::vector<std::uint32_t>().swap(fam.drawn);
-  } else if (fam.nan_layers == 0 && was_nan) {
-    fam.drawn = fam.attached;
-    std::sort(fam.drawn.begin(), fam.drawn.end(), draw_less);
-  } else if (fam.nan_layers == 0) {
-    fam.drawn.insert(std::upper_bound(fam.drawn.begin(), fam.drawn.end(), index, draw_less), index);
+  if (again && !std::isnan(value)) {
+    redraw(fam);
+  } else {
+    draw_in(fam, index);
   }
 }
 

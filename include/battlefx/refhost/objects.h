@@ -159,6 +159,9 @@ class Scene final : public ParamSink {
   bool by_attach(std::uint32_t x, std::uint32_t y) const {
     return objects_[x].attach_order < objects_[y].attach_order;
   }
+  void draw_in(Family& fam, std::uint32_t child);
+  bool draw_out(Family& fam, std::uint32_t child);
+  void redraw(Family& fam);
   void place(std::uint32_t child);
   void unplace(std::uint32_t child);
   // Writes a layer and keeps the child's place in its parent's list.
