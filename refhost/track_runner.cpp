@@ -100,9 +100,8 @@ void TrackRunner::finish(Time t) {
       finishing_.push_back(e);
     }
   }
-  std::sort(finishing_.begin(), finishing_.end(), [](const Ending& x, const Ending& y) {
-    return x.end != y.end ? x.end < y.end : x.seq < y.seq;
-  });
+  // In the order they ended: the heap's order, earliest first.
+  std::sort(finishing_.begin(), finishing_.end(), [](const Ending& x, const Ending& y) { return EndsLater{}(y, x); });
   for (const Ending& e : finishing_) {
     Binding& b = *find(e.ord);
     apply_one(b, t);
