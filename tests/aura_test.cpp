@@ -13,15 +13,6 @@
 namespace bfx::test {
 namespace {
 
-struct Launch {
-  std::string name;
-  int side = 1;  // the caster's signed side
-  double src_x = 0, src_y = 0;
-  double scale = 1;
-};
-
-void PrintTo(const Launch& c, std::ostream* os) { *os << c.name; }
-
 const Launch launches[] = {
     {"plus_x_near", 1, 240, 320, 0.8},
     {"minus_x_far", -1, 560, 300, 0.5},

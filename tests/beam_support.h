@@ -12,6 +12,18 @@
 
 namespace bfx::test {
 
+// One launch of a skill under test: the caster's signed side, the launch
+// point, the scale and, where a test gives one, the point aimed at.
+struct Launch {
+  std::string name;
+  int side = 1;
+  double src_x = 0, src_y = 0;
+  double scale = 1;
+  double dst_x = 0, dst_y = 0;
+};
+
+inline void PrintTo(const Launch& c, std::ostream* os) { *os << c.name; }
+
 // The world with the caster facing `side` at caster_x and the target at
 // target_x.
 inline WorldOptions facing(int side, double caster_x, double target_x) {

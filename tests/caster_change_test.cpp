@@ -13,15 +13,6 @@ namespace {
 
 constexpr double eps = 1e-9;
 
-struct Launch {
-  std::string name;
-  int side = 1;
-  double src_x = 0, src_y = 0;
-  double scale = 1;
-};
-
-void PrintTo(const Launch& c, std::ostream* os) { *os << c.name; }
-
 const Launch launches[] = {{"plus_x_near", 1, 240, 320, 0.8}, {"minus_x_far", -1, 560, 330, 0.5}};
 
 // A world whose caster faces the launch's side and shows its figure.

@@ -13,17 +13,8 @@ namespace {
 
 constexpr double eps = 1e-9;
 
-struct Launch {
-  std::string name;
-  int side = 1;
-  double src_x = 0, src_y = 0, dst_x = 0, dst_y = 0;
-  double scale = 1;
-};
-
-void PrintTo(const Launch& c, std::ostream* os) { *os << c.name; }
-
-const Launch launches[] = {{"plus_x_near", 1, 240, 320, 600, 260, 0.8},
-                           {"minus_x_far", -1, 560, 330, 200, 250, 0.5}};
+const Launch launches[] = {{"plus_x_near", 1, 240, 320, 0.8, 600, 260},
+                           {"minus_x_far", -1, 560, 330, 0.5, 200, 250}};
 
 // The caster's figure set hero_a: "hit7" 270 x 320, "skill_83_1" 220 x 260;
 // the plain animation "hit7" is 240 x 240.
