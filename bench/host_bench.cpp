@@ -1,6 +1,7 @@
 // The reference host's own costs, with tracing off: one frame (16 ms) of a
-// scene of 300 objects with 8 running tracks each, one track evaluation, and
-// one callback that creates 10 objects and binds 10 tracks.
+// scene of 300 objects with 8 running tracks each, one track evaluation, one
+// callback that creates 10 objects and binds 10 tracks, and one that posts
+// 100 messages.
 #include <array>
 #include <memory>
 #include <string_view>
@@ -32,11 +33,30 @@ void burst_launch(UserData ud, double, double, double, double, double) {
 
 const SkillScript burst_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = burst_launch};
 
+// 100 messages posted by one callback, at delays 0 to 9, with the values a
+// shake or a made-up name carries, then delivered: what posting and
+// delivering cost on their own (routing records the shakes and keeps the
+// rest).
+void post_launch(UserData ud, double, double, double, double, double) {
+  static constexpr std::array<std::string_view, 4> names{"begin", "zhendong", "tick", "zhendong"};
+  for (int i = 0; i < 100; ++i) {
+    const std::string_view name = names[static_cast<std::size_t>(i) % names.size()];
+    if (i % 10 == 9) {
+      api_post_msg(ud, i % 10, name, {MsgValue(i), MsgValue("effect/eff_bo_01")});
+    } else {
+      api_post_msg(ud, i % 10, name, {MsgValue(3), MsgValue(0.5)});
+    }
+  }
+}
+
+const SkillScript post_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = post_launch};
+
 const Registry& bench_registry() {
   static const Registry registry = [] {
     Registry r;
     r.add("skill/scene", scene_skill);
     r.add("skill/burst", burst_skill);
+    r.add("skill/post", post_skill);
     return r;
   }();
   return registry;
@@ -83,70 +103,31 @@ void BM_TrackSample(benchmark::State& state) {
 }
 BENCHMARK(BM_TrackSample);
 
-// The callback and the carrying out of the attachments and binds it
-// scheduled at 0. A fresh host every 1000 callbacks keeps the store small.
-void BM_Callback10Objects10Tracks(benchmark::State& state) {
+// One skill started per iteration, and the clock then moved on by
+// `advance` ms; a fresh host every `fresh_every` skills keeps the store small.
+void run_skills(benchmark::State& state, std::string_view key, int fresh_every, ref::Time advance) {
   auto host = new_host();
   int calls = 0;
   for (auto _ : state) {
-    if (++calls == 1000) {
+    if (++calls == fresh_every) {
       state.PauseTiming();
       host = new_host();
       calls = 0;
       state.ResumeTiming();
     }
-    host->start_skill("skill/burst", -1, -1, 1, 0, 0, 0, 0, 1);
-    host->advance_to(host->now());
+    host->start_skill(key, -1, -1, 1, 0, 0, 0, 0, 1);
+    host->advance_to(host->now() + advance);
   }
 }
+
+// The callback and the carrying out of the attachments and binds it
+// scheduled at 0.
+void BM_Callback10Objects10Tracks(benchmark::State& state) { run_skills(state, "skill/burst", 1000, 0); }
 BENCHMARK(BM_Callback10Objects10Tracks);
 
-}  // namespace
-}  // namespace bfx
-
-namespace bfx {
-namespace {
-
-// 100 messages posted by one callback, at delays 0 to 9, with the values a
-// shake or a made-up name carries, then delivered: what posting and
-// delivering cost on their own (routing records the shakes and keeps the
-// rest). A fresh host every 100 callbacks keeps the records few.
-void post_launch(UserData ud, double, double, double, double, double) {
-  static constexpr std::array<std::string_view, 4> names{"begin", "zhendong", "tick", "zhendong"};
-  for (int i = 0; i < 100; ++i) {
-    const std::string_view name = names[static_cast<std::size_t>(i) % names.size()];
-    if (i % 10 == 9) {
-      api_post_msg(ud, i % 10, name, {MsgValue(i), MsgValue("effect/eff_bo_01")});
-    } else {
-      api_post_msg(ud, i % 10, name, {MsgValue(3), MsgValue(0.5)});
-    }
-  }
-}
-
-const SkillScript post_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = post_launch};
-
+// The 100 messages posted and delivered, a fresh host every 100 callbacks.
 void BM_Post100Messages(benchmark::State& state) {
-  static const Registry registry = [] {
-    Registry r;
-    r.add("skill/post", post_skill);
-    return r;
-  }();
-  auto fresh = [] {
-    return std::make_unique<ref::RefHost>(registry, ref::Catalogue::from_json(bench::dot_catalogue()),
-                                          bench::untraced());
-  };
-  auto host = fresh();
-  int calls = 0;
-  for (auto _ : state) {
-    if (++calls == 100) {
-      state.PauseTiming();
-      host = fresh();
-      calls = 0;
-      state.ResumeTiming();
-    }
-    host->start_skill("skill/post", -1, -1, 1, 0, 0, 0, 0, 1);
-    host->advance_to(host->now() + 9);
-  }
+  run_skills(state, "skill/post", 100, 9);
   state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_Post100Messages);
