@@ -23,17 +23,17 @@ struct MoteKey {
 
 // One set of motes.
 struct MoteSet {
-  int count = 0;                          // motes in the set
-  int offset_bound = 0;                   // px; x and y drawn as whole numbers in [-bound, bound] from the root
-  double scale_lo = 1;                    // start scale s drawn between the two bounds
+  int count = 0;                         // motes in the set
+  int offset_bound = 0;                  // px; x and y drawn as whole numbers in [-bound, bound] from the root
+  double scale_lo = 1;                   // start scale s drawn between the two bounds
   double scale_hi = 1;
-  int attach_bound = 0;                   // ms; attach delay t drawn as a whole number in [0, bound]
-  int layer = 3;                          // the root's layer
-  int bind = 0;                           // ms from the call; converge and fade tracks bound
-  int converge_length = 800;              // ms from `bind`; converge track: 0: (x, y) -> length: (0, 0)
-  std::span<const MoteKey> fade{};        // the fade track ("scalex", "scaley", "alpha")
-  int late_bind = -1;                     // ms from the call; a late fade track is bound when >= 0
-  std::span<const MoteKey> late_fade{};   // the late fade track, same names
+  int attach_bound = 0;                  // ms; attach delay t drawn as a whole number in [0, bound]
+  int layer = 3;                         // the root's layer
+  int bind = 0;                          // ms from the call; converge and fade tracks bound
+  int converge_length = 800;             // ms from `bind`; converge track: 0: (x, y) -> length: (0, 0)
+  std::span<const MoteKey> fade{};       // the fade track ("scalex", "scaley", "alpha")
+  int late_bind = -1;                    // ms from the call; a late fade track is bound when >= 0
+  std::span<const MoteKey> late_fade{};  // the late fade track, same names
 };
 
 // The gather: the near set, then the far set. Per mote, made in this order:
