@@ -115,7 +115,7 @@ struct StageBeam {
   ObjId root{};                       // the skill root, standing at (0, 0)
   Side side{};                        // S mirrors the head and the body; D turns the x offsets
   double src_x = 0;                   // the launch point, stage
-  double src_y = 0;
+  double src_y = 0;                   // "posy" of the three parts
   std::string_view head_first{};      // the head's first image
   std::string_view head_second{};     // the head's second image
   std::string_view body{};            // the body's image
@@ -129,8 +129,10 @@ struct StageBeam {
 };
 BeamParts stage_beam(UserData ud, const StageBeam& b);
 
-// Push-back: a "posx" track on the targeted hero's root, bound at `bind`,
-// whose keys are dst_x + offset * D for the offsets given (mode as given).
+// Push-back: made in this order:
+// 1. a "posx" track whose keys are dst_x + offset * D for the offsets given
+//    (mode as given);
+// 2. bound to the targeted hero's root at `bind`.
 struct PushBack {
   ObjId target_root{};             // the targeted hero's root
   double dst_x = 0;                // the hurt point's x, stage: the keys' origin
@@ -141,7 +143,8 @@ struct PushBack {
 TrackId push_back(UserData ud, const PushBack& p);
 
 // Charge rings: timed "effect" posts of halo scripts at the launch point or
-// at the hurt point, mirror S, colour (1, 1, 1), in the order given.
+// at the hurt point, mirror S, colour (1, 1, 1). Made in this order:
+// 1. each post in the order given, at its delay.
 struct RingPost {
   int t = 0;               // ms from the call; the post's delay
   bool at_target = false;  // at the hurt point (dst) rather than the launch point (src)
@@ -150,9 +153,9 @@ struct RingPost {
 };
 struct ChargeRings {
   double src_x = 0;                   // the launch point, stage
-  double src_y = 0;
+  double src_y = 0;                   // px
   double dst_x = 0;                   // the hurt point, stage
-  double dst_y = 0;
+  double dst_y = 0;                   // px
   Side side{};                        // S is the posts' mirror flag
   std::span<const RingPost> posts{};  // posted in this order
 };

@@ -23,7 +23,7 @@ struct Emblem {
   ObjId parent{};            // the skill root or the stage root
   std::string_view image{};  // the emblem image key
   double x = 0;              // "posx", "posy": a stage point ("abs" 1)
-  double y = 0;
+  double y = 0;              // px, in the same frame as x
   double scale = 1;          // "scalex" and "scaley"
   Side side{};               // S is the "mirror" of a mirrored emblem
   bool mirrored = false;     // "mirror" S; unmirrored members leave "mirror" unset

@@ -56,7 +56,7 @@ struct CloneTrio {
   ObjId figure{};                                // what is cloned
   ObjId parent{};                                // where the clones are attached; (bx, by) is relative to it
   double bx = 0;                                 // the base point the darts start from and return to
-  double by = 0;
+  double by = 0;                                 // px, in the same frame as bx
   Side side{};                                   // D turns the darts
   std::function<void(UserData, ObjId)> setup{};  // further parameters of each clone (step 2); may be empty
 };

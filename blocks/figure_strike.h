@@ -30,9 +30,9 @@ namespace bfx {
 struct FigureStrike {
   ObjId stage{};                    // the stage root
   double src_x = 0;                 // the launch point, stage
-  double src_y = 0;
+  double src_y = 0;                 // px, in the same frame as src_x
   double dst_x = 0;                 // the hurt point, stage
-  double dst_y = 0;
+  double dst_y = 0;                 // px, in the same frame as dst_x
   double scale = 1;                 // the skill scale
   Side side{};                      // S mirrors the figure and shifts the bursts; D turns the x offsets (follows_side)
   int attach = 0;                   // ms from the call; the strike figure attached

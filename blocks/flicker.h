@@ -25,9 +25,9 @@ struct FlickerImage {
   std::string_view image{};                   // the image, loaded with -1
   bool centred = true;                        // pivot and anchor at the content's middle, else the numbers below
   double centerx = 0;                         // px from the content's top left, when not centred
-  double centery = 0;
-  double gravityx = 0;
-  double gravityy = 0;
+  double centery = 0;                         // px, in the same frame as centerx
+  double gravityx = 0;                        // px from the content's top left, when not centred
+  double gravityy = 0;                        // px, as gravityx
   int attach = 0;                             // ms from the call; attached to the root
   int layer = 0;                              // the root's layer
   Loop loop = Loop::unset;                    // whether and how the track's loop is set

@@ -26,7 +26,7 @@ struct MoteSet {
   int count = 0;                         // motes in the set
   int offset_bound = 0;                  // px; x and y drawn as whole numbers in [-bound, bound] from the root
   double scale_lo = 1;                   // start scale s drawn between the two bounds
-  double scale_hi = 1;
+  double scale_hi = 1;                   // the upper bound of s
   int attach_bound = 0;                  // ms; attach delay t drawn as a whole number in [0, bound]
   int layer = 3;                         // the root's layer
   int bind = 0;                          // ms from the call; converge and fade tracks bound

@@ -16,7 +16,7 @@ namespace bfx {
 struct ImpactEmitter {
   ObjId stage{};                 // the stage root
   double x = 0;                  // the hurt point, stage
-  double y = 0;
+  double y = 0;                  // px, in the same frame as x
   int at = 0;                    // T, ms from the call; attached, and its "shoot" track bound
   std::span<const Key> shoot{};  // (t, 0, {1 or 0}): on at 0, off at the stop key, maybe on and off again
 };

@@ -41,9 +41,9 @@ struct Link {
   std::string_view end_image{};    // the image at both ends
   std::string_view strip_image{};  // the strip's image
   double src_x = 0;                // the launch point, stage: the caster end and the strip's start
-  double src_y = 0;
+  double src_y = 0;                // px, in the same frame as src_x
   double dst_x = 0;                // the hurt point, stage: the target end and the strip's end
-  double dst_y = 0;
+  double dst_y = 0;                // px, in the same frame as dst_x
   const LinkKeys* keys = nullptr;  // the five tracks, ms from the call; not null
 };
 // What a link made.

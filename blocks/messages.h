@@ -11,13 +11,13 @@ namespace bfx {
 // script key to start, the mirror flag and the colour.
 struct Effect {
   double x = 0;            // the stage point the effect starts at
-  double y = 0;
+  double y = 0;            // px, in the same frame as x
   double scale = 1;        // the effect's scale
   std::string_view key{};  // the effect script's key
   double mirror = 0;       // the mirror flag: S, 0 or 1
   double r = 1;            // the colour, each 0 to 1
-  double g = 1;
-  double b = 1;
+  double g = 1;            // 0 to 1
+  double b = 1;            // 0 to 1
 };
 
 inline void post_effect(UserData ud, int delay, const Effect& e) {

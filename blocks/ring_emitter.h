@@ -16,7 +16,7 @@ struct RingEmitter {
   ObjId parent{};            // the stage root, or a skill root
   std::string_view file{};   // the ring file under "partical/"
   double x = 0;              // "posx", "posy": the hurt point on the stage root
-  double y = 0;
+  double y = 0;              // px, in the same frame as x
   int at = 2000;             // ms from the call; attached, and its "shoot" track bound
   int layer = 0;             // the parent's layer
 };

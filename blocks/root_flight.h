@@ -24,7 +24,7 @@ struct RootFlight {
   double src_x = 0;                 // launch point, stage, after any shift of the member
   double src_y = 0;                 // the flight's height until 200
   double dst_x = 0;                 // the target's hurt point, stage
-  double dst_y = 0;
+  double dst_y = 0;                 // px, in the same frame as dst_x
   Side side{};                      // D turns the back-swing
   int start = 1700;                 // F, ms: the position track's bind; arrival at F + 300
   std::span<const ObjId> hidden{};  // bound to the hide track in this order

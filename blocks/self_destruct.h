@@ -43,7 +43,7 @@ struct SelfDestruct {
   ObjId root{};                                  // the skill root, placed at the launch point
   ObjId hero_root{};                             // the launching hero root
   double src_x = 0;                              // the launch point, stage
-  double src_y = 0;
+  double src_y = 0;                              // px, in the same frame as src_x
   std::span<const Ring> rings{};                 // made in this order
   double explosion_y = 400;                      // "posy" of the explosion's bottom centre, from the launch point
   int explosion_at = 300;                        // ms from the call; the explosion attached

@@ -19,7 +19,7 @@ namespace bfx {
 struct TripleBlast {
   ObjId stage{};     // the stage root
   double dst_x = 0;  // the target's hurt point, stage
-  double dst_y = 0;
+  double dst_y = 0;  // px, in the same frame as dst_x
   Side side{};       // D places the second and the third
   int at = 0;        // ms from the call; the three are attached
 };

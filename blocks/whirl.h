@@ -26,7 +26,7 @@ namespace bfx {
 // 8. "hit" at 2500, the shake at 1300, "end" at 3700.
 struct Whirl {
   double dst_x = 0;         // the hurt point, stage
-  double dst_y = 0;
+  double dst_y = 0;         // px, in the same frame as dst_x
   double scale = 1;         // the skill scale: the target's figure starts its spin at it
   bool stage_path = false;  // path keys as stage points under "abs" 1; else offsets from the figure's place
   std::span<const std::string_view> effects{};  // scripts started at 1150 at (W/2, H/2 - 50), in order
