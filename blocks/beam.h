@@ -21,28 +21,33 @@ enum class HeadForm {
   centred,      // "posx" x; "gravityx" w/2; "centerx" w/2
 };
 
-// Beam head: create "changeimage", load (first, -1, second, -1), ask the
-// width, set "posx", "posy", "visible" 0, ask the height, set ["gravityx"],
-// "gravityy" h/2, "centery" h/2, "centerx", "mirror" S (with sizes_first,
-// both sizes are asked before the first set). Not attached.
+// Beam head, not attached. Made in this order:
+// 1. create "changeimage", load (first, -1, second, -1); ask the width w
+//    (and the height h, with sizes_first);
+// 2. "posx" (by `form`), "posy" y, "visible" 0;
+// 3. ask the height h (without sizes_first);
+// 4. ["gravityx" (not caster_edge)], "gravityy" h/2, "centery" h/2,
+//    "centerx" (by `form`), "mirror" S.
 struct BeamHead {
-  std::string_view first{};
-  std::string_view second{};
-  HeadForm form = HeadForm::caster_edge;
-  double x = 0;
-  double y = 0;
-  Side side{};  // S mirrors the head and picks its edge
-  bool sizes_first = false;
+  std::string_view first{};               // the first image of the change
+  std::string_view second{};              // the second image of the change
+  HeadForm form = HeadForm::caster_edge;  // its anchor and pivot
+  double x = 0;                           // "posx" before the form's edge term; its parent's frame
+  double y = 0;                           // "posy"
+  Side side{};                            // S mirrors the head and picks its edge
+  bool sizes_first = false;               // both sizes asked before the first set
 };
 ObjId beam_head(UserData ud, const BeamHead& h);
 
-// Beam body: create "imageex", load (image, -1, 0, 1), set "posx", "posy",
-// "mirror" S, ask the height, set "gravityy" h/2, "centery" h/2. Not attached.
+// Beam body, not attached. Made in this order:
+// 1. create "imageex", load (image, -1, 0, 1);
+// 2. "posx" x, "posy" y, "mirror" S;
+// 3. ask the height h; "gravityy" h/2, "centery" h/2.
 struct BeamBody {
-  std::string_view image{};
-  double x = 0;
-  double y = 0;
-  Side side{};  // S mirrors the body
+  std::string_view image{};  // the stretched strip image
+  double x = 0;              // "posx", its parent's frame
+  double y = 0;              // "posy"
+  Side side{};               // S mirrors the body
 };
 ObjId beam_body(UserData ud, const BeamBody& b);
 
@@ -59,84 +64,100 @@ void centre_on_content(UserData ud, ObjId obj);
 // from 600 to 2100 (18 keys, mode 1).
 Keys caster_jitter(double E);
 
+// What a beam assembly made.
 struct BeamParts {
-  ObjId head{};
-  ObjId body{};
-  ObjId end{};
+  ObjId head{};  // the "changeimage" head
+  ObjId body{};  // the "imageex" body
+  ObjId end{};   // the "image" impact end
 };
 
-// The caster-anchored assembly on the skill root, every track bound at T0:
-// head (visibility, pulse); after_head(); body attached at once on layer 2
-// (length, thickness); head attached at once on layer 2; impact end (end
-// pulse, centring, visibility) attached at once on layer 2; jitter.
+// The caster-anchored assembly on the skill root, every track bound at T0.
+// Made in this order:
+// 1. head (caster_edge, at (head_x, 0)); "visible" track 0: 1 (mode 0);
+//    head pulse track;
+// 2. after_head();
+// 3. body at (15*D, 0), attached at once on layer 2; length track;
+//    thickness track;
+// 4. head attached at once on layer 2;
+// 5. impact end at (0, 0); end pulse track; centred on its content;
+//    "visible" track 0: 1 (mode 0); attached at once on layer 2; jitter
+//    track.
 struct CasterBeam {
-  ObjId root{};
-  Side side{};
-  int T0 = 0;
-  std::string_view head_first{};
-  std::string_view head_second{};
-  std::string_view body{};
-  std::string_view end{};
-  double head_x = 0;  // head "posx" before the -S*w (-50*D puts it 50 px back)
-  bool head_sizes_first = false;  // the head asks both sizes before its first set
-  std::span<const Key> head_pulse{};  // ("scaley", "scalex", "alpha")
-  std::span<const Key> length{};      // ("length")
-  std::span<const Key> thickness{};   // ("scaley")
-  std::span<const Key> end_pulse{};   // ("scaley", "scalex")
-  std::span<const Key> jitter{};      // ("posx")
-  std::function<void()> after_head{};
+  ObjId root{};                       // the skill root: every position is relative to it
+  Side side{};                        // S mirrors the head and the body; D turns the body's x
+  int T0 = 0;                         // ms from the call; every track bound
+  std::string_view head_first{};      // the head's first image
+  std::string_view head_second{};     // the head's second image
+  std::string_view body{};            // the body's image
+  std::string_view end{};             // the impact end's image
+  double head_x = 0;                  // head "posx" before the -S*w (-50*D puts it 50 px back)
+  bool head_sizes_first = false;      // the head asks both sizes before its first set
+  std::span<const Key> head_pulse{};  // head ("scaley", "scalex", "alpha"); ms from T0
+  std::span<const Key> length{};      // body ("length"); ms from T0
+  std::span<const Key> thickness{};   // body ("scaley"); ms from T0
+  std::span<const Key> end_pulse{};   // impact end ("scaley", "scalex"); ms from T0
+  std::span<const Key> jitter{};      // impact end ("posx", from the root); ms from T0
+  std::function<void()> after_head{};  // called right after the head's tracks (step 2); may be empty
 };
 BeamParts caster_beam(UserData ud, const CasterBeam& b);
 
-// The stage-anchored assembly on a skill root standing at (0, 0): head at
-// (src_x - 15*D, src_y), body at (src_x + 25*D, src_y), impact end at
-// (src_x, src_y), all attached at `attach` (head layer 4, body layer 0,
-// impact end layer 1); visibility, head pulse and thickness tracks bound at
-// 0, length, jitter and end pulse tracks at `attach`.
+// The stage-anchored assembly on a skill root standing at (0, 0), so that
+// every position is a stage point. Made in this order:
+// 1. head (stage_edge, at (src_x - 15*D, src_y)); "visible" track 0: 1
+//    (mode 0) and head pulse track, bound at 0; attached at `attach` on
+//    layer 4;
+// 2. body at (src_x + 25*D, src_y), attached at `attach` on layer 0; length
+//    track bound at `attach`; thickness track bound at 0;
+// 3. impact end at (src_x, src_y); centred on its content; "visible" track
+//    0: 1 (mode 0) bound at 0; attached at `attach` on layer 1; jitter and
+//    end pulse tracks bound at `attach`.
 struct StageBeam {
-  ObjId root{};
-  Side side{};
-  double src_x = 0;
-  double src_y = 0;
-  std::string_view head_first{};
-  std::string_view head_second{};
-  std::string_view body{};
-  std::string_view end{};
-  int attach = 550;
-  std::span<const Key> head_pulse{};
-  std::span<const Key> length{};
-  std::span<const Key> thickness{};
-  std::span<const Key> jitter{};
-  std::span<const Key> end_pulse{};
+  ObjId root{};                       // the skill root, standing at (0, 0)
+  Side side{};                        // S mirrors the head and the body; D turns the x offsets
+  double src_x = 0;                   // the launch point, stage
+  double src_y = 0;                   // "posy" of the three parts
+  std::string_view head_first{};      // the head's first image
+  std::string_view head_second{};     // the head's second image
+  std::string_view body{};            // the body's image
+  std::string_view end{};             // the impact end's image
+  int attach = 550;                   // ms from the call; the three parts attached
+  std::span<const Key> head_pulse{};  // head ("scaley", "scalex", "alpha"); ms from the call
+  std::span<const Key> length{};      // body ("length"); ms from `attach`
+  std::span<const Key> thickness{};   // body ("scaley"); ms from the call
+  std::span<const Key> jitter{};      // impact end ("posx", stage); ms from `attach`
+  std::span<const Key> end_pulse{};   // impact end ("scaley", "scalex"); ms from `attach`
 };
 BeamParts stage_beam(UserData ud, const StageBeam& b);
 
-// Push-back: a "posx" track on the targeted hero's root, bound at `bind`,
-// whose keys are dst_x + offset * D for the offsets given (mode as given).
+// Push-back: made in this order:
+// 1. a "posx" track whose keys are dst_x + offset * D for the offsets given
+//    (mode as given);
+// 2. bound to the targeted hero's root at `bind`.
 struct PushBack {
-  ObjId target_root{};
-  double dst_x = 0;
-  Side side{};  // offsets are turned by D
-  int bind = 0;
-  std::span<const Key> offsets{};  // (time, mode, {offset along D})
+  ObjId target_root{};             // the targeted hero's root
+  double dst_x = 0;                // the hurt point's x, stage: the keys' origin
+  Side side{};                     // offsets are turned by D
+  int bind = 0;                    // ms from the call; the track bound
+  std::span<const Key> offsets{};  // (ms from the bind, mode, {px along D from dst_x})
 };
 TrackId push_back(UserData ud, const PushBack& p);
 
 // Charge rings: timed "effect" posts of halo scripts at the launch point or
-// at the hurt point, mirror S, colour (1, 1, 1), in the order given.
+// at the hurt point, mirror S, colour (1, 1, 1). Made in this order:
+// 1. each post in the order given, at its delay.
 struct RingPost {
-  int t = 0;
-  bool at_target = false;
-  std::string_view key{};
-  double scale = 1;
+  int t = 0;               // ms from the call; the post's delay
+  bool at_target = false;  // at the hurt point (dst) rather than the launch point (src)
+  std::string_view key{};  // the halo script posted
+  double scale = 1;        // the post's scale
 };
 struct ChargeRings {
-  double src_x = 0;
-  double src_y = 0;
-  double dst_x = 0;
-  double dst_y = 0;
-  Side side{};  // S is the posts' mirror flag
-  std::span<const RingPost> posts{};
+  double src_x = 0;                   // the launch point, stage
+  double src_y = 0;                   // px
+  double dst_x = 0;                   // the hurt point, stage
+  double dst_y = 0;                   // px
+  Side side{};                        // S is the posts' mirror flag
+  std::span<const RingPost> posts{};  // posted in this order
 };
 void charge_rings(UserData ud, const ChargeRings& r);
 

@@ -11,20 +11,24 @@
 
 namespace bfx {
 
-// create "smart_obj", load ("animation", key, plays, flag 1), ask width and
-// height; "abs" 1, "gravityx", "gravityy", "centerx", "centery" 0, "scalex",
-// "scaley", "posx" the start x, "posy", "life" -1, "mirror" S; attached to
-// the stage root at `at`; extra(); then a "posx" track (with "posy" when
-// asked) 0: start, duration + extra: end, mode 1, bound at `at`.
+// Made in this order:
+// 1. create "smart_obj", load ("animation", key, plays, 1); ask the width w
+//    and the height h;
+// 2. "abs" 1, "gravityx", "gravityy", "centerx", "centery" 0, "scalex",
+//    "scaley", "posx" the start x, "posy", "life" -1, "mirror" S;
+// 3. attached to the stage root at `at` on `layer`;
+// 4. extra();
+// 5. a "posx" track (with "posy" when asked) 0: start, duration + extra:
+//    end, mode 1, bound at `at`.
 struct CrossingFigure {
-  ObjId stage{};
+  ObjId stage{};           // the stage root
   std::string_view key{};  // animation of the caster's figure set
-  int plays = -1;
+  int plays = -1;          // -1: looped without end
   double scale = 1;        // "scalex" and "scaley"
-  double y = 0;            // "posy" is y - h * h_share, h the figure's height
-  double h_share = 0;
-  int layer = 4;
-  int at = 0;              // ms; attached, and its track bound
+  double y = 0;            // stage; "posy" is y - h * h_share, h the figure's height
+  double h_share = 0;      // the share of the height the figure stands above y
+  int layer = 4;           // the stage root's layer
+  int at = 0;              // ms from the call; attached, and its track bound
   bool with_posy = false;  // the track also names "posy", at "posy" on both keys
   int duration = 1600;     // ms from the bind to the end x
   Side side{};             // S mirrors and picks the direction

@@ -11,21 +11,24 @@
 
 namespace bfx {
 
-// create "image", load (-1), ask width and height; "centerx", "centery",
-// "gravityx", "gravityy" (w/2, h/2), "posx", "posy", "life" 1200, "scalex",
-// "scaley", "abs" 1, ("mirror" S when mirrored); attached to the parent at
-// `at` on layer 3; then the fade track ("alpha" 0: 1.0, 1000: 1.0, 1200: 0,
-// mode 1) bound at `fade_at`, unless the member binds a track of its own.
+// Made in this order:
+// 1. create "image", load (image, -1); ask the width w and the height h;
+// 2. "centerx", "centery", "gravityx", "gravityy" (w/2, h/2), "posx",
+//    "posy", "life" 1200, "scalex", "scaley", "abs" 1, ("mirror" S when
+//    mirrored);
+// 3. attached to the parent at `at` on layer 3;
+// 4. the fade track ("alpha" 0: 1.0, 1000: 1.0, 1200: 0, mode 1) bound at
+//    `fade_at`, unless the member binds a track of its own.
 struct Emblem {
   ObjId parent{};            // the skill root or the stage root
   std::string_view image{};  // the emblem image key
   double x = 0;              // "posx", "posy": a stage point ("abs" 1)
-  double y = 0;
+  double y = 0;              // px, in the same frame as x
   double scale = 1;          // "scalex" and "scaley"
   Side side{};               // S is the "mirror" of a mirrored emblem
   bool mirrored = false;     // "mirror" S; unmirrored members leave "mirror" unset
-  int at = 0;                // ms; attached
-  int fade_at = 2;           // ms; the fade track's bind; -1: no fade track
+  int at = 0;                // ms from the call; attached
+  int fade_at = 2;           // ms from the call; the fade track's bind; -1: no fade track
 };
 ObjId emblem(UserData ud, const Emblem& e);
 
@@ -40,7 +43,7 @@ inline constexpr Key emblem_afterimage_growth[] = {{0, 1, {1.0, 1.0}}, {300, 1, 
 struct EmblemAfterimage {
   ObjId emblem{};  // the emblem to copy
   ObjId parent{};  // the emblem's parent
-  int at = 2;      // ms; attached, and both tracks bound
+  int at = 2;      // ms from the call; attached, and both tracks bound
 };
 inline ObjId emblem_afterimage(UserData ud, const EmblemAfterimage& a) {
   return body_afterimage(ud, {.figure = a.emblem,

@@ -14,26 +14,31 @@
 namespace bfx {
 
 // Speed lines: the looped animation "bettle_14" at scale 1.5 with a short
-// life. create, load (plays -1, flag 1), "posx", "posy", "scalex" 1.5,
-// "scaley" 1.5, "life", attached to the parent at the start on layer 4.
+// life. Made in this order:
+// 1. create "animation", load ("bettle_14", -1, 1);
+// 2. "posx" x, "posy" y, "scalex" 1.5, "scaley" 1.5, "life";
+// 3. attached to the parent at `start` on layer 4.
 struct SpeedLines {
-  ObjId parent{};
-  double x = 0;
-  double y = 0;
-  int start = 0;
-  double life = 0;
+  ObjId parent{};   // the parent: (x, y) is relative to it
+  double x = 0;     // "posx"
+  double y = 0;     // "posy"
+  int start = 0;    // ms from the call; attached
+  double life = 0;  // ms; "life"
 };
 ObjId speed_lines(UserData ud, const SpeedLines& s);
 
-// Body after-image: a clone of the figure, shown ("visible" 1.0), attached to
-// the parent at the start on its layer, then its fade track and its growth
-// track, both bound at the start. By default it is the fighter's: on layer 2,
-// fading ("alpha" 0.4 -> 0 in 300 ms) while it grows (scale 1.0 -> 1.4); the
+// Body after-image. By default it is the fighter's: on layer 2, fading
+// ("alpha" 0.4 -> 0 in 300 ms) while it grows (scale 1.0 -> 1.4); the
 // emblem's after-image passes its own layer and keys. Returns the clone.
+// Made in this order:
+// 1. a clone of the figure; "visible" 1.0;
+// 2. attached to the parent at `start` on `layer`;
+// 3. fade track ("alpha"), then growth track ("scalex", "scaley"), both
+//    bound at `start`.
 struct AfterImage {
-  ObjId figure{};
-  ObjId parent{};
-  int start = 0;
+  ObjId figure{};                 // what is cloned
+  ObjId parent{};                 // where the clone is attached
+  int start = 0;                  // ms from the call; attached and both tracks bound
   int layer = 2;                  // layer of the parent the clone is attached on
   std::span<const Key> fade{};    // ("alpha") keys; empty: 0: 0.4, 300: 0
   std::span<const Key> growth{};  // ("scalex", "scaley") keys; empty: 0: 1.0, 300: 1.4
@@ -41,17 +46,19 @@ struct AfterImage {
 ObjId body_afterimage(UserData ud, const AfterImage& a);
 
 // Clone trio: three clones A, B, C of a figure that dart out from a base
-// point, hold and glide back while "visible" ramps to 0. Each clone is made,
-// shown, optionally given further parameters by `setup`, attached at 2 (A and
-// B on layer 0, C on layer 4) and given its ("posx", "posy", "visible") track
-// bound at 2. Returns A, B, C.
+// point, hold and glide back while "visible" ramps to 0. Returns A, B, C.
+// Made in this order, for A, then B, then C:
+// 1. a clone of the figure; "visible" 1.0;
+// 2. setup(ud, clone), when given;
+// 3. attached to the parent at 2 (A and B on layer 0, C on layer 4);
+// 4. its ("posx", "posy", "visible") track, bound at 2.
 struct CloneTrio {
-  ObjId figure{};
-  ObjId parent{};
-  double bx = 0;
-  double by = 0;
-  Side side{};  // D turns the darts
-  std::function<void(UserData, ObjId)> setup{};
+  ObjId figure{};                                // what is cloned
+  ObjId parent{};                                // where the clones are attached; (bx, by) is relative to it
+  double bx = 0;                                 // the base point the darts start from and return to
+  double by = 0;                                 // px, in the same frame as bx
+  Side side{};                                   // D turns the darts
+  std::function<void(UserData, ObjId)> setup{};  // further parameters of each clone (step 2); may be empty
 };
 std::array<ObjId, 3> clone_trio(UserData ud, const CloneTrio& c);
 

@@ -9,19 +9,20 @@
 
 namespace bfx {
 
+// Made in this order, per salvo i = 0..4:
+// 1. draw sc, sl, sr (reals between 1.5 and 1.8), then xc in
+//    [dst_x - 25, dst_x + 25], xl in [dst_x - 100, dst_x - 25], xr in
+//    [dst_x + 25, dst_x + 100];
+// 2. for the centre, left and right in turn: create "animation", load
+//    "bettle_10_1", "bettle_10_2" or "bettle_10_3" (plays 1, flag 1),
+//    "posx", "posy" dst_y, "life" -1, "scalex", "scaley", "abs" 1, attached
+//    on layer 3 at start + 180*i (centre) or start + 150*i (sides).
 struct Flurry {
   ObjId root{};      // parent of every impact animation
   double dst_x = 0;  // the target's hurt point, stage coordinates
-  double dst_y = 0;
-  int start = 0;  // ms from the launch; salvo 0 lands here
+  double dst_y = 0;  // every animation's "posy"
+  int start = 0;     // ms from the launch; salvo 0 lands here
 };
-
-// Per salvo i = 0..4: draw sc, sl, sr (reals between 1.5 and 1.8), then
-// xc in [dst_x - 25, dst_x + 25], xl in [dst_x - 100, dst_x - 25], xr in
-// [dst_x + 25, dst_x + 100]; then for the centre, left and right in turn:
-// create, load "bettle_10_1", "bettle_10_2" or "bettle_10_3" (plays 1,
-// flag 1), "posx", "posy" dst_y, "life" -1, "scalex", "scaley", "abs" 1,
-// attached on layer 3 at start + 180*i (centre) or start + 150*i (sides).
 void flurry(UserData ud, const Flurry& f);
 
 }  // namespace bfx

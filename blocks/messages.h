@@ -10,14 +10,14 @@ namespace bfx {
 // The eight values of an "effect" message: the stage point, the scale, the
 // script key to start, the mirror flag and the colour.
 struct Effect {
-  double x = 0;
-  double y = 0;
-  double scale = 1;
-  std::string_view key{};
-  double mirror = 0;
-  double r = 1;
-  double g = 1;
-  double b = 1;
+  double x = 0;            // the stage point the effect starts at
+  double y = 0;            // px, in the same frame as x
+  double scale = 1;        // the effect's scale
+  std::string_view key{};  // the effect script's key
+  double mirror = 0;       // the mirror flag: S, 0 or 1
+  double r = 1;            // the colour, each 0 to 1
+  double g = 1;            // 0 to 1
+  double b = 1;            // 0 to 1
 };
 
 inline void post_effect(UserData ud, int delay, const Effect& e) {
@@ -31,7 +31,7 @@ inline void post_shake(UserData ud, int delay, int strength) {
 // A "zhendong" message as a script's table writes it.
 struct Shake {
   int at = 0;        // ms from the launch
-  int strength = 0;
+  int strength = 0;  // the shake's strength; 0 in a table: no shake
 };
 
 }  // namespace bfx

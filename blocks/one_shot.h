@@ -1,8 +1,9 @@
-// The one-shot animation the impact skills place again and again: created,
-// loaded (plays 1, flag 1 unless looped), given its place and scale, and
-// attached after a delay. Every parameter is set in one order: "posx",
-// "posy", "life", "scalex", "scaley", then "abs" and "mirror" when the row
-// sets them.
+// The one-shot animation the impact skills place again and again. Made in
+// this order:
+// 1. create "animation", load (key, plays, 1);
+// 2. "posx" x, "posy" y, "life", "scalex", "scaley";
+// 3. "abs" 1 (when abs), "mirror" (when set);
+// 4. attached to the parent at `at` on `layer`.
 #pragma once
 
 #include <string_view>
@@ -13,17 +14,17 @@
 namespace bfx {
 
 struct OneShot {
-  std::string_view key{};
-  double x = 0;  // stage coordinates when abs, else from the parent
-  double y = 0;
-  double scalex = 1;
-  double scaley = 1;
-  int at = 0;  // ms from the launch
-  int layer = 3;
-  int plays = 1;     // -1: looped without end
-  double life = -1;  // -1: without limit
-  bool abs = true;
-  int mirror = -1;  // -1: not set
+  std::string_view key{};  // the animation
+  double x = 0;            // "posx": stage coordinates when abs, else from the parent
+  double y = 0;            // "posy"
+  double scalex = 1;       // "scalex"
+  double scaley = 1;       // "scaley"
+  int at = 0;              // ms from the launch; attached
+  int layer = 3;           // the parent's layer
+  int plays = 1;           // -1: looped without end
+  double life = -1;        // ms; "life"; -1: without limit
+  bool abs = true;         // "abs" 1 after "scaley"
+  int mirror = -1;         // "mirror" after "abs"; -1: not set
 };
 
 inline ObjId one_shot(UserData ud, ObjId parent, const OneShot& a) {

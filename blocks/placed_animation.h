@@ -16,20 +16,22 @@ enum class Pin {
   none,    // anchor and pivot stay as loaded
 };
 
-// create "animation", load it (plays, flag 1), "posx", "posy", the pins,
-// "scalex", "scaley", "life"; attach.
+// A placed animation. Made in this order:
+// 1. create "animation", load (key, plays, 1);
+// 2. "posx" x, "posy" y, the pins (by `pin`), "scalex", "scaley", "life";
+// 3. attached to the parent at `at` on `layer`.
 struct PlacedAnimation {
-  ObjId parent{};
-  std::string_view key{};
-  double x = 0;       // "posx", from the parent
-  double y = 0;       // "posy", from the parent
-  double scalex = 1;
-  double scaley = 1;
-  double life = -1;   // ms; -1: without limit
-  int plays = 1;      // -1: looped without end
-  int layer = 3;
-  int at = 0;         // ms on the launch clock
-  Pin pin = Pin::corner;
+  ObjId parent{};          // where it is attached
+  std::string_view key{};  // the animation
+  double x = 0;            // "posx", from the parent
+  double y = 0;            // "posy", from the parent
+  double scalex = 1;       // "scalex"
+  double scaley = 1;       // "scaley"
+  double life = -1;        // ms; -1: without limit
+  int plays = 1;           // -1: looped without end
+  int layer = 3;           // the parent's layer
+  int at = 0;              // ms on the launch clock; attached
+  Pin pin = Pin::corner;   // what is set between "posy" and "scalex"
 };
 ObjId placed_animation(UserData ud, const PlacedAnimation& a);
 

@@ -10,8 +10,8 @@ namespace bfx {
 // asks the host for them itself, in its own order (the order of host queries
 // is observable), and hands them on together.
 struct Side {
-  int D = 1;
-  int S = 0;
+  int D = 1;  // +1 or -1
+  int S = 0;  // 0 or 1
 };
 
 }  // namespace bfx

@@ -21,10 +21,10 @@ namespace bfx {
 struct Key {
   static constexpr int max_values = 6;
 
-  double t = 0;
-  int mode = 1;
-  std::array<double, max_values> v{};
-  int n = 0;
+  double t = 0;                        // ms from the bind
+  int mode = 1;                        // 1 linear to the next key, 0 hold and jump
+  std::array<double, max_values> v{};  // the values, in the order of the track's names
+  int n = 0;                           // how many of v the key carries
 
   constexpr Key() = default;
   constexpr Key(double time, int key_mode, std::initializer_list<double> values)

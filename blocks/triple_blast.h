@@ -10,16 +10,18 @@
 
 namespace bfx {
 
-// For each in turn: create "animation", load "hit6" (plays 1, flag 1),
-// "life" -1, "abs" 1, "posx", "posy", "scalex", "scaley", attached to the
-// stage root at `at` on layer 3: (dst_x, dst_y - 50) at 1.6,
-// (dst_x - 50*D, dst_y) at 1.5, (dst_x + 50*D, dst_y - 100) at 1.4.
+// Each one: create "animation", load ("hit6", 1, 1), "life" -1, "abs" 1,
+// "posx", "posy", "scalex", "scaley", attached to the stage root at `at` on
+// layer 3. Made in this order:
+// 1. at (dst_x, dst_y - 50), scale 1.6;
+// 2. at (dst_x - 50*D, dst_y), scale 1.5;
+// 3. at (dst_x + 50*D, dst_y - 100), scale 1.4.
 struct TripleBlast {
   ObjId stage{};     // the stage root
-  double dst_x = 0;  // the target's hurt point
-  double dst_y = 0;
+  double dst_x = 0;  // the target's hurt point, stage
+  double dst_y = 0;  // px, in the same frame as dst_x
   Side side{};       // D places the second and the third
-  int at = 0;        // ms; the three are attached
+  int at = 0;        // ms from the call; the three are attached
 };
 std::array<ObjId, 3> triple_blast(UserData ud, const TripleBlast& b);
 

@@ -37,7 +37,7 @@ struct WaveFlight {
   double charge_shift = 0;          // "posx" moved by -S * charge_shift * wc (0.5: half its width)
   bool charge_width = true;         // wc asked right after loading (qigongbo asks none)
   double charge_scale = 1.2;        // "scalex" and "scaley"
-  int charge_layer = 2;
+  int charge_layer = 2;             // the charge parent's layer
   int charge_at = 0;                // ms; attached (the unit's start in all but one member)
   bool charge_life_first = false;   // "life" set before "mirror"
 
@@ -47,24 +47,25 @@ struct WaveFlight {
   bool wave_life_first = false;     // "life" set before "mirror"
 
   double from_x = 0;                // the flight's start point (stage), before the width term
-  double from_y = 0;
+  double from_y = 0;                // px, stage, as from_x
   double from_shift = 0;            // start x moved by -S * from_shift * wc
-  double from_scale = 1;
+  double from_scale = 1;            // "scalex" and "scaley" at 0
   double to_x = 0;                  // the arrival point (stage), before the width term
-  double to_y = 0;
+  double to_y = 0;                  // px, stage, as to_x
   double to_shift = 0.5;            // arrival and vanish x moved by -(1 - S) * to_shift * ww
-  double to_scale = 2;
+  double to_scale = 2;              // "scalex" and "scaley" at the arrival
   int arrival = 300;                // tA, ms from the flight's bind; the vanish key at tA + 50
   double vanish_dx = 0;             // the vanish point from the arrival point
-  double vanish_dy = 0;
+  double vanish_dy = 0;             // px, as vanish_dx
 };
 
+// What a wave flight made.
 struct WaveUnit {
-  ObjId charge{};
-  ObjId wave{};
-  TrackId flight{};
-  double wc = 0;  // widths asked (0 when not asked or without content)
-  double ww = 0;
+  ObjId charge{};    // the charge animation
+  ObjId wave{};      // the flying wave
+  TrackId flight{};  // the wave's flight track
+  double wc = 0;     // px; the charge's width asked (0 when not asked or without content)
+  double ww = 0;     // px; the wave's width asked (0 without content)
 };
 WaveUnit wave_flight(UserData ud, const WaveFlight& f);
 

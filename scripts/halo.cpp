@@ -11,7 +11,7 @@
 
 #include "blocks/track.h"
 #include "battlefx/host/api.h"
-#include "battlefx/scripts/registration.h"
+#include "scripts/units.h"
 
 namespace bfx {
 namespace {

@@ -1,8 +1,8 @@
 // The stage scripts at the script root, and the two stage templates.
 #include <array>
 
-#include "battlefx/scripts/registration.h"
 #include "scripts/stage.h"
+#include "scripts/units.h"
 
 namespace bfx {
 

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double eps = 1e-6;
 
-struct Side {
+struct Beam001Case {
   std::string name;
   int side = 1;  // the caster's signed side
   double src_x = 0, src_y = 0, dst_x = 0, dst_y = 0;
@@ -21,15 +21,15 @@ struct Side {
 };
 
 // Facing +x: L = E = 590 - 250 + 15 = 355. Facing -x: L = 325, E = -325.
-const Side sides[] = {
+const Beam001Case sides[] = {
     {"plus_x_near", 1, 250, 330, 590, 350, 0.8, 600},
     {"plus_x_far", 1, 250, 330, 590, 350, 0.5, 600},
     {"minus_x_near", -1, 590, 330, 250, 350, 0.8, 240},
 };
 
-void PrintTo(const Side& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Beam001Case& s, std::ostream* os) { *os << s.name; }
 
-class Beam001 : public ::testing::TestWithParam<Side> {
+class Beam001 : public ::testing::TestWithParam<Beam001Case> {
  protected:
   Beam001()
       : c(GetParam()),
@@ -42,7 +42,7 @@ class Beam001 : public ::testing::TestWithParam<Side> {
   double L() const { return (c.dst_x - c.src_x + 15) * c.side; }
   double E() const { return c.dst_x - c.src_x + 15; }
 
-  Side c;
+  Beam001Case c;
   World w;
   InstanceId inst;
   ObjId head, body, end;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr double eps = 1e-6;
 
-struct Side {
+struct Beam022Case {
   std::string name;
   int side = 1;
   double src_x = 0, src_y = 0, dst_x = 0, dst_y = 0;
@@ -22,14 +22,14 @@ struct Side {
 
 // Facing +x: the body runs from 275 to 590, L = 315. Facing -x: from 565 to
 // 250, L = 315.
-const Side sides[] = {
+const Beam022Case sides[] = {
     {"plus_x", 1, 250, 330, 590, 350, 0.8},
     {"minus_x", -1, 590, 330, 250, 350, 0.8},
 };
 
-void PrintTo(const Side& s, std::ostream* os) { *os << s.name; }
+void PrintTo(const Beam022Case& s, std::ostream* os) { *os << s.name; }
 
-class Beam022 : public ::testing::TestWithParam<Side> {
+class Beam022 : public ::testing::TestWithParam<Beam022Case> {
  protected:
   Beam022()
       : c(GetParam()),
@@ -43,7 +43,7 @@ class Beam022 : public ::testing::TestWithParam<Side> {
   double L() const { return (c.dst_x - c.src_x - 25 * c.side) * c.side; }
   bool right() const { return c.side < 0; }
 
-  Side c;
+  Beam022Case c;
   World w;
   InstanceId inst;
   ObjId charge, head, body, end;

@@ -36,8 +36,8 @@ struct Burst {
   const char* key;
   std::vector<double> random;
   ref::Time settled;  // every attachment due
-  std::function<std::vector<Placed>(const Side&)> rows;
-  std::function<std::vector<std::string>(const Side&)> messages;
+  std::function<std::vector<Placed>(const SideCase&)> rows;
+  std::function<std::vector<std::string>(const SideCase&)> messages;
   std::vector<std::string> queries;
   std::vector<std::string> bounds;  // the bounds of the script's own draws, in order
 };
@@ -57,7 +57,7 @@ const std::vector<Burst>& bursts() {
       {"skill/skill_031",
        {},
        1300,
-       [](const Side& c) {
+       [](const SideCase& c) {
          return std::vector<Placed>{
              {.key = "skill_31", .x = c.src_x - 60.0 * c.S, .y = c.src_y, .sx = 2, .sy = 2, .at = 2},
              {.key = "skill_31_2",
@@ -70,7 +70,7 @@ const std::vector<Burst>& bursts() {
              {.key = "bettle_12", .x = c.dst_x, .y = c.dst_y + 100, .sx = 1.5, .sy = 1.5, .at = 1300},
          };
        },
-       [](const Side& c) {
+       [](const SideCase& c) {
          const std::string d = pt(c.dst_x, c.dst_y);
          return std::vector<std::string>{"begin@0",
                                          "zhendong@1250(2)",
@@ -84,7 +84,7 @@ const std::vector<Burst>& bursts() {
       {"skill/skill_077",
        {},
        400,
-       [](const Side& c) {
+       [](const SideCase& c) {
          return std::vector<Placed>{
              {.key = "skill_77",
               .x = c.src_x - 150.0 * c.S,
@@ -96,7 +96,7 @@ const std::vector<Burst>& bursts() {
              {.key = "skill_29", .x = c.dst_x, .y = c.dst_y, .sx = 2, .sy = 2, .at = 400},
          };
        },
-       [](const Side& c) {
+       [](const SideCase& c) {
          return std::vector<std::string>{
              "begin@0", "effect@400(" + pt(c.dst_x, c.dst_y - 150) + ",0.6,effect/eff_bo_03,0,1,1,0.5)", "hit@400",
              "zhendong@400(3)", "end@1800"};
@@ -107,7 +107,7 @@ const std::vector<Burst>& bursts() {
       {"skill/skill_038",
        {},
        600,
-       [](const Side& c) {
+       [](const SideCase& c) {
          // "skill_38_1" is 160 px wide, "skill_38_2" 100 px; hero_b's figure
          // is 280 px high.
          return std::vector<Placed>{
@@ -129,7 +129,7 @@ const std::vector<Burst>& bursts() {
              {.key = "battle_1", .x = c.dst_x, .y = c.dst_y - 140, .sx = 2, .sy = 2, .at = 600},
          };
        },
-       [](const Side&) {
+       [](const SideCase&) {
          return std::vector<std::string>{"begin@0", "hit@1000", "end@2800"};
        },
        {"api_my_skill_root()", "api_scene_hero_launch_get_bool_side()", "api_my_skill_positive_hero_root()"},
@@ -137,7 +137,7 @@ const std::vector<Burst>& bursts() {
       {"skill/skill_050",
        draws050(),
        800,
-       [](const Side& c) {
+       [](const SideCase& c) {
          std::vector<Placed> rows = {
              {.key = "skill_50_1",
               .x = c.src_x - 160.0 * c.S,
@@ -159,7 +159,7 @@ const std::vector<Burst>& bursts() {
          }
          return rows;
        },
-       [](const Side& c) {
+       [](const SideCase& c) {
          auto burst = [&](int i) {
            return fmt::format("effect@{}({},1,effect/eff_bo_05,0,1,1,1)", 600 + 100 * i,
                               pt(c.dst_x + dx050(i), c.dst_y + dy050(i)));
@@ -174,7 +174,7 @@ const std::vector<Burst>& bursts() {
       {"skill/skill_054",
        draws054(),
        700,
-       [](const Side& c) {
+       [](const SideCase& c) {
          std::vector<Placed> rows = {{.key = "skill_54",
                                       .x = c.src_x - 150.0 * c.S,
                                       .y = c.src_y - 50,
@@ -201,7 +201,7 @@ const std::vector<Burst>& bursts() {
                          .abs = 0});
          return rows;
        },
-       [](const Side&) {
+       [](const SideCase&) {
          return std::vector<std::string>{"begin@0", "hit@200", "end@1800"};
        },
        // Neither placed nor used: everything lies on the stage root.
@@ -215,7 +215,7 @@ class Bursts : public ::testing::TestWithParam<Burst> {};
 
 TEST_P(Bursts, PlacesEveryAnimationOnceAndPostsItsMessages) {
   const Burst& b = GetParam();
-  for (const Side& c : sides) {
+  for (const SideCase& c : sides) {
     const std::string what = std::string(b.key) + " " + c.name;
     World w = impact_world(c.D, b.random);
     const InstanceId inst = w.launch(b.key, c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);

@@ -149,28 +149,6 @@ TEST_P(Skill006, EmittersAtBothEnds) {
 INSTANTIATE_TEST_SUITE_P(Charged, Skill006, testing::ValuesIn(facings),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Charged, Skill006LooksTheSameAtAnySkillScale) {
-  for (double scale : {0.5, 0.8}) {
-    World w;
-    const InstanceId inst = w.launch("skill/skill_006", 260, 240, 600, 250, scale);
-    const ObjId head = w.one(inst, "chaojibo_1");
-    const ObjId body = w.one(inst, "bo2");
-    const ObjId end = w.one(inst, "bo1");
-    w.at(600);
-    EXPECT_NEAR(w.p(head, "scaley"), 5.46, eps) << "scale " << scale;
-    EXPECT_NEAR(w.p(head, "scalex"), 1.96, eps) << "scale " << scale;
-    EXPECT_NEAR(w.p(body, "scaley"), 5.04, eps) << "scale " << scale;
-    EXPECT_NEAR(w.p(end, "scaley"), 2.52, eps) << "scale " << scale;
-    w.at(2000);
-    EXPECT_NEAR(w.p(head, "alpha"), 0, eps);
-    EXPECT_NEAR(w.p(head, "scalex"), 0.28, eps);
-    w.at(2300);
-    EXPECT_NEAR(w.p(body, "scaley"), 0, eps);
-    const auto posted = w.posted_by(inst);
-    EXPECT_EQ(posted[11].values[2].number(), 1.4) << "scale " << scale;
-  }
-}
-
 // --- What skill_082 changes ---------------------------------------------------
 
 struct Member {

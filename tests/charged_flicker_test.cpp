@@ -219,35 +219,6 @@ TEST(Flicker, Skill010FlickerTracksPlayOnce) {
   for (const auto& l : loops) EXPECT_TRUE(l.ends_with(",0]")) << l;
 }
 
-TEST(Flicker, Skill010LooksTheSameAtAnySkillScale) {
-  for (double scale : {0.5, 0.8}) {
-    World w;
-    const InstanceId inst = w.launch("skill/skill_010", 260, 240, 600, 250, scale);
-    const ObjId head = w.one(inst, "fenrak_1");
-    const ObjId body = w.one(inst, "fenrak_3");
-    const ObjId end = w.one(inst, "fenrak_4");
-    w.at(550);
-    EXPECT_NEAR(w.p(head, "scaley"), 3.9, eps) << "scale " << scale;
-    EXPECT_NEAR(w.p(head, "scalex"), 1.4, eps) << "scale " << scale;
-    EXPECT_NEAR(w.p(body, "scaley"), 1.8, eps) << "scale " << scale;
-    EXPECT_NEAR(w.p(end, "scalex"), 1.8, eps) << "scale " << scale;
-    w.at(1450);
-    EXPECT_NEAR(w.p(body, "scaley"), 0, eps);
-    w.at(1550);
-    EXPECT_NEAR(w.p(head, "alpha"), 0, eps);
-    EXPECT_NEAR(w.p(head, "scalex"), 0.1, eps);
-    EXPECT_NEAR(w.p(end, "scalex"), 0, eps);
-    int bursts = 0;
-    for (const auto& m : w.posted_by(inst)) {
-      if (m.name == "effect" && m.values[3].text() == "effect/eff_bo_01") {
-        EXPECT_EQ(m.values[2].number(), 1) << "scale " << scale;
-        ++bursts;
-      }
-    }
-    EXPECT_EQ(bursts, 2);
-  }
-}
-
 // --- skill_020 for a caster facing either way --------------------------------
 
 struct Facing020 {

@@ -7,32 +7,20 @@
 #include <vector>
 
 #include "tests/impact_support.h"
+#include "tests/two_sides.h"
 
 namespace bfx::test {
 namespace {
 
 constexpr double eps = 1e-9;
 
-struct Side {
-  std::string name;
-  int D = 1;
-  double src_x = 0, src_y = 0, dst_x = 0, dst_y = 0;
-  double scale = 0.8;
-};
-void PrintTo(const Side& s, std::ostream* os) { *os << s.name; }
-
-const Side sides[] = {
-    {"plus_x_near", 1, 240, 320, 600, 260, 0.8},
-    {"minus_x_far", -1, 560, 320, 200, 260, 0.5},
-};
-
-class Combo : public ::testing::TestWithParam<Side> {
+class Combo : public ::testing::TestWithParam<SideCase> {
  protected:
   Combo()
       : c(GetParam()),
         w(impact_world(c.D)),
         inst(w.launch("skill/skill_041", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale)) {}
-  Side c;
+  SideCase c;
   World w;
   InstanceId inst;
 };

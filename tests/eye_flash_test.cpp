@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "tests/beam_support.h"
+#include "tests/two_sides.h"
 
 namespace bfx::test {
 namespace {
 
 constexpr double eps = 1e-9;
-
-struct Use {
-  std::string name;
-  int side;
-  double scale;
-};
-
-void PrintTo(const Use& u, std::ostream* os) { *os << u.name; }
-
-const Use uses[] = {{"plus_x_near", 1, 0.8}, {"minus_x_far", -1, 0.5}};
 
 // The (object, track) of each bind an instance made, in call order.
 std::vector<std::pair<std::string, std::string>> binds(World& w, InstanceId inst) {
@@ -34,14 +25,14 @@ std::vector<std::pair<std::string, std::string>> binds(World& w, InstanceId inst
 
 using test::ref_of;
 
-class Eyes034 : public ::testing::TestWithParam<Use> {
+class Eyes034 : public ::testing::TestWithParam<SideCase> {
  protected:
   Eyes034()
       : u(GetParam()),
-        w(facing(u.side, u.side > 0 ? 200 : 600, u.side > 0 ? 600 : 200)),
+        w(facing(u.D, u.D > 0 ? 200 : 600, u.D > 0 ? 600 : 200)),
         inst(w.launch("skill/skill_034", 240, 320, 590, 260, u.scale)),
         eyes(w.created_by(inst, "shijian")) {}
-  Use u;
+  SideCase u;
   World w;
   InstanceId inst;
   std::vector<ObjId> eyes;  // flash left, flash right, steady left, steady right
@@ -126,7 +117,7 @@ TEST_P(Eyes034, BurstsAtTheLaunchPointAndMessages) {
   EXPECT_EQ(w.host().children(w.root(0)), (std::vector<ObjId>{w.body(0)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, Eyes034, ::testing::ValuesIn(uses), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sides, Eyes034, ::testing::ValuesIn(sides), [](const auto& info) { return info.param.name; });
 
 // What differs in skill_042 and skill_008.
 struct Member {

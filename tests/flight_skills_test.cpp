@@ -43,13 +43,13 @@ std::vector<std::string> last_calls(World& w, InstanceId inst, std::size_t n) {
   return {out.end() - static_cast<std::ptrdiff_t>(n), out.end()};
 }
 
-class Flights : public ::testing::TestWithParam<Side> {};
+class Flights : public ::testing::TestWithParam<SideCase> {};
 
 // The disc stands at the stage's top-left corner until its path starts at
 // 100, holds 50 px behind the caster, swings back 80 px, reaches the target
 // at 1600 and is hidden at 1800, half-way along its last leg.
 TEST_P(Flights, Disc003) {
-  const Side& c = GetParam();
+  const SideCase& c = GetParam();
   const double D = c.D;
   World w = impact_world(c.D);
   const InstanceId inst = w.launch("skill/skill_003", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
@@ -117,7 +117,7 @@ TEST_P(Flights, Disc003) {
 // The dart waits on the launch point until 100, climbs 1000 px while it moves
 // 500 px forward, crosses to 600 px beyond the target and dives onto it.
 TEST_P(Flights, Dart035) {
-  const Side& c = GetParam();
+  const SideCase& c = GetParam();
   const double D = c.D;
   World w = impact_world(c.D);
   const InstanceId inst = w.launch("skill/skill_035", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
@@ -173,7 +173,7 @@ TEST_P(Flights, Dart035) {
 // 800, drops 500 px onto the target by 1300, is flattened at 1400, blows up
 // at 1500 and is gone at 1600.
 TEST_P(Flights, HeartDrop069) {
-  const Side& c = GetParam();
+  const SideCase& c = GetParam();
   World w = impact_world(c.D);
   const InstanceId inst = w.launch("skill/skill_069", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
   std::vector<Placed> rows;

@@ -15,7 +15,7 @@ namespace {
 constexpr double eps = 1e-9;
 
 
-World world_for(const Side& c, std::vector<double> random = {}) { return impact_world(c.D, std::move(random)); }
+World world_for(const SideCase& c, std::vector<double> random = {}) { return impact_world(c.D, std::move(random)); }
 
 // Scripted draws of salvo i: sc, sl, sr, then xc, xl, xr, all inside their
 // bands.
@@ -28,10 +28,10 @@ std::vector<double> salvo_draws(double dst_x) {
   return out;
 }
 
-class Flurry040 : public ::testing::TestWithParam<Side> {};
+class Flurry040 : public ::testing::TestWithParam<SideCase> {};
 
 TEST_P(Flurry040, EmblemFlurryEmitterAndMessages) {
-  const Side& c = GetParam();
+  const SideCase& c = GetParam();
   World w = world_for(c, salvo_draws(c.dst_x));
   const InstanceId inst = w.launch("skill/skill_040", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
 
@@ -124,7 +124,7 @@ TEST_P(Flurry040, EmblemFlurryEmitterAndMessages) {
 }
 
 TEST_P(Flurry040, EachSalvoDrawsScalesThenBandsThenCreates) {
-  const Side& c = GetParam();
+  const SideCase& c = GetParam();
   World w = world_for(c);
   const InstanceId inst = w.launch("skill/skill_040", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
   const std::vector<std::string> calls = calls_named(w, inst, {"script_random", "api_scene_obj_create"});
@@ -278,7 +278,7 @@ class FlurryMembers : public ::testing::TestWithParam<Member> {};
 
 TEST_P(FlurryMembers, OpenerFlurryTimesEmitterAndMessages) {
   const Member& m = GetParam();
-  for (const Side& c : sides) {
+  for (const SideCase& c : sides) {
     const std::string what = std::string(m.key) + " " + c.name;
     World w = world_for(c);
     const InstanceId inst = w.launch(m.key, c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);

@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "tests/beam_support.h"
+#include "tests/two_sides.h"
 
 namespace bfx::test {
 namespace {
 
 constexpr double eps = 1e-9;
-
-struct Use {
-  std::string name;
-  int side;
-  double scale;
-};
-
-void PrintTo(const Use& u, std::ostream* os) { *os << u.name; }
-
-const Use uses[] = {{"plus_x_near", 1, 0.8}, {"minus_x_far", -1, 0.5}};
 
 // The caster at (200, 400) facing `side`, launching from (240, 320).
 World caster_facing(int side, nlohmann::json catalogue = {}) {
@@ -30,10 +21,10 @@ World caster_facing(int side, nlohmann::json catalogue = {}) {
   return World(o);
 }
 
-class Heal073 : public ::testing::TestWithParam<Use> {
+class Heal073 : public ::testing::TestWithParam<SideCase> {
  protected:
-  Heal073() : u(GetParam()), w(caster_facing(u.side)), inst(w.launch("skill/skill_073", 240, 320, 590, 260, u.scale)) {}
-  Use u;
+  Heal073() : u(GetParam()), w(caster_facing(u.D)), inst(w.launch("skill/skill_073", 240, 320, 590, 260, u.scale)) {}
+  SideCase u;
   World w;
   InstanceId inst;
 };
@@ -62,7 +53,7 @@ TEST_P(Heal073, EatAboveTheFigureThenHealAheadOfItForGood) {
   EXPECT_TRUE(w.host().shown(heal));
   EXPECT_EQ(w.host().info(heal).parent, hero);
   EXPECT_EQ(w.p(heal, "layer"), 3);
-  EXPECT_EQ(w.p(heal, "posx"), 30 * u.side);
+  EXPECT_EQ(w.p(heal, "posx"), 30 * u.D);
   EXPECT_EQ(w.p(heal, "posy"), 0);
   EXPECT_EQ(w.p(heal, "scalex"), 2);
   EXPECT_EQ(w.p(heal, "scaley"), 2);
@@ -97,7 +88,7 @@ TEST_P(Heal073, EmittersAtTheLaunchPointAndMessages) {
   EXPECT_EQ(described(w.delivered_from(inst)), (std::vector<std::string>{"begin@0", "hit@1500", "end@2500"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, Heal073, ::testing::ValuesIn(uses), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sides, Heal073, ::testing::ValuesIn(sides), [](const auto& info) { return info.param.name; });
 
 TEST(HealEat, HalfTheFigureHeightAboveTheRoot) {
   World w = caster_facing(1, {{"figure_sets", {{"hero_a", {{"figure", {{"w", 120}, {"h", 200}, {"origin", {60, 200}}}}}}}}});

@@ -11,19 +11,12 @@
 #include "battlefx/refhost/scenario.h"
 #include "battlefx/scripts/registration.h"
 #include "tests/beam_support.h"
+#include "tests/two_sides.h"
 
 namespace bfx::test {
 namespace {
 
 constexpr double eps = 1e-9;
-
-struct Case {
-  const char* name;
-  WorldOptions options;
-  double src_x, src_y, dst_x, dst_y;
-  double scale;
-  int S;
-};
 
 // Fighters that know skill 1, so the target's hurt reaction runs clean.
 WorldOptions sided(int side, double caster_x, double target_x) {
@@ -31,27 +24,20 @@ WorldOptions sided(int side, double caster_x, double target_x) {
   o.skills[1] = {.launch_action = 0, .bear_action = 1, .attack_x = 0, .attack_y = 0, .script = ""};
   return o;
 }
-WorldOptions plus_x() { return sided(1, 240, 600); }
-WorldOptions minus_x() { return sided(-1, 560, 200); }
+// The caster at the launch point, the target at the point aimed at.
+WorldOptions sided(const SideCase& c) { return sided(c.D, c.src_x, c.dst_x); }
 
 void expect_no_diagnostics(World& w) {
   for (const auto& d : w.host().diagnostics()) ADD_FAILURE() << d.key << " " << d.call << ": " << d.text;
 }
 
-const Case cases[] = {
-    {"faces_plus_x_near", plus_x(), 240, 320, 600, 260, 0.8, 0},
-    {"faces_minus_x_far", minus_x(), 560, 320, 200, 260, 0.5, 1},
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
-
 // --- skill_012 --------------------------------------------------------------
 
-class Flash : public testing::TestWithParam<Case> {};
+class Flash : public testing::TestWithParam<SideCase> {};
 
 TEST_P(Flash, GrowsCentredOnTheCasterAndIsCutOffAt1000) {
-  const Case& c = GetParam();
-  World w(c.options);
+  const SideCase& c = GetParam();
+  World w(sided(c));
   const InstanceId inst = w.launch("skill/skill_012", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
   const ObjId root = w.host().instance(inst).root;
   const ObjId flash = w.one(inst, "skill_12");
@@ -93,8 +79,8 @@ TEST_P(Flash, GrowsCentredOnTheCasterAndIsCutOffAt1000) {
 }
 
 TEST_P(Flash, HaloAtTheCasterAndHitWithNothingAtTheTarget) {
-  const Case& c = GetParam();
-  World w(c.options);
+  const SideCase& c = GetParam();
+  World w(sided(c));
   const InstanceId inst = w.launch("skill/skill_012", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
   w.at(2000);
   EXPECT_EQ(described(w.posted_by(inst)),
@@ -131,11 +117,11 @@ TEST_P(Flash, HaloAtTheCasterAndHitWithNothingAtTheTarget) {
   expect_no_diagnostics(w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, Flash, testing::ValuesIn(cases), [](const auto& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sides, Flash, testing::ValuesIn(sides), [](const auto& i) { return i.param.name; });
 
 // A flash image of size 0 gets anchor and pivot (0, 0).
 TEST(Flash, WithoutItsImageAnchorsAtTheOrigin) {
-  WorldOptions o = plus_x();
+  WorldOptions o = sided(sides[0]);
   o.catalogue = {{"images", {{"skill_12", {{"w", 0}, {"h", 0}}}}}};
   World w(o);
   const InstanceId inst = w.launch("skill/skill_012", 240, 320, 600, 260, 0.8);
@@ -156,7 +142,7 @@ struct GhostRow {
 };
 
 // The ghosts and the explosion in creation order, for a case.
-std::vector<GhostRow> ghost_rows(const Case& c) {
+std::vector<GhostRow> ghost_rows(const SideCase& c) {
   const double first_x = c.S == 0 ? c.src_x + 30 : c.src_x - 30;
   return {
       {"skill_53_1", 0, first_x, c.src_y, 1.3, 3},
@@ -173,7 +159,7 @@ std::vector<GhostRow> ghost_rows(const Case& c) {
   };
 }
 
-class Ghosts : public testing::TestWithParam<Case> {
+class Ghosts : public testing::TestWithParam<SideCase> {
  protected:
   Ghosts() : c(GetParam()), w(options()) {
     // The stage root stands elsewhere before the call.
@@ -183,13 +169,13 @@ class Ghosts : public testing::TestWithParam<Case> {
     inst = w.launch("skill/skill_053", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale);
   }
   WorldOptions options() const {
-    WorldOptions o = c.options;
+    WorldOptions o = sided(c);
     o.screen_w = 1024;  // the far ghosts keep x 640 and x 0 all the same
     o.screen_h = 600;
     return o;
   }
 
-  Case c;
+  SideCase c;
   World w;
   InstanceId inst = 0;
 };
@@ -299,7 +285,7 @@ TEST_P(Ghosts, MessagesAndTheOrderAt2000) {
   expect_no_diagnostics(w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, Ghosts, testing::ValuesIn(cases), [](const auto& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sides, Ghosts, testing::ValuesIn(sides), [](const auto& i) { return i.param.name; });
 
 // A scenario sets the stage root elsewhere before the call; the ghosts put
 // it back at (0, 0) at once, and everything they hang on it stands in stage

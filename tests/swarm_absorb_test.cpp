@@ -7,25 +7,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/beam_support.h"
+#include "tests/two_sides.h"
 
 namespace bfx::test {
 namespace {
 
 constexpr double eps = 1e-9;
-
-struct Case {
-  const char* name;
-  int side;  // the caster's signed side
-  double src_x, src_y, dst_x, dst_y;
-  double scale;
-};
-
-const Case cases[] = {
-    {"faces_plus_x_near", 1, 240, 320, 600, 260, 0.8},
-    {"faces_minus_x_far", -1, 560, 320, 200, 260, 0.5},
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 // A mote's draws: offsets, scale, attach time.
 struct Draw {
@@ -49,8 +36,8 @@ std::vector<double> draws(std::initializer_list<Draw> near, Draw near_fill, std:
   return out;
 }
 
-WorldOptions options(const Case& c, std::vector<double> random) {
-  WorldOptions o = facing(c.side, c.src_x, c.dst_x);
+WorldOptions options(const SideCase& c, std::vector<double> random) {
+  WorldOptions o = facing(c.D, c.src_x, c.dst_x);
   o.skills[1] = {.launch_action = 0, .bear_action = 1, .attack_x = 0, .attack_y = 0, .script = ""};
   o.random = std::move(random);
   return o;
@@ -86,7 +73,7 @@ void expect_motes(World& w, const std::vector<ObjId>& motes, std::initializer_li
 
 // --- skill_028 --------------------------------------------------------------
 
-class Swarm : public testing::TestWithParam<Case> {
+class Swarm : public testing::TestWithParam<SideCase> {
  protected:
   Swarm()
       : c(GetParam()),
@@ -96,7 +83,7 @@ class Swarm : public testing::TestWithParam<Case> {
         inst(w.launch("skill/skill_028", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale)),
         motes(w.created_by(inst, "skill_28")) {}
 
-  Case c;
+  SideCase c;
   World w;
   InstanceId inst;
   std::vector<ObjId> motes;
@@ -162,11 +149,11 @@ TEST_P(Swarm, RingEmitterOnTheSkillRootAndTheEffectPairs) {
   expect_no_diagnostics(w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, Swarm, testing::ValuesIn(cases), [](const auto& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sides, Swarm, testing::ValuesIn(sides), [](const auto& i) { return i.param.name; });
 
 // --- skill_063 --------------------------------------------------------------
 
-class Absorb : public testing::TestWithParam<Case> {
+class Absorb : public testing::TestWithParam<SideCase> {
  protected:
   Absorb()
       : c(GetParam()),
@@ -175,9 +162,9 @@ class Absorb : public testing::TestWithParam<Case> {
         inst(w.launch("skill/skill_063", c.src_x, c.src_y, c.dst_x, c.dst_y, c.scale)),
         motes(w.created_by(inst, "dibao")) {}
 
-  double root_x() const { return c.side > 0 ? c.src_x : c.src_x - 80; }
+  double root_x() const { return c.D > 0 ? c.src_x : c.src_x - 80; }
 
-  Case c;
+  SideCase c;
   World w;
   InstanceId inst;
   std::vector<ObjId> motes;
@@ -231,7 +218,7 @@ TEST_P(Absorb, ReadsTheSideBeforeBeginAndShakesTwiceAt700) {
   expect_no_diagnostics(w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, Absorb, testing::ValuesIn(cases), [](const auto& i) { return i.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sides, Absorb, testing::ValuesIn(sides), [](const auto& i) { return i.param.name; });
 
 }  // namespace
 }  // namespace bfx::test

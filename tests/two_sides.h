@@ -1,5 +1,6 @@
-// The two launches the flight, flurry and scatter skill tests run each case
-// from: facing +x with a near scale, facing -x with a far one.
+// The two launches the skill tests run each case from: facing +x with a near
+// scale, facing -x with a far one. (Named `SideCase`, not `SideCase`, so that it
+// does not hide the blocks' `bfx::SideCase`.)
 #pragma once
 
 #include <ostream>
@@ -7,7 +8,7 @@
 
 namespace bfx::test {
 
-struct Side {
+struct SideCase {
   std::string name;
   int D = 1;  // the caster's signed side
   int S = 0;  // the caster's side as 0 (facing +x) or 1
@@ -15,9 +16,9 @@ struct Side {
   double scale = 0.8;
 };
 
-inline void PrintTo(const Side& s, std::ostream* os) { *os << s.name; }
+inline void PrintTo(const SideCase& s, std::ostream* os) { *os << s.name; }
 
-inline const Side sides[] = {
+inline const SideCase sides[] = {
     {"plus_x_near", 1, 0, 240, 320, 600, 260, 0.8},
     {"minus_x_far", -1, 1, 560, 320, 200, 260, 0.5},
 };

@@ -6,21 +6,12 @@
 #include <vector>
 
 #include "tests/beam_support.h"
+#include "tests/two_sides.h"
 
 namespace bfx::test {
 namespace {
 
 constexpr double eps = 1e-6;
-
-struct Use {
-  std::string name;
-  int side;
-  double scale;
-};
-
-void PrintTo(const Use& u, std::ostream* os) { *os << u.name; }
-
-const Use uses[] = {{"plus_x_near", 1, 0.8}, {"minus_x_far", -1, 0.5}};
 
 // The hurt point (400, 300) on a 1024 x 768 screen: the centre is (512, 384),
 // ox = 112 and oy = 84. The target's root stands at (600, 400).
@@ -45,10 +36,10 @@ void expect_samples(World& w, ObjId obj, const std::vector<Sample>& samples, con
   }
 }
 
-class Whirl021 : public ::testing::TestWithParam<Use> {
+class Whirl021 : public ::testing::TestWithParam<SideCase> {
  protected:
-  Whirl021() : u(GetParam()), w(screen(u.side)), inst(w.launch("skill/skill_021", 240, 320, 400, 300, u.scale)) {}
-  Use u;
+  Whirl021() : u(GetParam()), w(screen(u.D)), inst(w.launch("skill/skill_021", 240, 320, 400, 300, u.scale)) {}
+  SideCase u;
   World w;
   InstanceId inst;
 };
@@ -134,13 +125,13 @@ TEST_P(Whirl021, MessagesAtTheCentreUnscaledAndUnmirrored) {
                                       "hit@2500", "end@3700"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, Whirl021, ::testing::ValuesIn(uses), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sides, Whirl021, ::testing::ValuesIn(sides), [](const auto& info) { return info.param.name; });
 
-class Whirl100 : public ::testing::TestWithParam<Use> {};
+class Whirl100 : public ::testing::TestWithParam<SideCase> {};
 
 TEST_P(Whirl100, TargetFigureRunsThroughStagePointsUnderAbs) {
-  const Use u = GetParam();
-  World w(screen(u.side));
+  const SideCase u = GetParam();
+  World w(screen(u.D));
   const InstanceId inst = w.launch("skill/skill_100", 240, 320, 400, 300, u.scale);
   expect_samples(w, w.body(1),
                  {{50, "posx", 400},    {50, "posy", 300},     {50, "abs", 1},       {50, "visible", 1},
@@ -165,7 +156,7 @@ TEST_P(Whirl100, TargetFigureRunsThroughStagePointsUnderAbs) {
             (std::vector<std::string>{"begin@0", "effect@1150(512,334,1,halo2hit,0,1,1,1)", "hit@2500", "end@3700"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sides, Whirl100, ::testing::ValuesIn(uses), [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sides, Whirl100, ::testing::ValuesIn(sides), [](const auto& info) { return info.param.name; });
 
 TEST(WhirlCalls, QueriesInOrder) {
   World w(screen(1));

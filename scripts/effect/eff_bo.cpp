@@ -9,7 +9,7 @@
 #include "blocks/emitters.h"
 #include "blocks/track.h"
 #include "battlefx/host/api.h"
-#include "battlefx/scripts/registration.h"
+#include "scripts/units.h"
 
 namespace bfx {
 namespace {

@@ -11,7 +11,7 @@
 #include "blocks/messages.h"
 #include "blocks/track.h"
 #include "battlefx/host/script.h"
-#include "battlefx/scripts/registration.h"
+#include "scripts/units.h"
 
 namespace bfx {
 namespace {

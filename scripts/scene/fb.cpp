@@ -5,7 +5,7 @@
 // stage 011 loads fb17_bg.
 #include <array>
 
-#include "battlefx/scripts/registration.h"
+#include "scripts/units.h"
 #include "scripts/stage.h"
 
 namespace bfx {

@@ -5,7 +5,7 @@
 
 #include "battlefx/host/api.h"
 #include "battlefx/host/script.h"
-#include "battlefx/scripts/registration.h"
+#include "scripts/units.h"
 
 namespace bfx {
 

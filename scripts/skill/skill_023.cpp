@@ -10,9 +10,6 @@
 namespace bfx {
 namespace {
 
-// The caster end's key scale, written just before its track is built.
-double scalestart = 0;
-
 // The link's keys from 1400 on, for k = 1 and scale 1 (the caster end's
 // scales are x k, the target end's x scale): the ends and the strip go on
 // flickering and pulsing until 1700 and shrink away by 1800.
@@ -40,7 +37,7 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   const ObjId root = open_at(ud, src_x, src_y);
   post_effect(ud, 700, {.x = dst_x, .y = dst_y, .scale = 0.6, .key = "halo_b"});
 
-  scalestart = 1.5 * scale;
+  const double scalestart = 1.5 * scale;  // the caster end's key scale
   LinkKeys keys = standard_link_keys(scalestart, scale, 0.5, 0.5);
   extend(keys.caster_end, scaled(caster_end_tail, {scalestart, scalestart}));
   extend(keys.target_end, scaled(target_end_tail, {scale, scale}));

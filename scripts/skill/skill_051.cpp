@@ -6,14 +6,11 @@
 namespace bfx {
 namespace {
 
-// The caster end's key scale, written just before its track is built.
-double scalestart = 0;
-
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
   const ObjId root = open_at(ud, src_x, src_y);
   post_effect(ud, 900, {.x = dst_x, .y = dst_y, .scale = scale, .key = "halo2hit"});
 
-  scalestart = 1.5 * scale;
+  const double scalestart = 1.5 * scale;  // the caster end's key scale
   const LinkKeys keys = standard_link_keys(scalestart, scale, 0.2, 0.8);
   link(ud, {.root = root, .end_image = "heimofa_1", .strip_image = "heimofa_2", .src_x = src_x, .src_y = src_y,
             .dst_x = dst_x, .dst_y = dst_y, .keys = &keys});

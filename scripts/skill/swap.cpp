@@ -16,7 +16,6 @@ namespace {
 struct SwapMember {
   std::string_view key;
   double end_scale;  // the caster end's key scale, times the skill scale
-  bool keeps_scalestart;  // writes that scale to `scalestart` before the link is built
   std::string_view animation;  // what plays in the target's place
   int hit;                     // ms; the figure is shown again at 4000, before a hit of that moment
   std::array<Shake, 2> shakes;  // strength 0: none
@@ -24,13 +23,10 @@ struct SwapMember {
 };
 
 constexpr std::array<SwapMember, 3> members{{
-    {"skill/skill_037", 1.5, true, "skill_37", 4200, {{{700, 3}, {3600, 1}}}, 5000},
-    {"skill/skill_070", 1.5, true, "skill_70", 4000, {{{800, 3}, {3700, 1}}}, 5000},
-    {"skill/skill_068", 1.0, false, "skill_68", 4000, {{}}, 5200},
+    {"skill/skill_037", 1.5, "skill_37", 4200, {{{700, 3}, {3600, 1}}}, 5000},
+    {"skill/skill_070", 1.5, "skill_70", 4000, {{{800, 3}, {3700, 1}}}, 5000},
+    {"skill/skill_068", 1.0, "skill_68", 4000, {{}}, 5200},
 }};
-
-// The caster end's key scale, written just before its track is built.
-double scalestart = 0;
 
 template <std::size_t I>
 void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double dst_y, double scale) {
@@ -38,7 +34,6 @@ void obj_launch(UserData ud, double src_x, double src_y, double dst_x, double ds
   const ObjId root = open_at(ud, src_x, src_y);
 
   const double k = m.end_scale * scale;
-  if (m.keeps_scalestart) scalestart = k;
   const LinkKeys keys = standard_link_keys(k, scale, 0.5, 0.5);
   link(ud, {.root = root, .end_image = "qiaokeli1", .strip_image = "qiaokeli3", .src_x = src_x, .src_y = src_y,
             .dst_x = dst_x, .dst_y = dst_y, .keys = &keys});
