@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -103,6 +104,42 @@ TEST(ScenarioParse, AGoodDocumentSetsUpEverything) {
   EXPECT_EQ(call.call.name, "obj_skill");
   EXPECT_EQ(call.call.args, (std::vector<double>{1, 150, 420, 0.8}));
   EXPECT_EQ(call.skillid, 1);
+}
+
+// What a document leaves out takes the defaults docs/scenario.md gives: the
+// first fighter "caster" at (200, 400) facing +x with hero_a, the second
+// "target" at (600, 400) facing -x with hero_b, whatever the first is given,
+// and a limit of 120000 ms.
+TEST(ScenarioParse, WhatADocumentLeavesOutTakesItsDefaults) {
+  struct Case {
+    const char* name;
+    const char* fighters;  // the "fighters" field, if any
+    int first_side;
+  };
+  const Case cases[] = {
+      {"no fighters", nullptr, 1},
+      {"two empty fighters", R"([{}, {}])", 1},
+      {"the first turned about", R"([{"side": -1}, {}])", -1},
+  };
+  for (const Case& c : cases) {
+    const std::string doc = c.fighters == nullptr ? R"({"call": {"callback": "obj_idle"}})"
+                                                  : fmt::format(R"({{"call": {{"callback": "obj_idle"}}, "fighters": {}}})",
+                                                                c.fighters);
+    const Scenario s = parse(doc);
+    EXPECT_EQ(s.plan.limit, 120000) << c.name;
+    ASSERT_EQ(s.fighters.size(), 2u) << c.name;
+    const FighterSetup& first = s.fighters[0].setup;
+    const FighterSetup& second = s.fighters[1].setup;
+    EXPECT_EQ(s.fighters[0].name, "caster") << c.name;
+    EXPECT_EQ(s.fighters[1].name, "target") << c.name;
+    EXPECT_EQ(first.side, c.first_side) << c.name;
+    EXPECT_EQ(second.side, -1) << c.name;
+    EXPECT_EQ(std::make_pair(first.x, first.y), std::make_pair(200.0, 400.0)) << c.name;
+    EXPECT_EQ(std::make_pair(second.x, second.y), std::make_pair(600.0, 400.0)) << c.name;
+    EXPECT_EQ(first.figure_set, "hero_a") << c.name;
+    EXPECT_EQ(second.figure_set, "hero_b") << c.name;
+    for (const FighterSetup* f : {&first, &second}) EXPECT_EQ(f->actor_key, "hero/hero_default") << c.name;
+  }
 }
 
 TEST(ScenarioParse, ABattlePlanReadsItsSteps) {
@@ -346,6 +383,22 @@ TEST(ScenarioRun, AnActorCallbackRunsOnTheCasterAfterItsParametersAreSet) {
   ASSERT_NE(call, trace.end());
   EXPECT_EQ(nlohmann::json::parse(*call)["args"], nlohmann::json::parse("[200, 400, 1, 400, 400]"));
   EXPECT_TRUE(host.diagnostics().empty());
+}
+
+// Without a "limit" the run stops at 120000 ms: a step due later never runs,
+// and the second fighter, facing -x, is drawn mirrored.
+TEST(ScenarioRun, WithoutALimitTheRunStopsAt120000Ms) {
+  const Scenario s = parse(R"({"battle": {"steps": [
+    {"fighter": "caster", "callback": "obj_idle"},
+    {"fighter": "target", "callback": "obj_idle", "at": 120001}
+  ]}})");
+  auto b = make_battle(s, standin_scripts());
+  EXPECT_EQ(b->finish(), 120000);
+  EXPECT_EQ(b->steps()[1].at, -1);
+  ASSERT_FALSE(b->notes().empty());
+  EXPECT_NE(b->notes()[0].find("the limit of 120000 ms"), std::string::npos) << b->notes()[0];
+  EXPECT_FALSE(b->host().drawn_mirrored(b->host().fighter_body(0)));
+  EXPECT_TRUE(b->host().drawn_mirrored(b->host().fighter_body(1)));
 }
 
 TEST(ScenarioRun, HugeParametersAreKeptAsGivenAndMeanLaterThanAnyBattle) {
