@@ -3,7 +3,8 @@
 // -x), the caster winding up skill 1 (launch action 1, bear action 1, attack
 // point (80, -150)). Every line the guide shows must be a message the
 // reference host delivers, in the guide's order, so that the guide cannot
-// drift from the scripts.
+// drift from the scripts. And every host function has its row in the
+// guide's table.
 #include <algorithm>
 #include <fstream>
 #include <regex>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "battlefx/refhost/host_calls.h"
 #include "tests/support.h"
 
 namespace bfx::test {
@@ -27,13 +29,17 @@ struct Line {
 
 void PrintTo(const Line& l, std::ostream* os) { *os << l.t << " " << l.name << " from " << l.sender; }
 
-// The lines of the example block under "## A minimal engine" in
-// docs/engine.md ("  1100  hit      from skill/skill_001"), in order.
-std::vector<Line> guide_lines() {
+std::string guide_text() {
   std::ifstream in(std::string(BFX_SOURCE_DIR) + "/docs/engine.md");
   std::stringstream text;
   text << in.rdbuf();
-  const std::string doc = text.str();
+  return text.str();
+}
+
+// The lines of the example block under "## A minimal engine" in
+// docs/engine.md ("  1100  hit      from skill/skill_001"), in order.
+std::vector<Line> guide_lines() {
+  const std::string doc = guide_text();
   const std::size_t section = doc.find("## A minimal engine");
   const std::size_t open = doc.find("```\n", section);
   const std::size_t close = doc.find("```", open + 4);
@@ -109,6 +115,19 @@ TEST(EngineGuide, EveryExampleLineIsDeliveredInItsOrder) {
   // "1 hit, 0 actions still open"
   EXPECT_EQ(std::count_if(run.begin(), run.end(), [](const Line& l) { return l.name == "hit"; }), 1);
   EXPECT_EQ(w.host().open_actions(), 0);
+}
+
+// A row starts with the function's name as Host spells it (no "api_"),
+// alone or before its arguments: "| `obj_addto_obj (delay, ...)` |".
+TEST(EngineGuide, EveryHostFunctionHasARow) {
+  const std::string doc = guide_text();
+  for (const ref::CallInfo& call : ref::call_table) {
+    std::string_view name = call.name;
+    if (name.starts_with("api_")) name.remove_prefix(4);
+    const std::string row = "| `" + std::string(name);
+    const bool found = doc.find(row + "`") != std::string::npos || doc.find(row + " (") != std::string::npos;
+    EXPECT_TRUE(found) << "docs/engine.md has no row for " << name;
+  }
 }
 
 }  // namespace
