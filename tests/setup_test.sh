@@ -30,6 +30,8 @@ case "$FAKE_MODE/$verb" in
                     echo "E: Unable to acquire the dpkg frontend lock (/var/lib/dpkg/lock-frontend), is another process using it?" >&2
                     exit 100
                   fi; exit 0 ;;
+  waited/install) echo "Waiting for cache lock: Could not get lock /var/lib/dpkg/lock-frontend. It is held by process 4242 (apt-get)" >&2
+                  echo "E: Unable to locate package nosuchpkg" >&2; exit 100 ;;
   broken/install) echo "E: Sub-process /usr/bin/dpkg returned an error code (1)" >&2; exit 100 ;;
 esac
 EOF
@@ -41,6 +43,7 @@ cases=(
   "unknown package fails at once|unknown|1|update install|tools/setup: the package registry has no package nosuchpkg; is it spelt right?"
   "unreachable registry fails at once|offline|1|update install|tools/setup: cannot reach the package registry: Temporary failure resolving 'deb.debian.org'"
   "held lock is waited for|locked|0|update install install install|tools/setup: installed nosuchpkg"
+  "apt-get's own wait for the lock is no reason to try again|waited|1|update install|tools/setup: the package registry has no package nosuchpkg"
   "other failure fails at once|broken|1|update install|tools/setup: apt-get install failed: E: Sub-process /usr/bin/dpkg returned an error code (1)"
 )
 for row in "${cases[@]}"; do
