@@ -18,6 +18,7 @@
 #include "app/timeline.h"
 #include "battlefx/refhost/scenario.h"
 #include "battlefx/scripts/registration.h"
+#include "battlefx/version.h"
 
 namespace bfx::app {
 
@@ -349,7 +350,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                "battlefx"};
   app.require_subcommand(0, 1);
   app.allow_extras();
-  app.set_version_flag("--version", std::string("battlefx ") + BFX_VERSION);
+  app.set_version_flag("--version", std::string("battlefx ") + std::string(bfx::version.text));
 
   // The demo's options stand before or after `demo`.
   Output demo_output;
