@@ -127,14 +127,13 @@ CLI::Validator screen_size() {
       "", "SIZE");
 }
 
-// A JSON document from a file, or from `in` for "-".
+// A JSON document from a file, or from `in` for "-": both through the one
+// reader with its limits (refhost/document.h).
 Doc read_json(const std::string& path, std::istream& in) {
   if (path != standard_stream) return ref::read_json_file(path);
-  try {
-    return Doc::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ScenarioError(fmt::format("standard input: not a JSON document: {}", e.what()));
-  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ref::parse_document(text.str(), "standard input");
 }
 
 // Plays a scenario: the timeline and the diagnostics, or with `at` the state
@@ -290,7 +289,7 @@ Doc run_document(const RunOptions& o, const CLI::App& run, const Registry& scrip
   if (given("--catalogue")) {
     Doc overrides = read_json(o.catalogue, in);
     try {
-      ref::Catalogue::builtin().merge(nlohmann::json::parse(overrides.dump()));
+      ref::Catalogue::builtin().merge(overrides);
     } catch (const std::exception& e) {
       throw ScenarioError(fmt::format("--catalogue {}: {}", o.catalogue, e.what()));
     }

@@ -23,10 +23,12 @@ struct Result {
   std::string err;
 };
 
-Result cli(std::vector<std::string> args) {
+// `input`: standard input, for "-".
+Result cli(std::vector<std::string> args, const std::string& input = {}) {
   std::ostringstream out;
   std::ostringstream err;
-  const int code = run_cli(args, out, err, test::standin_scripts());
+  std::istringstream in(input);
+  const int code = run_cli(args, out, err, test::standin_scripts(), in);
   return {code, out.str(), err.str()};
 }
 
@@ -130,6 +132,48 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
       EXPECT_EQ(line, c.error) << shown;
     }
     EXPECT_EQ(r.out, "") << shown;
+  }
+}
+
+// A document on standard input goes through the same reader, with the same
+// limits, as one from a file: each limit is one row, run on every source.
+TEST(Cli, EverySourceOfADocumentKeepsTheReadersLimits) {
+  struct Limit {
+    const char* name;
+    std::string scenario;         // as a scenario
+    std::string scenario_error;   // after the source's name
+    std::string catalogue;        // as a catalogue override
+    std::string catalogue_error;
+  };
+  const std::string deep(100000, '[');
+  const std::vector<Limit> limits{
+      {"nesting", R"({"call": )" + deep, "nested deeper than 256 levels",  //
+       R"({"images": )" + deep, "nested deeper than 256 levels"},
+      {"a key given twice", R"({"call": {"key": "effect/test_burst", "key": "effect/test_burst"}})",
+       "call.key: the key is given twice in one object",  //
+       R"({"images": {"redcircle": {"w": 1, "w": 2}}})", "images.redcircle.w: the key is given twice in one object"},
+      {"a number beyond a double", "{\"call\": {\"key\": \"effect/test_burst\"},\n \"seed\": 1e400}",
+       "not a JSON document: at line 2, column 14: the number 1e400 is beyond the range of a double",
+       "{\"images\": {\"redcircle\": {\"w\":\n 1e400}}}",
+       "not a JSON document: at line 2, column 6: the number 1e400 is beyond the range of a double"},
+  };
+  for (const bool catalogue : {false, true}) {
+    for (const bool standard_input : {false, true}) {
+      for (std::size_t i = 0; i < limits.size(); ++i) {
+        const Limit& l = limits[i];
+        const std::string& text = catalogue ? l.catalogue : l.scenario;
+        const std::string file = temp_file(fmt::format("limit_{}_{}.json", i, catalogue), text);
+        const std::string source = standard_input ? "-" : file;
+        const std::vector<std::string> args = catalogue ? std::vector<std::string>{"run", "skill/test_beam", "--catalogue", source}
+                                                        : std::vector<std::string>{"run", "--scenario", source};
+        const std::string what = fmt::format("{} from {}", l.name, source);
+        const Result r = cli(args, standard_input ? text : std::string());
+        EXPECT_EQ(r.code, 1) << what;
+        EXPECT_EQ(r.err, fmt::format("battlefx: error: {}: {}\n", standard_input ? "standard input" : file,
+                                     catalogue ? l.catalogue_error : l.scenario_error))
+            << what;
+      }
+    }
   }
 }
 
