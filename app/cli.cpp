@@ -15,6 +15,7 @@
 #include <fmt/ranges.h>
 
 #include "app/demo.h"
+#include "app/output.h"
 #include "app/timeline.h"
 #include "battlefx/refhost/scenario.h"
 #include "battlefx/scripts/registration.h"
@@ -140,14 +141,17 @@ Doc read_json(const std::string& path, std::istream& in) {
 // at each of those times, one JSON document per line. A trace to "-" takes
 // standard output in their place.
 void play(const ref::Scenario& scenario, const Registry& scripts, const Output& output, std::ostream& out) {
-  std::ofstream file;
+  std::unique_ptr<FdOutput> buffer;
+  std::ostream file(nullptr);
   std::ostream* trace = nullptr;
+  const std::string trace_name = fmt::format("--trace: \"{}\"", output.trace);
   if (output.trace == standard_stream) {
     if (!output.at.empty()) throw UsageError("--trace -: the trace takes standard output; --at cannot print there too");
     trace = &out;
   } else if (!output.trace.empty()) {
-    file.open(output.trace);
-    if (!file) throw ScenarioError(fmt::format("--trace: \"{}\" cannot be written", output.trace));
+    buffer = std::make_unique<FdOutput>(output.trace);
+    file.rdbuf(buffer.get());
+    if (buffer->error() != 0) check_written(file, trace_name);  // it cannot be opened
     trace = &file;
   }
   // The host keeps no trace: the timeline takes the few records it shows.
@@ -157,6 +161,7 @@ void play(const ref::Scenario& scenario, const Registry& scripts, const Output& 
     battle->finish();
   } else if (output.at.empty()) {
     battle->finish();
+    if (buffer) check_written(file, trace_name);  // before the timeline says the run is done
     if (!scenario.description.empty()) out << scenario.description << "\n\n";
     write_timeline(out, *battle, &timeline);
     out << '\n';
@@ -170,10 +175,7 @@ void play(const ref::Scenario& scenario, const Registry& scripts, const Output& 
     }
     battle->finish();
   }
-  if (file.is_open()) {
-    file.flush();
-    if (!file) throw ScenarioError(fmt::format("--trace: writing \"{}\" failed", output.trace));
-  }
+  if (buffer) check_written(file, trace_name);
 }
 
 // A trace is written over an existing file, as output files are; but never
@@ -408,7 +410,9 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     try {
       app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::Success& e) {
-      return app.exit(e, out, err);  // --help, --version
+      const int code = app.exit(e, out, err);  // --help, --version
+      check_written(out, "standard output");
+      return code;
     } catch (const CLI::ArgumentMismatch& e) {
       // A pair given short: say what the pair is.
       const std::string what = e.what();
@@ -434,15 +438,15 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
           out << key << '\n';
         }
       }
-      return 0;
-    }
-    if (app.got_subcommand(run)) {
+    } else if (app.got_subcommand(run)) {
       refuse_trace_over_input(run_output, {{"--scenario", o.scenario}, {"--catalogue", o.catalogue}});
       const ref::Scenario scenario = ref::parse_scenario(run_document(o, *run, scripts, in), scripts);
       play(scenario, scripts, run_output, out);
-      return 0;
+    } else {
+      play(ref::parse_scenario(demo_scenario(), scripts), scripts, demo_output, out);
     }
-    play(ref::parse_scenario(demo_scenario(), scripts), scripts, demo_output, out);
+    // Whatever was written is only done once it has reached the file.
+    check_written(out, "standard output");
     return 0;
   } catch (const UsageError& e) {
     err << "battlefx: error: " << e.what() << '\n';

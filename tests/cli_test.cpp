@@ -2,6 +2,9 @@
 // (tests/standins.h).
 #include "app/cli.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/output.h"
 #include "tests/standins.h"
 
 namespace bfx::app {
@@ -23,13 +27,29 @@ struct Result {
   std::string err;
 };
 
-// `input`: standard input, for "-".
-Result cli(std::vector<std::string> args, const std::string& input = {}) {
-  std::ostringstream out;
+// Where the program's standard output goes.
+enum class Stdout { kept, full };
+
+// `input`: standard input, for "-"; Stdout::full writes standard output to
+// /dev/full, as the program writes it (app/output.h), and keeps nothing.
+Result cli(std::vector<std::string> args, const std::string& input = {}, Stdout to = Stdout::kept) {
+  std::ostringstream kept;
   std::ostringstream err;
   std::istringstream in(input);
-  const int code = run_cli(args, out, err, test::standin_scripts(), in);
-  return {code, out.str(), err.str()};
+  if (to == Stdout::full) {
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << "/dev/full";
+    int code = 0;
+    {
+      FdOutput full(fd);
+      std::ostream out(&full);
+      code = run_cli(args, out, err, test::standin_scripts(), in);
+    }
+    ::close(fd);
+    return {code, "", err.str()};
+  }
+  const int code = run_cli(args, kept, err, test::standin_scripts(), in);
+  return {code, kept.str(), err.str()};
 }
 
 std::string temp_file(const std::string& name, const std::string& content = {}) {
@@ -53,7 +73,10 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
     std::vector<std::string> args;
     int code;
     std::string error;  // the whole line after "battlefx: error: "
+    std::string input = {};  // standard input
+    Stdout to = Stdout::kept;
   };
+  const std::string full = "standard output cannot be written: No space left on device";
   const std::string missing = temp_file("missing.json");
   const std::string broken = temp_file("broken.json", "{\"call\": ");
   const std::vector<Case> cases{
@@ -112,12 +135,20 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
       {{"run", "hero/test_actor", "--callback", "obj_enter", "--args", "1,2"}, 1,
        "call.args: obj_enter takes 6 arguments (begin_x, begin_y, end_x, end_y, scale, layer), not 2"},
       {{"run", "effect/test_burst", "--trace", "/nonexistent/trace.jsonl"}, 1,
-       "--trace: \"/nonexistent/trace.jsonl\" cannot be written"},
+       "--trace: \"/nonexistent/trace.jsonl\" cannot be written: No such file or directory"},
       {{"run", "skill/test_beam", "--catalogue", temp_file("bad_catalogue.json", R"({"images": []})")}, 1,
        "--catalogue " + temp_file("bad_catalogue.json") + ": images: must be an object, not []"},
+      // Output that cannot be written, however short.
+      {{"demo"}, 1, full, {}, Stdout::full},
+      {{"run", "effect/test_burst", "--at", "100"}, 1, full, {}, Stdout::full},
+      {{"run", "effect/test_burst", "--trace", "-"}, 1, full, {}, Stdout::full},
+      {{"list"}, 1, full, {}, Stdout::full},
+      {{"--help"}, 1, full, {}, Stdout::full},
+      {{"run", "effect/test_burst", "--trace", "/dev/full"}, 1,
+       "--trace: \"/dev/full\" cannot be written: No space left on device"},
   };
   for (const Case& c : cases) {
-    const Result r = cli(c.args);
+    const Result r = cli(c.args, c.input, c.to);
     std::string shown;
     for (const auto& a : c.args) shown += a + " ";
     EXPECT_EQ(r.code, c.code) << shown;
