@@ -4,8 +4,10 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -16,7 +18,9 @@
 
 #include "app/demo.h"
 #include "app/output.h"
+#include "app/values.h"
 #include "app/timeline.h"
+#include "battlefx/refhost/limits.h"
 #include "battlefx/refhost/scenario.h"
 #include "battlefx/scripts/registration.h"
 
@@ -42,91 +46,37 @@ constexpr std::string_view standard_stream = "-";
 // What `run` and `demo` share: where the trace goes and when to show the state.
 struct Output {
   std::string trace;
-  std::vector<std::int64_t> at;
+  std::vector<std::string> at;  // ms, each checked by whole_check
 };
 
+// The options of `run` as given: each value is read by the rules of
+// app/values.h when the scenario document is written.
 struct RunOptions {
   std::string key;
   std::string scenario;
   std::string callback;
-  std::vector<std::string> args;
+  std::string args;  // comma-separated
   std::string fighter;
   bool wind_up = false;
-  int skill_id = 1;
-  int launch_action = 0;
-  int bear_action = 0;
-  std::vector<double> attack;
-  int caster_side = 1;
-  int target_side = -1;
-  std::uint64_t seed = 1;
-  std::vector<double> random;
-  std::vector<double> screen;
+  std::string skill_id = "1";
+  std::string launch_action;
+  std::string bear_action;
+  std::vector<std::string> attack;  // X, Y
+  std::string caster_side;
+  std::string target_side;
+  std::string seed;
+  std::vector<std::string> random;
+  std::vector<std::string> screen;  // W, H
   std::string catalogue;
   std::string stage;
-  std::int64_t limit = 0;
+  std::string limit;
 };
 
-// Option values checked as text before CLI11 converts them, so that a bad
-// one is named with what was expected ("--at: must be a whole number of ms
-// from 0 up, not \"-5\"").
-template <class Int>
-CLI::Validator whole(std::int64_t low, std::string_view what) {
-  const std::string expected = fmt::format("must be a whole number{} from {} up", what, low);
-  return CLI::Validator(
-      [=](std::string& text) -> std::string {
-        Int v{};
-        const char* end = text.data() + text.size();
-        const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-        if (ec != std::errc() || ptr != end || static_cast<long double>(v) < static_cast<long double>(low)) {
-          return fmt::format("{}, not \"{}\"", expected, text);
-        }
-        return {};
-      },
-      "", "WHOLE");
+// A value its check has taken (values.h), as a number.
+std::int64_t whole_of(const std::string& text) {
+  return whole_value(text, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()).value();
 }
-
-CLI::Validator any_whole() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        int v{};
-        const char* end = text.data() + text.size();
-        const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-        if (ec != std::errc() || ptr != end) return fmt::format("must be a whole number, not \"{}\"", text);
-        return {};
-      },
-      "", "WHOLE");
-}
-
-CLI::Validator finite_number(std::string_view expected) {
-  return CLI::Validator(
-      [expected = std::string(expected)](std::string& text) -> std::string {
-        double v = 0;
-        if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v)) return fmt::format("{}, not \"{}\"", expected, text);
-        return {};
-      },
-      "", "NUMBER");
-}
-
-CLI::Validator side() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        if (text == "1" || text == "-1") return {};
-        return fmt::format("must be 1 (facing +x) or -1 (facing -x), not \"{}\"", text);
-      },
-      "", "SIDE");
-}
-
-CLI::Validator screen_size() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        double v = 0;
-        if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v <= 0) {
-          return fmt::format("give the screen as WxH, both above 0, e.g. 800x480; \"{}\" is no size", text);
-        }
-        return {};
-      },
-      "", "SIZE");
-}
+double number_of(const std::string& text) { return number_value(text).value(); }
 
 // A JSON document from a file, or from `in` for "-": both through the one
 // reader with its limits (refhost/document.h).
@@ -167,7 +117,8 @@ void play(const ref::Scenario& scenario, const Registry& scripts, const Output& 
     out << '\n';
     write_diagnostics(out, *battle);
   } else {
-    std::vector<std::int64_t> times = output.at;
+    std::vector<std::int64_t> times;
+    for (const std::string& t : output.at) times.push_back(whole_of(t));
     std::sort(times.begin(), times.end());
     for (std::int64_t t : times) {
       battle->advance_to(t);
@@ -202,7 +153,7 @@ void add_output_options(CLI::App* app, Output& output) {
                   "print the state at T ms as one JSON line instead of the timeline (repeatable)")
       ->type_name("T")
       ->allow_extra_args(false)
-      ->check(whole<std::int64_t>(0, " of ms"));
+      ->check(whole_check(0, ref::max_time, " of ms"));
 }
 
 // The script kind a key is listed with.
@@ -215,25 +166,141 @@ std::string_view kind_name(const std::string& key, const ScriptEntry& entry) {
   return "effect";
 }
 
+// The object at `key` of `parent` (made when missing), or a document error
+// naming `path` when it is something else.
+Doc& member(Doc& parent, const std::string& key, const std::string& path) {
+  if (!parent.contains(key)) parent[key] = Doc::object();
+  ref::require_object(parent[key], path);
+  return parent[key];
+}
+
+Doc& call_of(Doc& doc) { return member(doc, "call", "call"); }
+
+// --args: the items between the commas, each a number; the first may be
+// obj_new_skill's attack animation key when the call is obj_new_skill.
+Doc call_args(const std::string& text, bool key_first) {
+  Doc args = Doc::array();
+  std::string_view rest = text;
+  for (std::size_t n = 1;; ++n) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view item = rest.substr(0, comma);
+    if (item.empty()) {
+      throw UsageError(fmt::format("--args: item {} is empty; give the arguments comma-separated, e.g. "
+                                   "240,320,600,260,0.8",
+                                   n));
+    }
+    if (const auto v = number_value(item)) {
+      args.push_back(*v);
+    } else if (n == 1 && key_first) {
+      args.push_back(std::string(item));
+    } else {
+      throw UsageError(fmt::format("--args: item {}, {}, is not a number", n, ref::quoted(item)));
+    }
+    if (comma == std::string_view::npos) return args;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
+// An option of `run` that writes a field of the scenario document: the
+// field's path, as the document's errors name it, and the writing. A
+// document error at the field (or under it) is the option's.
+struct WrittenField {
+  std::string option;  // "--args"; "run" for the KEY
+  std::string path;    // "call.args"
+  std::function<void(Doc&)> write;
+};
+
+// The table, in the order the fields are written (--args reads the callback).
+std::vector<WrittenField> written_fields(const RunOptions& o, const Registry& scripts) {
+  const std::string id = std::to_string(whole_of(o.skill_id));
+  const std::string skill = ref::field("skills", id);
+  auto skill_data = [id, skill](Doc& doc) -> Doc& {
+    return member(member(doc, "skills", "skills"), id, skill);
+  };
+  // A fighter's entry, when the document's list of fighters has two (the
+  // reader refuses any other).
+  auto fighter = [](Doc& doc, std::size_t i) -> Doc* {
+    if (!doc.contains("fighters")) doc["fighters"] = Doc::array({Doc::object(), Doc::object()});
+    Doc& fighters = doc["fighters"];
+    if (!fighters.is_array() || fighters.size() != 2) return nullptr;
+    ref::require_object(fighters[i], ref::item("fighters", i));
+    return &fighters[i];
+  };
+  return {
+      {"run", "call.key", [&o](Doc& d) { call_of(d)["key"] = o.key; }},
+      {"--callback", "call.callback", [&o](Doc& d) { call_of(d)["callback"] = o.callback; }},
+      {"--wind-up", "call.callback",
+       [&o, &scripts](Doc& d) {
+         Doc& call = call_of(d);
+         const std::string key = call.contains("key") && call["key"].is_string() ? call["key"].get<std::string>() : "";
+         const ScriptEntry* entry = scripts.find(key);
+         if (entry == nullptr || entry->kind != ScriptKind::skill) {
+           throw UsageError(fmt::format("--wind-up: {} is no skill script", ref::quoted(key)));
+         }
+         if (!o.callback.empty() && o.callback != "obj_skill") {
+           throw UsageError("--wind-up runs obj_skill; it does not go with --callback " + o.callback);
+         }
+         call["callback"] = "obj_skill";
+       }},
+      {"--args", "call.args",
+       [&o](Doc& d) {
+         Doc& call = call_of(d);
+         const bool new_skill = call.contains("callback") && call["callback"] == "obj_new_skill";
+         call["args"] = call_args(o.args, new_skill);
+       }},
+      {"--fighter", "call.fighter", [&o](Doc& d) { call_of(d)["fighter"] = o.fighter; }},
+      {"--skill-id", "call.skillid", [&o](Doc& d) { call_of(d)["skillid"] = whole_of(o.skill_id); }},
+      {"--launch-action", ref::field(skill, "launch_action"),
+       [&o, skill_data](Doc& d) { skill_data(d)["launch_action"] = whole_of(o.launch_action); }},
+      {"--bear-action", ref::field(skill, "bear_action"),
+       [&o, skill_data](Doc& d) { skill_data(d)["bear_action"] = whole_of(o.bear_action); }},
+      {"--attack", ref::field(skill, "attack"),
+       [&o, skill_data](Doc& d) {
+         skill_data(d)["attack"] = Doc::array({number_of(o.attack[0]), number_of(o.attack[1])});
+       }},
+      {"--caster-side", "fighters[0].side",
+       [&o, fighter](Doc& d) {
+         if (Doc* f = fighter(d, 0)) (*f)["side"] = whole_of(o.caster_side);
+       }},
+      {"--target-side", "fighters[1].side",
+       [&o, fighter](Doc& d) {
+         if (Doc* f = fighter(d, 1)) (*f)["side"] = whole_of(o.target_side);
+       }},
+      {"--seed", "seed", [&o](Doc& d) { d["seed"] = word_value(o.seed).value(); }},
+      {"--random", "random",
+       [&o](Doc& d) {
+         Doc& r = d["random"] = Doc::array();
+         for (const std::string& v : o.random) r.push_back(number_of(v));
+       }},
+      {"--screen", "screen",
+       [&o](Doc& d) { d["screen"] = Doc{{"w", number_of(o.screen[0])}, {"h", number_of(o.screen[1])}}; }},
+      {"--stage", "stage", [&o](Doc& d) { d["stage"] = o.stage; }},
+      {"--limit", "limit", [&o](Doc& d) { d["limit"] = whole_of(o.limit); }},
+  };
+}
+
+// Whether `path` is `field` or a field under it.
+bool within(std::string_view path, std::string_view field) {
+  return path.starts_with(field) &&
+         (path.size() == field.size() || path[field.size()] == '.' || path[field.size()] == '[');
+}
+
 // The scenario `run` describes: the --scenario document (or an empty one)
-// with the command line's settings written over it.
-Doc run_document(const RunOptions& o, const CLI::App& run, const Registry& scripts, std::istream& in) {
-  auto given = [&](const char* name) { return run.count(name) > 0; };
+// with the command line's fields written over it (written_fields), and its
+// --catalogue overrides.
+Doc run_document(const RunOptions& o, const std::vector<WrittenField>& fields, const CLI::App& run,
+                 const Registry& scripts, std::istream& in) {
+  auto given = [&](const std::string& name) { return run.count(name == "run" ? "key" : name) > 0; };
   if (o.key.empty() && o.scenario.empty()) throw UsageError("run: give a script KEY or --scenario FILE");
   if (o.scenario == standard_stream && o.catalogue == standard_stream) {
     throw UsageError("--scenario - and --catalogue -: only one of them can read standard input");
   }
   if (!o.key.empty() && scripts.find(o.key) == nullptr) {
-    throw UsageError(fmt::format("run: no script is registered under \"{}\"{} (battlefx list shows the keys)", o.key,
-                                 ref::did_you_mean(o.key, scripts.keys())));
+    throw UsageError(fmt::format("run: no script is registered under {}{} (battlefx list shows the keys)",
+                                 ref::quoted(o.key), ref::did_you_mean(o.key, scripts.keys())));
   }
   if (given("--stage")) {
     if (const std::string e = ref::unknown_stage(scripts, o.stage); !e.empty()) throw UsageError("--stage: " + e);
-  }
-  if (given("--wind-up")) {
-    if (given("--callback") && o.callback != "obj_skill") {
-      throw UsageError("--wind-up runs obj_skill; it does not go with --callback " + o.callback);
-    }
   }
   Doc doc = o.scenario.empty() ? Doc::object() : read_json(o.scenario, in);
   const std::string source = o.scenario == standard_stream ? "standard input" : o.scenario;
@@ -245,49 +312,9 @@ Doc run_document(const RunOptions& o, const CLI::App& run, const Registry& scrip
                                  "--skill-id set up a call",
                                  source));
   }
-  if (!o.key.empty()) doc["call"]["key"] = o.key;
-  if (given("--callback")) doc["call"]["callback"] = o.callback;
-  if (given("--wind-up")) {
-    const std::string key = doc["call"].value("key", "");
-    const ScriptEntry* entry = scripts.find(key);
-    if (entry == nullptr || entry->kind != ScriptKind::skill) {
-      throw UsageError(fmt::format("--wind-up: \"{}\" is no skill script", key));
-    }
-    doc["call"]["callback"] = "obj_skill";
+  for (const WrittenField& f : fields) {
+    if (given(f.option)) f.write(doc);
   }
-  if (given("--args")) {
-    Doc args = Doc::array();
-    for (const std::string& a : o.args) {
-      double v = 0;
-      if (!CLI::detail::lexical_cast(a, v)) {
-        args.push_back(a);  // obj_new_skill's animation key
-      } else if (!std::isfinite(v)) {
-        throw UsageError(fmt::format("--args: \"{}\" is no finite number", a));
-      } else {
-        args.push_back(v);
-      }
-    }
-    doc["call"]["args"] = std::move(args);
-  }
-  if (given("--fighter")) doc["call"]["fighter"] = o.fighter;
-  if (given("--skill-id")) doc["call"]["skillid"] = o.skill_id;
-  if (given("--launch-action") || given("--bear-action") || given("--attack")) {
-    Doc& data = doc["skills"][std::to_string(o.skill_id)];
-    if (given("--launch-action")) data["launch_action"] = o.launch_action;
-    if (given("--bear-action")) data["bear_action"] = o.bear_action;
-    if (given("--attack")) data["attack"] = o.attack;
-  }
-  if (given("--caster-side") || given("--target-side")) {
-    if (!doc.contains("fighters")) doc["fighters"] = Doc::array({Doc::object(), Doc::object()});
-    Doc& fighters = doc["fighters"];
-    if (fighters.is_array() && fighters.size() == 2) {
-      if (given("--caster-side")) fighters[0]["side"] = o.caster_side;
-      if (given("--target-side")) fighters[1]["side"] = o.target_side;
-    }
-  }
-  if (given("--seed")) doc["seed"] = o.seed;
-  if (given("--random")) doc["random"] = o.random;
-  if (given("--screen")) doc["screen"] = Doc{{"w", o.screen[0]}, {"h", o.screen[1]}};
   if (given("--catalogue")) {
     Doc overrides = read_json(o.catalogue, in);
     try {
@@ -303,9 +330,48 @@ Doc run_document(const RunOptions& o, const CLI::App& run, const Registry& scrip
       doc["catalogue"] = Doc::array({doc["catalogue"], std::move(overrides)});
     }
   }
-  if (given("--stage")) doc["stage"] = o.stage;
-  if (given("--limit")) doc["limit"] = o.limit;
   return doc;
+}
+
+// Where `path` lies under `field`, as the option's error says it: "" for the
+// field itself, " item 2:" for "[1]" (lists count from 1 on the command
+// line), " .w:" otherwise.
+std::string below(std::string_view path, std::string_view field) {
+  std::string_view rest = path.substr(field.size());
+  if (rest.empty()) return {};
+  std::size_t index = 0;
+  const char* end = rest.data() + rest.size() - 1;
+  if (rest.front() == '[' && rest.back() == ']' && std::from_chars(rest.data() + 1, end, index).ptr == end) {
+    return fmt::format(" item {}:", index + 1);
+  }
+  return fmt::format(" {}:", rest);
+}
+
+// The scenario of `run`. An error at a field the command line wrote names
+// the option instead (a usage error); with no --scenario, every field the
+// table names is the command line's, given or not.
+ref::Scenario run_scenario(const RunOptions& o, const CLI::App& run, const Registry& scripts, std::istream& in) {
+  const std::vector<WrittenField> fields = written_fields(o, scripts);
+  auto given = [&](const std::string& name) { return run.count(name == "run" ? "key" : name) > 0; };
+  auto option_at = [&](const std::string& path) -> const WrittenField* {
+    if (path.empty()) return nullptr;
+    for (const WrittenField& f : fields) {
+      if (given(f.option) && within(path, f.path)) return &f;
+    }
+    if (!o.scenario.empty()) return nullptr;
+    for (const WrittenField& f : fields) {
+      if (within(path, f.path)) return &f;
+    }
+    return nullptr;
+  };
+  try {
+    return ref::parse_scenario(run_document(o, fields, run, scripts, in), scripts);
+  } catch (const ScenarioError& e) {
+    if (const WrittenField* f = option_at(e.path())) {
+      throw UsageError(fmt::format("{}:{} {}", f->option, below(e.path(), f->path), e.reason()));
+    }
+    throw;
+  }
 }
 
 // The long option names of `app`, with their dashes.
@@ -372,36 +438,38 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   run->add_option("--callback", o.callback,
                   "the callback to call (an actor callback; a skill runs obj_launch, an effect obj_creat)");
   run->add_option("--args", o.args, "the callback's arguments after user_data, comma-separated")
-      ->delimiter(',')
       ->type_name("LIST");
   run->add_option("--fighter", o.fighter, "the fighter the call is for (default: the caster)");
   run->add_flag("--wind-up", o.wind_up, "run the skill KEY through the caster's obj_skill");
   run->add_option("--skill-id", o.skill_id, "the skill id of the call and of the skill data options (default 1)")
-      ->check(any_whole());
-  run->add_option("--launch-action", o.launch_action, "the skill's launch action")->check(any_whole());
-  run->add_option("--bear-action", o.bear_action, "the skill's bear action")->check(any_whole());
+      ->check(whole_check(0, std::numeric_limits<int>::max(), ""));
+  run->add_option("--launch-action", o.launch_action, "the skill's launch action")
+      ->check(whole_check(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ""));
+  run->add_option("--bear-action", o.bear_action, "the skill's bear action")
+      ->check(whole_check(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ""));
   run->add_option("--attack", o.attack, "the skill's attack point offset X,Y")
       ->delimiter(',')
       ->expected(2)
       ->type_name("X,Y")
-      ->check(finite_number("give the offset as X,Y, e.g. 80,-150"));
-  run->add_option("--caster-side", o.caster_side, "the caster's signed side: 1 faces +x, -1 faces -x")->check(side());
-  run->add_option("--target-side", o.target_side, "the target's signed side: 1 faces +x, -1 faces -x")->check(side());
-  run->add_option("--seed", o.seed, "the seed of the random draws")->check(whole<std::uint64_t>(0, ""));
+      ->check(number_check("give the offset as X,Y, e.g. 80,-150"));
+  run->add_option("--caster-side", o.caster_side, "the caster's signed side: 1 faces +x, -1 faces -x")->check(side_check());
+  run->add_option("--target-side", o.target_side, "the target's signed side: 1 faces +x, -1 faces -x")
+      ->check(side_check());
+  run->add_option("--seed", o.seed, "the seed of the random draws")->check(word_check());
   run->add_option("--random", o.random, "answers to the first random draws, comma-separated")
       ->delimiter(',')
       ->type_name("LIST")
-      ->check(finite_number("must be numbers, comma-separated"));
+      ->check(number_check("must be numbers, comma-separated"));
   run->add_option("--screen", o.screen, "the screen size WxH (default 800x480)")
       ->delimiter('x')
       ->expected(2)
       ->type_name("WxH")
-      ->check(screen_size());
+      ->check(screen_check());
   run->add_option("--catalogue", o.catalogue, "a JSON file of catalogue overrides (- for standard input)")
       ->type_name("FILE");
   run->add_option("--stage", o.stage, "dress the stage first (e.g. fb_001)")->type_name("NAME");
   run->add_option("--limit", o.limit, "stop the run at this time in ms (default 120000)")
-      ->check(whole<std::int64_t>(1, " of ms"));
+      ->check(whole_check(1, ref::max_time, " of ms"));
   add_output_options(run, run_output);
 
   std::vector<const char*> argv{"battlefx"};
@@ -440,7 +508,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       }
     } else if (app.got_subcommand(run)) {
       refuse_trace_over_input(run_output, {{"--scenario", o.scenario}, {"--catalogue", o.catalogue}});
-      const ref::Scenario scenario = ref::parse_scenario(run_document(o, *run, scripts, in), scripts);
+      const ref::Scenario scenario = run_scenario(o, *run, scripts, in);
       play(scenario, scripts, run_output, out);
     } else {
       play(ref::parse_scenario(demo_scenario(), scripts), scripts, demo_output, out);

@@ -157,9 +157,9 @@ std::string shown(const Doc& j) {
   return s;
 }
 
-void fail(const std::string& path, const std::string& text) {
-  throw DocumentError(fmt::format("{}: {}", path, text));
-}
+void fail(const std::string& path, const std::string& text) { throw DocumentError(path, text); }
+
+std::string quoted(std::string_view text) { return fmt::format("\"{}\"", text); }
 
 void require_object(const Doc& j, const std::string& path) {
   if (!j.is_object()) fail(path, fmt::format("must be an object, not {}", shown(j)));

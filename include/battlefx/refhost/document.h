@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,20 @@ using Doc = nlohmann::ordered_json;
 // document that is not JSON at all.
 class DocumentError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // An error that names no field.
+  explicit DocumentError(const std::string& text) : std::runtime_error(text), reason_(text) {}
+  // An error at the field `path`: "path: reason".
+  DocumentError(std::string path, std::string reason)
+      : std::runtime_error(path + ": " + reason), path_(std::move(path)), reason_(std::move(reason)) {}
+
+  // The field at fault, as fail() named it; "" when the error names none.
+  const std::string& path() const { return path_; }
+  // What is wrong with it (the whole text when it names no field).
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string path_;
+  std::string reason_;
 };
 
 // How deeply arrays and objects may nest in a document.
@@ -37,6 +51,10 @@ Doc parse_document(std::string_view text, std::string_view source);
 // is "a[2]".
 std::string field(const std::string& path, std::string_view name);
 std::string item(const std::string& path, std::size_t i);
+
+// Text from a document or a command line as an error quotes it: in double
+// quotes ("\"fb_01\"").
+std::string quoted(std::string_view text);
 
 // A short rendering of a value for error messages.
 std::string shown(const Doc& j);
