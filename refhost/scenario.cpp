@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -129,11 +131,14 @@ class Parser {
     std::map<int, SkillData> out;
     for (const auto& [id_text, entry] : j.items()) {
       const std::string p = field(path, id_text);
+      // Decimal digits, at most 10 of them, within int (read without
+      // std::stoi, which throws beyond int).
       int id = 0;
-      const bool digits = !id_text.empty() && id_text.size() < 10 &&
-                          std::all_of(id_text.begin(), id_text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-      if (!digits) fail(p, "a skill id must be a whole number from 0 up");
-      id = std::stoi(id_text);
+      const char* end = id_text.data() + id_text.size();
+      const bool digits = !id_text.empty() && id_text.size() <= 10 &&
+                          std::all_of(id_text.begin(), id_text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) &&
+                          std::from_chars(id_text.data(), end, id).ec == std::errc();
+      if (!digits) fail(p, fmt::format("a skill id must be a whole number from 0 to {}", std::numeric_limits<int>::max()));
       require_object(entry, p);
       known_fields(entry, p, {"launch_action", "bear_action", "attack", "script"});
       SkillData d;
