@@ -194,7 +194,7 @@ Doc call_args(const std::string& text, bool key_first) {
     } else if (n == 1 && key_first) {
       args.push_back(std::string(item));
     } else {
-      throw UsageError(fmt::format("--args: item {}, {}, is not a number", n, ref::quoted(item)));
+      throw UsageError(fmt::format("--args: item {}, {}, is not a number", n, ref::quote(item)));
     }
     if (comma == std::string_view::npos) return args;
     rest.remove_prefix(comma + 1);
@@ -235,10 +235,10 @@ std::vector<WrittenField> written_fields(const RunOptions& o, const Registry& sc
          const std::string key = call.contains("key") && call["key"].is_string() ? call["key"].get<std::string>() : "";
          const ScriptEntry* entry = scripts.find(key);
          if (entry == nullptr || entry->kind != ScriptKind::skill) {
-           throw UsageError(fmt::format("--wind-up: {} is no skill script", ref::quoted(key)));
+           throw UsageError(fmt::format("--wind-up: {} is no skill script", ref::quote(key)));
          }
          if (!o.callback.empty() && o.callback != "obj_skill") {
-           throw UsageError("--wind-up runs obj_skill; it does not go with --callback " + o.callback);
+           throw UsageError("--wind-up runs obj_skill; it does not go with --callback " + ref::quote(o.callback));
          }
          call["callback"] = "obj_skill";
        }},
@@ -297,7 +297,7 @@ Doc run_document(const RunOptions& o, const std::vector<WrittenField>& fields, c
   }
   if (!o.key.empty() && scripts.find(o.key) == nullptr) {
     throw UsageError(fmt::format("run: no script is registered under {}{} (battlefx list shows the keys)",
-                                 ref::quoted(o.key), ref::did_you_mean(o.key, scripts.keys())));
+                                 ref::quote(o.key), ref::did_you_mean(o.key, scripts.keys())));
   }
   if (given("--stage")) {
     if (const std::string e = ref::unknown_stage(scripts, o.stage); !e.empty()) throw UsageError("--stage: " + e);
@@ -393,17 +393,17 @@ void refuse_extras(const CLI::App& app, const std::vector<const CLI::App*>& comm
     const std::string where = a->get_parent() == nullptr ? std::string() : a->get_name() + ": ";
     if (first.starts_with("-") && first != standard_stream) {
       const std::string name = first.substr(0, first.find('='));
-      throw UsageError(fmt::format("{}unknown option \"{}\"{}", where, name, ref::did_you_mean(name, option_names(*a))));
+      throw UsageError(fmt::format("{}unknown option {}{}", where, ref::quote(name), ref::did_you_mean(name, option_names(*a))));
     }
     if (a == &app) {
       std::vector<std::string> names;
       for (const CLI::App* sub : commands) {
         if (sub != &app) names.push_back(sub->get_name());
       }
-      throw UsageError(fmt::format("unknown command \"{}\"{} (the commands are {})", first,
+      throw UsageError(fmt::format("unknown command {}{} (the commands are {})", ref::quote(first),
                                    ref::did_you_mean(first, names), fmt::join(names, ", ")));
     }
-    throw UsageError(fmt::format("{}unexpected argument \"{}\"", where, first));
+    throw UsageError(fmt::format("{}unexpected argument {}", where, ref::quote(first)));
   }
 }
 

@@ -44,7 +44,7 @@ CLI::Validator whole_check(std::int64_t low, std::int64_t high, std::string_view
   return CLI::Validator(
       [=](std::string& text) -> std::string {
         if (whole_value(text, low, high)) return {};
-        return fmt::format("{}, not {}", expected, ref::quoted(text));
+        return fmt::format("{}, not {}", expected, ref::quote(text));
       },
       "", "WHOLE");
 }
@@ -54,7 +54,7 @@ CLI::Validator word_check() {
       [](std::string& text) -> std::string {
         if (word_value(text)) return {};
         return fmt::format("must be a whole number from 0 to {}, not {}", std::numeric_limits<std::uint64_t>::max(),
-                           ref::quoted(text));
+                           ref::quote(text));
       },
       "", "WHOLE");
 }
@@ -63,7 +63,7 @@ CLI::Validator number_check(std::string_view expected) {
   return CLI::Validator(
       [expected = std::string(expected)](std::string& text) -> std::string {
         if (number_value(text)) return {};
-        return fmt::format("{}, not {}", expected, ref::quoted(text));
+        return fmt::format("{}, not {}", expected, ref::quote(text));
       },
       "", "NUMBER");
 }
@@ -72,7 +72,7 @@ CLI::Validator side_check() {
   return CLI::Validator(
       [](std::string& text) -> std::string {
         if (text == "1" || text == "-1") return {};
-        return fmt::format("must be 1 (facing +x) or -1 (facing -x), not {}", ref::quoted(text));
+        return fmt::format("must be 1 (facing +x) or -1 (facing -x), not {}", ref::quote(text));
       },
       "", "SIDE");
 }
@@ -82,7 +82,7 @@ CLI::Validator screen_check() {
       [](std::string& text) -> std::string {
         const auto v = number_value(text);
         if (v && *v > 0) return {};
-        return fmt::format("give the screen as WxH, both above 0, e.g. 800x480; {} is no size", ref::quoted(text));
+        return fmt::format("give the screen as WxH, both above 0, e.g. 800x480; {} is no size", ref::quote(text));
       },
       "", "SIZE");
 }

@@ -146,20 +146,46 @@ Doc parse_document(std::string_view text, std::string_view source) {
 }
 
 std::string field(const std::string& path, std::string_view name) {
-  return path.empty() ? std::string(name) : fmt::format("{}.{}", path, name);
+  return path.empty() ? excerpt(name) : fmt::format("{}.{}", path, excerpt(name));
 }
 
 std::string item(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
 
+std::string excerpt(std::string_view text) {
+  std::size_t end = text.size();
+  if (end > max_excerpt) {
+    end = max_excerpt;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // inside a UTF-8 character
+  }
+  std::string out;
+  for (const char ch : text.substr(0, end)) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (ch) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          out += fmt::format("\\u{:04x}", c);
+        } else {
+          out += ch;
+        }
+    }
+  }
+  if (end < text.size()) out += "...";
+  return out;
+}
+
+std::string quote(std::string_view text) { return fmt::format("\"{}\"", excerpt(text)); }
+
 std::string shown(const Doc& j) {
-  std::string s = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
+  // A dump of a huge value is cut after it is made: dump only what shows.
+  if (j.is_string()) return quote(j.get_ref<const std::string&>());
+  return excerpt(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
 void fail(const std::string& path, const std::string& text) { throw DocumentError(path, text); }
 
-std::string quoted(std::string_view text) { return fmt::format("\"{}\"", text); }
 
 void require_object(const Doc& j, const std::string& path) {
   if (!j.is_object()) fail(path, fmt::format("must be an object, not {}", shown(j)));

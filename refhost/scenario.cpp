@@ -203,7 +203,7 @@ class Parser {
         const std::string key = nonempty_text(j["actor"], field(p, "actor"));
         const ScriptEntry* entry = registry_.find(key);
         if (entry == nullptr || entry->kind != ScriptKind::actor) {
-          fail(field(p, "actor"), fmt::format("no actor script is registered under \"{}\"", key));
+          fail(field(p, "actor"), fmt::format("no actor script is registered under {}", quote(key)));
         }
         f.setup.actor_key = key;
         explicit_actor_[i] = field(p, "actor");
@@ -216,7 +216,7 @@ class Parser {
       if (j.contains("objects")) f.setup.objects = setup_objects(j["objects"], field(p, "objects"), f);
     }
     if (out_.fighters[0].name == out_.fighters[1].name) {
-      fail("fighters[1].name", fmt::format("both fighters are named \"{}\"", out_.fighters[1].name));
+      fail("fighters[1].name", fmt::format("both fighters are named {}", quote(out_.fighters[1].name)));
     }
   }
 
@@ -234,7 +234,7 @@ class Parser {
       if (!o.contains("kind")) fail(field(p, "kind"), "missing");
       const std::string kind = text(o["kind"], field(p, "kind"));
       const auto k = obj_kind_from_name(kind);
-      if (!k) fail(field(p, "kind"), fmt::format("unknown object kind \"{}\"", kind));
+      if (!k) fail(field(p, "kind"), fmt::format("unknown object kind {}", quote(kind)));
       SetupObject obj;
       obj.kind = *k;
       const std::string cp = field(p, "content");
@@ -259,18 +259,18 @@ class Parser {
           case ObjKind::imageex:
           case ObjKind::changeimage:
           case ObjKind::image_direct:
-            if (cat.image(key) == nullptr) fail(at, fmt::format("the catalogue has no image \"{}\"", key));
+            if (cat.image(key) == nullptr) fail(at, fmt::format("the catalogue has no image {}", quote(key)));
             break;
           case ObjKind::animation:
-            if (cat.animation(key) == nullptr) fail(at, fmt::format("the catalogue has no animation \"{}\"", key));
+            if (cat.animation(key) == nullptr) fail(at, fmt::format("the catalogue has no animation {}", quote(key)));
             break;
           case ObjKind::partical:
-            if (!cat.particle(key)) fail(at, fmt::format("the catalogue has no particle file \"{}\"", key));
+            if (!cat.particle(key)) fail(at, fmt::format("the catalogue has no particle file {}", quote(key)));
             break;
           case ObjKind::smart_obj: {
             const FigureSet* set = cat.figure_set(f.setup.figure_set);
             if (set == nullptr || !set->animations.contains(key)) {
-              fail(at, fmt::format("figure set \"{}\" has no animation \"{}\"", f.setup.figure_set, key));
+              fail(at, fmt::format("figure set {} has no animation {}", quote(f.setup.figure_set), quote(key)));
             }
             break;
           }
@@ -300,7 +300,7 @@ class Parser {
       out_.catalogue.merge_figure_set(f.setup.figure_set, entry, path);
     }
     if (out_.catalogue.figure_set(f.setup.figure_set) == nullptr) {
-      fail(path, fmt::format("the catalogue has no figure set \"{}\"", f.setup.figure_set));
+      fail(path, fmt::format("the catalogue has no figure set {}", quote(f.setup.figure_set)));
     }
   }
 
@@ -315,7 +315,7 @@ class Parser {
       const std::string key = nonempty_text(j[i], item("stage", i));
       const ScriptEntry* entry = registry_.find(key);
       if (entry == nullptr || entry->kind != ScriptKind::effect) {
-        fail(item("stage", i), fmt::format("no stage script is registered under \"{}\"", key));
+        fail(item("stage", i), fmt::format("no stage script is registered under {}", quote(key)));
       }
       out_.stage.keys.push_back(key);
     }
@@ -334,8 +334,8 @@ class Parser {
     for (std::size_t i = 0; i < out_.fighters.size(); ++i) {
       if (out_.fighters[i].name == name) return static_cast<int>(i);
     }
-    fail(path, fmt::format("no fighter is named \"{}\" (the fighters are \"{}\" and \"{}\")", name,
-                           out_.fighters[0].name, out_.fighters[1].name));
+    fail(path, fmt::format("no fighter is named {} (the fighters are {} and {})", quote(name),
+                           quote(out_.fighters[0].name), quote(out_.fighters[1].name)));
   }
 
   // A fighter runs one actor script for the whole battle.
@@ -343,8 +343,8 @@ class Parser {
     std::string& by = explicit_actor_[static_cast<std::size_t>(f)];
     FighterSetup& s = out_.fighters[static_cast<std::size_t>(f)].setup;
     if (!by.empty() && s.actor_key != key) {
-      fail(path, fmt::format("fighter \"{}\" runs \"{}\" (from {}), not \"{}\"",
-                             out_.fighters[static_cast<std::size_t>(f)].name, s.actor_key, by, key));
+      fail(path, fmt::format("fighter {} runs {} (from {}), not {}",
+                             quote(out_.fighters[static_cast<std::size_t>(f)].name), quote(s.actor_key), by, quote(key)));
     }
     s.actor_key = key;
     by = path;
@@ -356,7 +356,7 @@ class Parser {
     for (BattleFighter& f : out_.fighters) {
       SkillData& d = f.setup.skills[skillid];
       if (!d.script.empty() && d.script != key) {
-        fail(path, fmt::format("skill {} of fighter \"{}\" runs \"{}\", not \"{}\"", skillid, f.name, d.script, key));
+        fail(path, fmt::format("skill {} of fighter {} runs {}, not {}", skillid, quote(f.name), quote(d.script), quote(key)));
       }
       d.script = key;
     }
@@ -375,7 +375,7 @@ class Parser {
     const ScriptEntry* entry = nullptr;
     if (!key.empty()) {
       entry = registry_.find(key);
-      if (entry == nullptr) fail(field(path, "key"), fmt::format("no script is registered under \"{}\"", key));
+      if (entry == nullptr) fail(field(path, "key"), fmt::format("no script is registered under {}", quote(key)));
     }
     int fighter = 0;
     if (j.contains("fighter")) fighter = fighter_index(nonempty_text(j["fighter"], field(path, "fighter")), field(path, "fighter"));
@@ -391,14 +391,14 @@ class Parser {
     if (effect_key && callback.empty()) callback = "obj_creat";
     if (callback.empty()) {
       fail(field(path, "callback"), key.empty() ? "missing: name an actor callback, or a script in \"key\""
-                                                : fmt::format("missing: \"{}\" is an actor script; name its callback", key));
+                                                : fmt::format("missing: {} is an actor script; name its callback", quote(key)));
     }
 
     if (callback == "obj_launch" || callback == "obj_creat") {
       if (!(callback == "obj_launch" ? skill_key : effect_key)) {
         fail(field(path, "callback"),
              key.empty() ? fmt::format("{} belongs to a script named in \"key\"", callback)
-                         : fmt::format("\"{}\" has no {}", key, callback));
+                         : fmt::format("{} has no {}", quote(key), callback));
       }
       s.key = key;
       if (callback == "obj_launch") {
@@ -427,11 +427,11 @@ class Parser {
       const ActorCallbackInfo* cb = actor_callback(callback);
       if (cb == nullptr) {
         fail(field(path, "callback"),
-             fmt::format("\"{}\" is no actor callback (known: {}, and obj_launch, obj_creat for skill and effect "
+             fmt::format("{} is no actor callback (known: {}, and obj_launch, obj_creat for skill and effect "
                          "scripts)",
-                         callback, actor_callback_names()));
+                         quote(callback), actor_callback_names()));
       }
-      if (effect_key) fail(field(path, "callback"), fmt::format("\"{}\" is an effect or stage script; it runs obj_creat", key));
+      if (effect_key) fail(field(path, "callback"), fmt::format("{} is an effect or stage script; it runs obj_creat", quote(key)));
       if (skill_key && callback != "obj_skill" && callback != "obj_new_skill") {
         fail(field(path, "callback"),
              fmt::format("a skill runs with obj_launch, or through the caster's wind-up with obj_skill or "
@@ -500,6 +500,9 @@ std::string did_you_mean(std::string_view given, const std::vector<std::string>&
     }
     return row[b.size()];
   };
+  // A text longer than an excerpt is no typo (and its distance to every
+  // key would cost its length times theirs).
+  if (given.size() > max_excerpt) return {};
   const std::size_t allowed = std::max<std::size_t>(2, given.size() / 4);
   std::string best;
   std::size_t best_distance = allowed + 1;
@@ -519,7 +522,7 @@ std::string unknown_stage(const Registry& registry, std::string_view name) {
   }
   std::string_view bare = name;
   if (bare.starts_with("scene/")) bare.remove_prefix(6);
-  return fmt::format("no stage is named \"{}\"{}", name, did_you_mean(bare, stage_names(registry)));
+  return fmt::format("no stage is named {}{}", quote(name), did_you_mean(bare, stage_names(registry)));
 }
 
 bool is_stage_key(std::string_view key) {

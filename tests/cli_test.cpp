@@ -77,6 +77,8 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
     Stdout to = Stdout::kept;
   };
   const std::string full = "standard output cannot be written: No space left on device";
+  const std::string megabyte(1 << 20, 'k');
+  const std::string cut = std::string(60, 'k') + "...";
   const std::string missing = temp_file("missing.json");
   const std::string broken = temp_file("broken.json", "{\"call\": ");
   const std::vector<Case> cases{
@@ -170,6 +172,17 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
        "--trace: \"/nonexistent/trace.jsonl\" cannot be written: No such file or directory"},
       {{"run", "skill/test_beam", "--catalogue", temp_file("bad_catalogue.json", R"({"images": []})")}, 1,
        "--catalogue " + temp_file("bad_catalogue.json") + ": images: must be an object, not []"},
+      // Input quoted in an error is cut short, and kept on one line.
+      {{"run", "--scenario", temp_file("long_key.json", R"({"call": {"callback": "obj_idle"}, ")" + megabyte + R"(": 1})")},
+       1, cut + ": unknown field (known: description, screen, seed, random, wall_clock, catalogue, stage, fighters, "
+       "skills, call, battle, limit, stage_params)"},
+      {{"run", megabyte}, 2, "run: no script is registered under \"" + cut + "\" (battlefx list shows the keys)"},
+      {{"run", "effect/test_burst", "--stage", megabyte}, 2, "--stage: no stage is named \"" + cut + "\""},
+      {{"run", "effect/test_burst", "--seed", megabyte}, 2,
+       "--seed: must be a whole number from 0 to 18446744073709551615, not \"" + cut + "\""},
+      {{"run", "effect/test\nburst"}, 2,
+       "run: no script is registered under \"effect/test\\nburst\" (did you mean \"effect/test_burst\"?) (battlefx "
+       "list shows the keys)"},
       // Output that cannot be written, however short.
       {{"demo"}, 1, full, {}, Stdout::full},
       {{"run", "effect/test_burst", "--at", "100"}, 1, full, {}, Stdout::full},

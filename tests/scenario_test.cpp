@@ -265,7 +265,7 @@ TEST(ScenarioParse, AHostileDocumentIsRefusedWithWhereItGoesWrong) {
   for (int i = 0; i < 100000; ++i) objects += R"({"a": )";
   const std::vector<Case> cases{
       // The document object is level 1: 255 lists inside it are 256 levels and parse.
-      {"{\"description\": " + nested(255) + ", " + call + "}", "description: must be a string, not [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..."},
+      {"{\"description\": " + nested(255) + ", " + call + "}", "description: must be a string, not " + std::string(60, '[') + "..."},
       {"{\"description\": " + nested(256) + ", " + call + "}", "test: nested deeper than 256 levels"},
       {"{\"description\": " + nested(300000) + ", " + call + "}", "test: nested deeper than 256 levels"},
       {objects, "test: nested deeper than 256 levels"},

@@ -47,16 +47,23 @@ inline constexpr int max_document_nesting = 256;
 // in one object (with its path). Keys keep the order of the text.
 Doc parse_document(std::string_view text, std::string_view source);
 
-// Path helpers: field("a", "b") is "a.b" (just "b" at the top), item("a", 2)
-// is "a[2]".
+// Path helpers: field("a", "b") is "a.b" (just "b" at the top; the name as
+// an excerpt), item("a", 2) is "a[2]".
 std::string field(const std::string& path, std::string_view name);
 std::string item(const std::string& path, std::size_t i);
 
-// Text from a document or a command line as an error quotes it: in double
-// quotes ("\"fb_01\"").
-std::string quoted(std::string_view text);
+// How many bytes of a text from outside an error shows; a longer one is cut.
+inline constexpr std::size_t max_excerpt = 60;
 
-// A short rendering of a value for error messages.
+// Text from a document or a command line (a key, a name, a value) as every
+// error shows it: at most max_excerpt bytes, cut at a character boundary
+// with "..." after it, and control characters escaped as in JSON ("\\n"),
+// so that an error stays one readable line however long its input.
+std::string excerpt(std::string_view text);
+// The same in double quotes ("\"fb_01\"").
+std::string quote(std::string_view text);
+
+// A short rendering of a value for error messages (its JSON, as an excerpt).
 std::string shown(const Doc& j);
 
 [[noreturn]] void fail(const std::string& path, const std::string& text);
