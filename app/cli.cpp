@@ -20,6 +20,7 @@
 #include "app/output.h"
 #include "app/values.h"
 #include "app/timeline.h"
+#include "battlefx/refhost/host_calls.h"
 #include "battlefx/refhost/limits.h"
 #include "battlefx/refhost/scenario.h"
 #include "battlefx/scripts/registration.h"
@@ -143,17 +144,32 @@ void refuse_trace_over_input(const Output& output, std::initializer_list<std::pa
   }
 }
 
+// What an option takes when its value is missing, for those whose value
+// name alone does not say it.
+constexpr std::pair<std::string_view, std::string_view> value_forms[] = {
+    {"--trace", "give a FILE, or - for standard output"},
+    {"--screen", "give the screen as WxH, e.g. 800x480"},
+    {"--attack", "give the offset as X,Y, e.g. 80,-150"},
+};
+
 void add_output_options(CLI::App* app, Output& output) {
   app->add_option("--trace", output.trace, "write the trace to FILE (- for standard output), one JSON document per line")
-      ->type_name("FILE")
+      ->option_text("FILE")
       ->check(CLI::Validator(
-          [](const std::string& file) { return file.empty() ? std::string("give a FILE, or - for standard output") : ""; },
-          "FILE"));
+          [](const std::string& file) { return file.empty() ? std::string(value_forms[0].second) : ""; }, ""));
   app->add_option("--at", output.at,
-                  "print the state at T ms as one JSON line instead of the timeline (repeatable)")
-      ->type_name("T")
+                  "print the state at MS (a time in ms) as one JSON line instead of the timeline (repeatable)")
+      ->option_text("MS")
       ->allow_extra_args(false)
       ->check(whole_check(0, ref::max_time, " of ms"));
+}
+
+// The help of --callback: the actor callbacks by name.
+std::string callback_help() {
+  std::vector<std::string_view> names;
+  for (const ref::ActorCallbackInfo& c : ref::actor_callbacks) names.push_back(c.name);
+  return fmt::format("the actor callback to call: {} (a skill runs obj_launch, an effect obj_creat)",
+                     fmt::join(names, ", "));
 }
 
 // The script kind a key is listed with.
@@ -290,7 +306,7 @@ bool within(std::string_view path, std::string_view field) {
 // --catalogue overrides.
 Doc run_document(const RunOptions& o, const std::vector<WrittenField>& fields, const CLI::App& run,
                  const Registry& scripts, std::istream& in) {
-  auto given = [&](const std::string& name) { return run.count(name == "run" ? "key" : name) > 0; };
+  auto given = [&](const std::string& name) { return run.count(name == "run" ? "KEY" : name) > 0; };
   if (o.key.empty() && o.scenario.empty()) throw UsageError("run: give a script KEY or --scenario FILE");
   if (o.scenario == standard_stream && o.catalogue == standard_stream) {
     throw UsageError("--scenario - and --catalogue -: only one of them can read standard input");
@@ -352,7 +368,7 @@ std::string below(std::string_view path, std::string_view field) {
 // table names is the command line's, given or not.
 ref::Scenario run_scenario(const RunOptions& o, const CLI::App& run, const Registry& scripts, std::istream& in) {
   const std::vector<WrittenField> fields = written_fields(o, scripts);
-  auto given = [&](const std::string& name) { return run.count(name == "run" ? "key" : name) > 0; };
+  auto given = [&](const std::string& name) { return run.count(name == "run" ? "KEY" : name) > 0; };
   auto option_at = [&](const std::string& path) -> const WrittenField* {
     if (path.empty()) return nullptr;
     for (const WrittenField& f : fields) {
@@ -419,10 +435,11 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   app.set_version_flag("--version", std::string("battlefx ") + BFX_VERSION);
 
   // The demo's options stand before or after `demo`.
-  Output demo_output;
-  add_output_options(&app, demo_output);
+  Output demo_before;
+  Output demo_after;
+  add_output_options(&app, demo_before);
   CLI::App* demo = app.add_subcommand("demo", "play the demo battle and print its timeline (the default)");
-  demo->fallthrough();
+  add_output_options(demo, demo_after);
 
   bool kinds = false;
   CLI::App* list = app.add_subcommand("list", "list the registered script keys");
@@ -431,44 +448,50 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   RunOptions o;
   Output run_output;
   CLI::App* run = app.add_subcommand("run", "start one script, or a scenario, and print its timeline");
-  run->add_option("key", o.key, "the script key to start (hero/..., skill/..., effect/..., scene/...)");
+  run->add_option("KEY", o.key, "the script key to start (hero/..., skill/..., effect/..., scene/...)")->type_name("");
   run->add_option("--scenario", o.scenario,
                   "the scenario document (- for standard input); the options below are written over it")
-      ->type_name("FILE");
-  run->add_option("--callback", o.callback,
-                  "the callback to call (an actor callback; a skill runs obj_launch, an effect obj_creat)");
-  run->add_option("--args", o.args, "the callback's arguments after user_data, comma-separated")
-      ->type_name("LIST");
-  run->add_option("--fighter", o.fighter, "the fighter the call is for (default: the caster)");
+      ->option_text("FILE");
+  run->add_option("--callback", o.callback, callback_help())->option_text("NAME");
+  run->add_option("--args", o.args, "the callback's arguments after user_data, comma-separated (e.g. 240,320,600,260,0.8)")
+      ->option_text("LIST");
+  run->add_option("--fighter", o.fighter, "the fighter the call is for (default: the caster)")->option_text("NAME");
   run->add_flag("--wind-up", o.wind_up, "run the skill KEY through the caster's obj_skill");
   run->add_option("--skill-id", o.skill_id, "the skill id of the call and of the skill data options (default 1)")
+      ->option_text("ID")
       ->check(whole_check(0, std::numeric_limits<int>::max(), ""));
   run->add_option("--launch-action", o.launch_action, "the skill's launch action")
+      ->option_text("N")
       ->check(whole_check(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ""));
   run->add_option("--bear-action", o.bear_action, "the skill's bear action")
+      ->option_text("N")
       ->check(whole_check(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ""));
-  run->add_option("--attack", o.attack, "the skill's attack point offset X,Y")
+  run->add_option("--attack", o.attack, "the skill's attack point offset (e.g. 80,-150)")
       ->delimiter(',')
       ->expected(2)
-      ->type_name("X,Y")
-      ->check(number_check("give the offset as X,Y, e.g. 80,-150"));
-  run->add_option("--caster-side", o.caster_side, "the caster's signed side: 1 faces +x, -1 faces -x")->check(side_check());
-  run->add_option("--target-side", o.target_side, "the target's signed side: 1 faces +x, -1 faces -x")
+      ->option_text("X,Y")
+      ->check(number_check(value_forms[2].second));
+  run->add_option("--caster-side", o.caster_side, "the caster's signed side: 1 faces +x, -1 faces -x")
+      ->option_text("SIDE")
       ->check(side_check());
-  run->add_option("--seed", o.seed, "the seed of the random draws")->check(word_check());
+  run->add_option("--target-side", o.target_side, "the target's signed side: 1 faces +x, -1 faces -x")
+      ->option_text("SIDE")
+      ->check(side_check());
+  run->add_option("--seed", o.seed, "the seed of the random draws")->option_text("N")->check(word_check());
   run->add_option("--random", o.random, "answers to the first random draws, comma-separated")
       ->delimiter(',')
-      ->type_name("LIST")
+      ->option_text("LIST")
       ->check(number_check("must be numbers, comma-separated"));
-  run->add_option("--screen", o.screen, "the screen size WxH (default 800x480)")
+  run->add_option("--screen", o.screen, "the screen size (default 800x480)")
       ->delimiter('x')
       ->expected(2)
-      ->type_name("WxH")
+      ->option_text("WxH")
       ->check(screen_check());
   run->add_option("--catalogue", o.catalogue, "a JSON file of catalogue overrides (- for standard input)")
-      ->type_name("FILE");
-  run->add_option("--stage", o.stage, "dress the stage first (e.g. fb_001)")->type_name("NAME");
+      ->option_text("FILE");
+  run->add_option("--stage", o.stage, "dress the stage first (e.g. fb_001)")->option_text("NAME");
   run->add_option("--limit", o.limit, "stop the run at this time in ms (default 120000)")
+      ->option_text("MS")
       ->check(whole_check(1, ref::max_time, " of ms"));
   add_output_options(run, run_output);
 
@@ -482,11 +505,15 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       check_written(out, "standard output");
       return code;
     } catch (const CLI::ArgumentMismatch& e) {
-      // A pair given short: say what the pair is.
+      // A value missing, or a pair given short: say what the option takes.
       const std::string what = e.what();
-      for (const auto& [name, form] : {std::pair{"--screen", "give the screen as WxH, e.g. 800x480"},
-                                       std::pair{"--attack", "give the offset as X,Y, e.g. 80,-150"}}) {
-        if (what.starts_with(std::string(name) + ":")) throw UsageError(fmt::format("{}: {}", name, form));
+      const std::string name = what.substr(0, what.find(':'));
+      for (const auto& [option, form] : value_forms) {
+        if (name == option) throw UsageError(fmt::format("{}: {}", name, form));
+      }
+      for (const CLI::App* a : {&app, demo, run}) {
+        const CLI::Option* opt = a->get_option_no_throw(name);
+        if (opt != nullptr) throw UsageError(fmt::format("{}: give it a value ({})", name, opt->get_option_text()));
       }
       throw UsageError(what);
     } catch (const CLI::ParseError& e) {
@@ -494,8 +521,11 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     refuse_extras(app, {&app, demo, list, run});
     const bool demo_options = app.count("--trace") > 0 || app.count("--at") > 0;
+    Output demo_output = demo->count("--trace") > 0 ? demo_after : demo_before;
+    demo_output.at = demo_before.at;
+    demo_output.at.insert(demo_output.at.end(), demo_after.at.begin(), demo_after.at.end());
     if (demo_options && (app.got_subcommand(list) || app.got_subcommand(run))) {
-      throw UsageError(fmt::format("--trace and --at go after the command: battlefx {} ... --at T",
+      throw UsageError(fmt::format("--trace and --at go after the command: battlefx {} ... --at MS",
                                    app.got_subcommand(run) ? "run" : "list"));
     }
     if (app.got_subcommand(list)) {

@@ -91,7 +91,11 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
       {{"run", "effect/test_burst", "--sede=3"}, 2, "run: unknown option \"--sede\" (did you mean \"--seed\"?)"},
       {{"run", "effect/test_burst", "extra"}, 2, "run: unexpected argument \"extra\""},
       {{"run"}, 2, "run: give a script KEY or --scenario FILE"},
-      {{"--at", "100", "run", "effect/test_burst"}, 2, "--trace and --at go after the command: battlefx run ... --at T"},
+      {{"demo", "--trace"}, 2, "--trace: give a FILE, or - for standard output"},
+      {{"--trace"}, 2, "--trace: give a FILE, or - for standard output"},
+      {{"demo", "--at"}, 2, "--at: give it a value (MS)"},
+      {{"run", "effect/test_burst", "--limit"}, 2, "--limit: give it a value (MS)"},
+      {{"--at", "100", "run", "effect/test_burst"}, 2, "--trace and --at go after the command: battlefx run ... --at MS"},
       // Keys and stages.
       {{"run", "skill/none"}, 2, "run: no script is registered under \"skill/none\" (battlefx list shows the keys)"},
       {{"run", "effect/test_brust"}, 2,
@@ -313,6 +317,37 @@ TEST(Cli, ACallOfObjInitMakesOneBody) {
     std::sort(bodies.begin(), bodies.end());
     EXPECT_EQ(bodies, (std::vector<std::string>{"caster", "target"})) << fighter;
   }
+}
+
+// Each option's value is named once, in words (no "FILE:FILE", "X,Y x 2",
+// "WxH x 2" or "T ..."), and `demo --help` lists the options `demo` takes.
+TEST(Cli, HelpNamesEachValueOnce) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> lines;  // the start of lines that must be in the help
+  };
+  const std::vector<Case> cases{
+      {{"--help"}, {"  --trace FILE  ", "  --at MS  "}},
+      {{"demo", "--help"}, {"Usage: battlefx demo [OPTIONS]", "  --trace FILE  ", "  --at MS  "}},
+      {{"run", "--help"},
+       {"Usage: battlefx run [OPTIONS] [KEY]", "  KEY  ", "  --scenario FILE  ", "  --callback NAME  ", "  --args LIST  ",
+        "  --skill-id ID  ", "  --attack X,Y  ", "  --caster-side SIDE  ", "  --random LIST  ", "  --screen WxH  ",
+        "  --limit MS  ", "  --trace FILE  ", "  --at MS  "}},
+  };
+  for (const Case& c : cases) {
+    const Result r = cli(c.args);
+    ASSERT_EQ(r.code, 0) << c.args.front();
+    const auto help = lines(r.out);
+    for (const std::string& start : c.lines) {
+      EXPECT_TRUE(std::any_of(help.begin(), help.end(), [&](const std::string& l) { return l.starts_with(start); }))
+          << "no line starts with \"" << start << "\" in\n" << r.out;
+    }
+    for (const char* parser_words : {"FILE:FILE", " x 2", " ...", "TEXT"}) {
+      EXPECT_EQ(r.out.find(parser_words), std::string::npos) << parser_words << " in\n" << r.out;
+    }
+  }
+  // The callbacks are listed in the help, so that an error need not list them.
+  EXPECT_NE(cli({"run", "--help"}).out.find("obj_attack_lost_to_near"), std::string::npos);
 }
 
 TEST(Cli, HelpAndListSucceed) {
