@@ -4,6 +4,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
@@ -539,10 +542,16 @@ Scenario parse_scenario(std::string_view text, std::string_view source, const Re
 }
 
 nlohmann::ordered_json read_json_file(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw ScenarioError(fmt::format("{}: cannot be read", path));
+  // A directory opens as a file on some systems and reads as nothing.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw ScenarioError(fmt::format("{}: is a directory, not a JSON document", path));
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  const int opened = errno;
+  if (!in) throw ScenarioError(fmt::format("{}: cannot be read: {}", path, std::strerror(opened != 0 ? opened : EIO)));
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) throw ScenarioError(fmt::format("{}: cannot be read: {}", path, std::strerror(errno != 0 ? errno : EIO)));
   return parse_document(text.str(), path);
 }
 

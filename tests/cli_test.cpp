@@ -166,8 +166,17 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
         temp_file("own_catalogue.json")},
        2, "--trace: \"" + temp_file("own_catalogue.json") + "\" is the --catalogue file this run reads; give the trace another FILE"},
       // Documents and files.
-      {{"run", "--scenario", missing}, 1, missing + ": cannot be read"},
-      {{"run", "--scenario", broken}, 1, ""},  // the parser's own words follow the path
+      {{"run", "--scenario", missing}, 1, missing + ": cannot be read: No such file or directory"},
+      {{"run", "--scenario", testing::TempDir()}, 1, testing::TempDir() + ": is a directory, not a JSON document"},
+      {{"run", "skill/test_beam", "--catalogue", testing::TempDir()}, 1,
+       testing::TempDir() + ": is a directory, not a JSON document"},
+      {{"run", "--scenario", broken}, 1, broken + ": not a JSON document: at line 1, column 9: the document ends before it is complete"},
+      {{"run", "--scenario", "-"}, 1, "standard input: not a JSON document: at line 1, column 6: expected ':', not \"1\"",
+       R"({"a" 1})"},
+      {{"run", "--scenario", "-"}, 1,
+       "standard input: not a JSON document: at line 2, column 11: \"fb_001\" is no JSON value (text takes double quotes; "
+       "the words are true, false and null)",
+       "{\"call\": {\"callback\": \"obj_idle\"},\n \"stage\": fb_001}"},
       {{"run", "--scenario", temp_file("bad_side.json", R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"side": 0}]})")},
        1, "fighters[1].side: must be 1 (facing +x) or -1 (facing -x), not 0"},
       {{"run", "--scenario", temp_file("bad_stage.json", R"({"call": {"key": "effect/test_burst"}, "stage": "fb_02"})")},
@@ -206,11 +215,7 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
     ASSERT_TRUE(r.err.ends_with("\n")) << shown;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "\nstderr: " << r.err;
     const std::string line = r.err.substr(prefix.size(), r.err.size() - prefix.size() - 1);
-    if (c.error.empty()) {
-      EXPECT_TRUE(line.starts_with(c.args.back() + ": not a JSON document")) << shown << "\nstderr: " << r.err;
-    } else {
-      EXPECT_EQ(line, c.error) << shown;
-    }
+    EXPECT_EQ(line, c.error) << shown;
     EXPECT_EQ(r.out, "") << shown;
   }
 }
