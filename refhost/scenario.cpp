@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -34,13 +35,13 @@ std::pair<double, double> pair_of_numbers(const Doc& j, const std::string& path)
 
 // --- Actor callbacks (the host's callback table) ---
 
-std::string actor_callback_names() {
-  std::string out;
-  for (const ActorCallbackInfo& c : actor_callbacks) {
-    if (!out.empty()) out += ", ";
-    out += c.name;
-  }
-  return out;
+// The closest callback name to a misspelt one; the list of them all is the
+// program's help.
+std::string callback_suggestion(std::string_view callback) {
+  std::vector<std::string> names{"obj_launch", "obj_creat"};
+  for (const ActorCallbackInfo& c : actor_callbacks) names.emplace_back(c.name);
+  const std::string closest = did_you_mean(callback, names);
+  return closest.empty() ? " (battlefx run --help lists them)" : closest;
 }
 
 std::vector<double> numbers(const Doc& j, const std::string& path, std::size_t from = 0) {
@@ -237,7 +238,10 @@ class Parser {
       if (!o.contains("kind")) fail(field(p, "kind"), "missing");
       const std::string kind = text(o["kind"], field(p, "kind"));
       const auto k = obj_kind_from_name(kind);
-      if (!k) fail(field(p, "kind"), fmt::format("unknown object kind {}", quote(kind)));
+      if (!k) {
+        const std::vector<std::string> kinds(obj_kind_names.begin() + 1, obj_kind_names.end());  // not "root"
+        fail(field(p, "kind"), fmt::format("unknown object kind {}{}", quote(kind), did_you_mean(kind, kinds)));
+      }
       SetupObject obj;
       obj.kind = *k;
       const std::string cp = field(p, "content");
@@ -430,9 +434,7 @@ class Parser {
       const ActorCallbackInfo* cb = actor_callback(callback);
       if (cb == nullptr) {
         fail(field(path, "callback"),
-             fmt::format("{} is no actor callback (known: {}, and obj_launch, obj_creat for skill and effect "
-                         "scripts)",
-                         quote(callback), actor_callback_names()));
+             fmt::format("{} is no actor callback{}", quote(callback), callback_suggestion(callback)));
       }
       if (effect_key) fail(field(path, "callback"), fmt::format("{} is an effect or stage script; it runs obj_creat", quote(key)));
       if (skill_key && callback != "obj_skill" && callback != "obj_new_skill") {
@@ -487,7 +489,18 @@ class Parser {
 
 }  // namespace
 
+// The rules, in order:
+// 1. Letters compare without their case ("RUN" is "run").
+// 2. A name without a folder compares with the keys' last part too
+//    ("hero_default" is "hero/hero_default").
+// 3. The one known name that starts with the given one is meant ("--wind" is
+//    "--wind-up"); several that do leave it to rule 4.
+// 4. Otherwise the closest by edit distance, at most max(2, a quarter of its
+//    length) edits away.
+// A text longer than an excerpt is no typo (and its distance to every name
+// would cost its length times theirs).
 std::string did_you_mean(std::string_view given, const std::vector<std::string>& known) {
+  if (given.size() > max_excerpt || given.empty()) return {};
   // Edit distance (insertions, deletions, substitutions) by one row.
   auto distance = [&](std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -503,20 +516,36 @@ std::string did_you_mean(std::string_view given, const std::vector<std::string>&
     }
     return row[b.size()];
   };
-  // A text longer than an excerpt is no typo (and its distance to every
-  // key would cost its length times theirs).
-  if (given.size() > max_excerpt) return {};
-  const std::size_t allowed = std::max<std::size_t>(2, given.size() / 4);
+  auto lower = [](std::string_view t) {  // rule 1
+    std::string out(t);
+    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+  };
+  const std::string g = lower(given);
+  const bool bare = g.find('/') == std::string::npos;
+  const std::size_t allowed = std::max<std::size_t>(2, g.size() / 4);
   std::string best;
   std::size_t best_distance = allowed + 1;
+  std::vector<const std::string*> starting;  // rule 3
   for (const std::string& k : known) {
-    const std::size_t d = distance(given, k);
-    if (d < best_distance) {
-      best = k;
-      best_distance = d;
+    const std::string name = lower(k);
+    std::vector<std::string_view> forms{name};
+    if (const std::size_t slash = name.rfind('/'); bare && slash != std::string::npos) {  // rule 2
+      forms.push_back(std::string_view(name).substr(slash + 1));
     }
+    bool starts = false;
+    for (const std::string_view form : forms) {
+      const std::size_t d = distance(g, form);
+      if (d < best_distance) {
+        best = k;
+        best_distance = d;
+      }
+      starts = starts || (form.size() > g.size() && form.starts_with(g));
+    }
+    if (starts) starting.push_back(&k);
   }
-  return best.empty() ? std::string() : fmt::format(" (did you mean \"{}\"?)", best);
+  if (best_distance > 0 && starting.size() == 1) best = *starting.front();
+  return best.empty() ? std::string() : fmt::format(" (did you mean {}?)", quote(best));
 }
 
 std::string unknown_stage(const Registry& registry, std::string_view name) {

@@ -98,6 +98,22 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
       {{"--at", "100", "run", "effect/test_burst"}, 2, "--trace and --at go after the command: battlefx run ... --at MS"},
       // Keys and stages.
       {{"run", "skill/none"}, 2, "run: no script is registered under \"skill/none\" (battlefx list shows the keys)"},
+      // "Did you mean": a key without its folder, a name in capitals or cut short, an object kind.
+      {{"run", "hero_default"}, 2,
+       "run: no script is registered under \"hero_default\" (did you mean \"hero/hero_default\"?) (battlefx list "
+       "shows the keys)"},
+      {{"run", "test_burst"}, 2,
+       "run: no script is registered under \"test_burst\" (did you mean \"effect/test_burst\"?) (battlefx list "
+       "shows the keys)"},
+      {{"run", "skill_001"}, 2,
+       "run: no script is registered under \"skill_001\" (did you mean \"skill/skill_001\"?) (battlefx list "
+       "shows the keys)"},
+      {{"RUN", "effect/test_burst"}, 2,
+       "unknown command \"RUN\" (did you mean \"run\"?) (the commands are demo, list, run)"},
+      {{"run", "effect/test_burst", "--wind"}, 2, "run: unknown option \"--wind\" (did you mean \"--wind-up\"?)"},
+      {{"run", "--scenario", temp_file("imag.json", R"({"fighters": [{"objects": [{"kind": "imag", "content": "redcircle"}]}, {}],
+        "call": {"callback": "obj_idle"}})")}, 1,
+       "fighters[0].objects[0].kind: unknown object kind \"imag\" (did you mean \"image\"?)"},
       {{"run", "effect/test_brust"}, 2,
        "run: no script is registered under \"effect/test_brust\" (did you mean \"effect/test_burst\"?) (battlefx list shows the keys)"},
       {{"run", "effect/test_burst", "--stage", "fb_01"}, 2, "--stage: no stage is named \"fb_01\" (did you mean \"fb_001\"?)"},
@@ -133,9 +149,9 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
         "call": {"callback": "obj_idle"}})"), "--fighter", "green"}, 2,
        "--fighter: no fighter is named \"green\" (the fighters are \"red\" and \"blue\")"},
       {{"run", "hero/test_actor", "--callback", "obj_atack"}, 2,
-       "--callback: \"obj_atack\" is no actor callback (known: obj_preload, obj_init, obj_idle, obj_dodge, obj_enter, "
-       "obj_move, obj_aoe_out, obj_dead, obj_attack, obj_attack_win, obj_attack_lost, obj_attack_lost_to_near, "
-       "obj_skill, obj_new_skill, obj_hurt, and obj_launch, obj_creat for skill and effect scripts)"},
+       "--callback: \"obj_atack\" is no actor callback (did you mean \"obj_attack\"?)"},
+      {{"run", "hero/test_actor", "--callback", "fly"}, 2,
+       "--callback: \"fly\" is no actor callback (battlefx run --help lists them)"},
       {{"run", "effect/test_burst", "--limit", "1000000000000001"}, 2,
        "--limit: must be a whole number of ms from 1 to 1000000000000000, not \"1000000000000001\""},
       {{"run", "effect/test_burst", "--limit", "9223372036854775807"}, 2,
