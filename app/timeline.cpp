@@ -1,6 +1,8 @@
 #include "app/timeline.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <set>
 #include <string>
 #include <type_traits>
@@ -17,8 +19,16 @@ using nlohmann::json;
 using ref::Battle;
 using ref::BattleStep;
 
+// A real as people read it: the shortest text that reads back to the same
+// double (the trace and the state document keep every digit).
+std::string real_text(double v) {
+  std::array<char, 32> text{};
+  const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), v);
+  return ec == std::errc() ? std::string(text.data(), end) : fmt::format("{}", v);
+}
+
 std::string value_text(const json& v) {
-  if (v.is_number()) return fmt::format("{}", v.get<double>());
+  if (v.is_number()) return real_text(v.get<double>());
   if (v.is_string()) return fmt::format("\"{}\"", v.get<std::string>());
   return v.dump();
 }
@@ -34,9 +44,15 @@ std::string list_text(const json& values) {
 
 std::string number_list(const std::vector<double>& values) {
   std::string out;
-  for (double v : values) out += fmt::format("{}{}", out.empty() ? "" : ", ", v);
+  for (double v : values) out += fmt::format("{}{}", out.empty() ? "" : ", ", real_text(v));
   return out;
 }
+
+// The time column: at least 7 characters (up to 9,999,999 ms), wider when a
+// time needs it, so that the columns stay aligned.
+constexpr std::size_t min_time_width = 7;
+
+std::size_t time_width(std::int64_t latest) { return std::max(min_time_width, fmt::formatted_size("{}", latest)); }
 
 class Writer {
  public:
@@ -44,6 +60,10 @@ class Writer {
 
   void write(const std::vector<TimelineRecords::Entry>& trace) {
     const auto& records = battle_.steps();
+    // The time column is as wide as the latest time: the run's end.
+    std::int64_t latest = host_.now();
+    if (!trace.empty()) latest = std::max(latest, trace.back().record.t);
+    width_ = time_width(latest);
     // Each step's line goes where its trace records begin; the callback line
     // of the step's own call is folded into it.
     std::vector<std::size_t> order;
@@ -89,7 +109,7 @@ class Writer {
 
  private:
   void row(std::int64_t t, std::string_view tag, const std::string& text) {
-    out_ << fmt::format("{:>7}  {:<9}{}\n", t, tag, text);
+    out_ << fmt::format("{:>{}}  {:<9}{}\n", t, width_, tag, text);
   }
 
   static std::string own_callback(const BattleStep& s) {
@@ -213,6 +233,7 @@ class Writer {
   std::ostream& out_;
   const Battle& battle_;
   const ref::RefHost& host_;
+  std::size_t width_ = min_time_width;
 };
 
 }  // namespace
@@ -251,6 +272,9 @@ void write_diagnostics(std::ostream& out, const ref::Battle& battle) {
   }
   out << fmt::format("diagnostics ({}):\n", diags.size() + notes.size());
   const ref::RefHost& host = battle.host();
+  std::int64_t latest = 0;
+  for (const ref::Diagnostic& d : diags) latest = std::max(latest, d.t);
+  const std::size_t width = time_width(latest);
   for (const ref::Diagnostic& d : diags) {
     std::string who = "host";
     if (d.inst != 0 && d.inst < host.instances().size()) {
@@ -260,9 +284,9 @@ void write_diagnostics(std::ostream& out, const ref::Battle& battle) {
                 : fmt::format("{}#{}", r.key, d.inst);
     }
     if (!d.callback.empty()) who += " " + d.callback;
-    out << fmt::format("{:>7}  {}: {}: {}\n", d.t, who, d.call, d.text);
+    out << fmt::format("{:>{}}  {}: {}: {}\n", d.t, width, who, d.call, d.text);
   }
-  for (const std::string& n : notes) out << fmt::format("{:>7}  battle: {}\n", "", n);
+  for (const std::string& n : notes) out << fmt::format("{:>{}}  battle: {}\n", "", width, n);
 }
 
 }  // namespace bfx::app

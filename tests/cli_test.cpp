@@ -397,6 +397,32 @@ TEST(Cli, RunPrintsTheTimeline) {
   EXPECT_NE(r.out.find("no diagnostics"), std::string::npos) << r.out;
 }
 
+// The time column widens for times from 10^7 ms on, and keeps every line
+// aligned; reals show as the shortest text that reads back to them.
+TEST(Cli, TheTimelineStaysAlignedBeyondTenMillionMs) {
+  const std::string path = temp_file("late.json", R"({"limit": 30000000, "battle": {"steps": [
+    {"key": "effect/test_burst", "args": [0.1, 616.6666666666666, 1e21, 0, 1, 1, 1e-7, 1], "at": 20000000}]}})");
+  const Result r = cli({"run", "--scenario", path});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> expected{
+      "       0  attach   obj1 root on stage, layer 2",
+      "20000000  step 1   effect/test_burst obj_creat(0.1, 616.6666666666666, 1e+21, 0, 1, 1, 1e-07, 1)",
+      "20000100  attach   obj6 image \"redcircle\" on effect/test_burst#3 root, layer 2",
+  };
+  for (const std::string& line : expected) {
+    EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << "missing: " << line << "\nout:\n" << r.out;
+  }
+  // Every line: the time right-aligned in 8 characters, two spaces, the tag.
+  for (const std::string& line : lines(r.out.substr(0, r.out.find("\n\n")))) {
+    const std::string time = line.substr(0, 8);
+    const std::size_t digits = time.find_first_not_of(' ');
+    ASSERT_NE(digits, std::string::npos) << line;
+    EXPECT_EQ(time.find_first_not_of("0123456789", digits), std::string::npos) << line;
+    EXPECT_EQ(line.substr(8, 2), "  ") << line;
+    EXPECT_NE(line[10], ' ') << line;
+  }
+}
+
 TEST(Cli, AWindUpRunsTheSkillKeyFromTheCastersObjSkill) {
   const Result r = cli({"run", "skill/test_beam", "--wind-up", "--skill-id", "4", "--launch-action", "1",
                         "--bear-action", "2", "--attack", "80,-150", "--target-side", "1"});
