@@ -48,6 +48,13 @@ std::string number_list(const std::vector<double>& values) {
   return out;
 }
 
+// Why an object left the scene (the trace's "why"), as the timeline says it.
+constexpr std::pair<std::string_view, std::string_view> removal_words[] = {
+    {"life", "its life ran out"},
+    {"plays", "its plays are done"},
+    {"parent", "its parent left"},
+};
+
 // The time column: at least 7 characters (up to 9,999,999 ms), wider when a
 // time needs it, so that the columns stay aligned.
 constexpr std::size_t min_time_width = 7;
@@ -221,12 +228,19 @@ class Writer {
     const std::int64_t t = e.record.t;
     row(t, "attach", fmt::format("{} on {}, layer {}", object(r.obj), place(r.parent), r.layer));
   }
+  void event(const TimelineRecords::Entry& e, const ref::rec::Removed& r) {
+    std::string_view why = r.why;
+    for (const auto& [reason, words] : removal_words) {
+      if (reason == r.why) why = words;
+    }
+    row(e.record.t, "remove", fmt::format("{}: {}", object(r.obj), why));
+  }
   void event(const TimelineRecords::Entry& e, const ref::rec::Finished& r) {
     const std::int64_t t = e.record.t;
     row(t, "finish", fmt::format("obj{} has played; obj{} is shown again", r.obj, r.show));
   }
-  // Host calls, track starts, removals and diagnostics are not on the
-  // timeline (the diagnostics follow it).
+  // Host calls, track starts and diagnostics are not on the timeline (the
+  // diagnostics follow it).
   template <class Other>
   void event(const TimelineRecords::Entry&, const Other&) {}
 
@@ -245,7 +259,8 @@ void TimelineRecords::take(const ref::TraceLog& log, std::size_t index, const re
         if constexpr (std::is_same_v<Body, ref::rec::Callback>) {
           entries_.push_back(Entry{index, record, ref::args_json(log, body.args)});
         } else if constexpr (std::is_same_v<Body, ref::rec::ScriptStart> || std::is_same_v<Body, ref::rec::Delivered> ||
-                             std::is_same_v<Body, ref::rec::Attached> || std::is_same_v<Body, ref::rec::Finished>) {
+                             std::is_same_v<Body, ref::rec::Attached> || std::is_same_v<Body, ref::rec::Removed> ||
+                             std::is_same_v<Body, ref::rec::Finished>) {
           entries_.push_back(Entry{index, record, {}});
         }
       },

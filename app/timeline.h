@@ -1,6 +1,6 @@
 // The readable timeline of a run: the battle's steps, the callbacks the host
-// made, the messages it delivered, the attachments and the scripts started,
-// in the order they happened; then the diagnostics.
+// made, the messages it delivered, the attachments, the removals and the
+// scripts started, in the order they happened; then the diagnostics.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +15,7 @@ namespace bfx::app {
 
 // The records the timeline shows, taken as the host makes them (the host
 // need not keep its trace): script starts, callbacks with their arguments,
-// deliveries, attachments and finish bindings.
+// deliveries, attachments, removals and finish bindings.
 class TimelineRecords {
  public:
   struct Entry {

@@ -390,6 +390,8 @@ TEST(Cli, RunPrintsTheTimeline) {
       "      0  attach   obj7 partical \"partical/par_baozha.xml\" on stage, layer 4",
       "    100  attach   obj6 image \"redcircle\" on effect/test_burst#3 root, layer 2",
       "    200  end      effect/test_burst#3 obj_creat",
+      // The burst image lives 300 ms from its attachment.
+      "    400  remove   obj6 image \"redcircle\": its life ran out",
   };
   for (const std::string& line : expected) {
     EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << "missing: " << line << "\nout:\n" << r.out;
