@@ -1,11 +1,14 @@
 #include "app/timeline.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 #include <array>
 #include <charconv>
-#include <set>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -65,12 +68,14 @@ class Writer {
  public:
   Writer(std::ostream& out, const Battle& battle) : out_(out), battle_(battle), host_(battle.host()) {}
 
-  void write(const std::vector<TimelineRecords::Entry>& trace) {
+  void write(const std::deque<TimelineRecords::Entry>& trace) {
     const auto& records = battle_.steps();
     // The time column is as wide as the latest time: the run's end.
     std::int64_t latest = host_.now();
     if (!trace.empty()) latest = std::max(latest, trace.back().record.t);
     width_ = time_width(latest);
+    name_instances();
+    name_roots();
     // Each step's line goes where its trace records begin; the callback line
     // of the step's own call is folded into it.
     std::vector<std::size_t> order;
@@ -83,15 +88,15 @@ class Writer {
       return std::partition_point(trace.begin(), trace.end(),
                                   [&](const TimelineRecords::Entry& e) { return e.index < index; });
     };
-    std::vector<json> folded(records.size());  // the args of each step's own call
-    std::set<std::size_t> skip;
+    std::vector<std::optional<std::string>> folded(records.size());  // the args of each step's own call
+    std::vector<bool> skip(trace.size());  // by place in `trace`
     for (std::size_t i : order) {
       const std::string own = own_callback(battle_.plan().steps[i]);
       for (auto e = first_from(records[i].trace_begin); e != trace.end() && e->index < records[i].trace_end; ++e) {
         const auto* cb = std::get_if<ref::rec::Callback>(&e->record.body);
         if (cb != nullptr && cb->cb == own) {
           folded[i] = e->args;
-          skip.insert(e->index);
+          skip[static_cast<std::size_t>(e - trace.begin())] = true;
           break;
         }
       }
@@ -103,7 +108,7 @@ class Writer {
         ++next;
       }
       if (k == trace.size()) break;
-      if (skip.contains(trace[k].index)) continue;
+      if (skip[k]) continue;
       const TimelineRecords::Entry& e = trace[k];
       std::visit([&](const auto& body) { event(e, body); }, e.record.body);
     }
@@ -112,11 +117,19 @@ class Writer {
         waiting ? fmt::format("stopped with {} awaited \"end\"(s) open", host_.open_actions())
                 : std::string(host_.quiet() ? "every awaited \"end\" came; nothing is left to run"
                                             : "every awaited \"end\" came; looping tracks run on"));
+    flush();
   }
 
  private:
+  // Rows gather in one buffer, written out a block at a time.
   void row(std::int64_t t, std::string_view tag, const std::string& text) {
-    out_ << fmt::format("{:>{}}  {:<9}{}\n", t, width_, tag, text);
+    fmt::format_to(std::back_inserter(buffer_), "{:>{}}  {:<9}{}\n", t, width_, tag, text);
+    if (buffer_.size() >= block) flush();
+  }
+
+  void flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
   }
 
   static std::string own_callback(const BattleStep& s) {
@@ -132,7 +145,19 @@ class Writer {
     return {};
   }
 
-  std::string label(InstanceId inst) const {
+  const std::string& label(InstanceId inst) const {
+    static const std::string host = "host";
+    return inst != 0 && inst < labels_.size() ? labels_[inst] : host;
+  }
+
+  // How the timeline names each instance: a fighter's actor by the
+  // fighter's name, any other as key#instance; made once per run.
+  void name_instances() {
+    labels_.clear();
+    for (InstanceId i = 0; i < host_.instances().size(); ++i) labels_.push_back(instance_name(i));
+  }
+
+  std::string instance_name(InstanceId inst) const {
     if (inst == 0 || inst >= host_.instances().size()) return "host";
     const ref::InstanceRecord& r = host_.instance(inst);
     if (r.kind == ScriptKind::actor && r.fighter >= 0 && r.fighter < battle_.fighter_count()) {
@@ -141,14 +166,22 @@ class Writer {
     return fmt::format("{}#{}", r.key, inst);
   }
 
-  std::string place(std::uint32_t index) const {
-    if (index == host_.stage_root().index) return "stage";
+  // Each root the host made, by its object index, named once: looking a
+  // parent up among every instance at each attachment would grow with the
+  // square of the run.
+  void name_roots() {
+    roots_.clear();
+    roots_.emplace(host_.stage_root().index, "stage");
     for (int f = 0; f < battle_.fighter_count(); ++f) {
-      if (host_.fighter_root(f).index == index) return fmt::format("{} root", battle_.fighter_name(f));
+      roots_.emplace(host_.fighter_root(f).index, fmt::format("{} root", battle_.fighter_name(f)));
     }
     for (const ref::InstanceRecord& r : host_.instances()) {
-      if (r.id != 0 && r.root && r.root.index == index) return fmt::format("{} root", label(r.id));
+      if (r.id != 0 && r.root) roots_.emplace(r.root.index, fmt::format("{} root", label(r.id)));
     }
+  }
+
+  std::string place(std::uint32_t index) const {
+    if (const auto it = roots_.find(index); it != roots_.end()) return it->second;
     return fmt::format("obj{}", index);
   }
 
@@ -164,16 +197,16 @@ class Writer {
 
   // `call`: the arguments of the step's own callback; null when it was not
   // called.
-  void step_line(std::size_t i, const json& call) {
+  void step_line(std::size_t i, const std::optional<std::string>& call) {
     const BattleStep& s = battle_.plan().steps[i];
     const ref::StepRecord& r = battle_.steps()[i];
-    const std::string args = call.is_null() ? number_list(s.args) : list_text(call);
+    const std::string args = call ? *call : number_list(s.args);
     std::string text;
     switch (s.kind) {
       case BattleStep::Kind::actor: {
         std::string given = s.call.text.empty() ? std::string() : fmt::format("\"{}\"", s.call.text);
         if (!s.call.args.empty()) given += fmt::format("{}{}", given.empty() ? "" : ", ", number_list(s.call.args));
-        text = fmt::format("{} {}({})", s.fighter, s.call.name, call.is_null() ? given : args);
+        text = fmt::format("{} {}({})", s.fighter, s.call.name, call ? args : given);
         break;
       }
       case BattleStep::Kind::skill:
@@ -184,7 +217,7 @@ class Writer {
         text = fmt::format("{} obj_creat({})", s.key, args);
         break;
     }
-    if (call.is_null()) text += "  (not called)";
+    if (!call) text += "  (not called)";
     row(r.at, fmt::format("step {}", i + 1), text);
   }
 
@@ -203,7 +236,7 @@ class Writer {
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Callback& r) {
     if (r.cb == "obj_preload" || r.cb == "obj_init") return;
-    row(e.record.t, "call", fmt::format("{} {}({})", label(r.inst), r.cb, list_text(e.args)));
+    row(e.record.t, "call", fmt::format("{} {}({})", label(r.inst), r.cb, e.args));
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Delivered& r) {
     const std::int64_t t = e.record.t;
@@ -247,7 +280,11 @@ class Writer {
   std::ostream& out_;
   const Battle& battle_;
   const ref::RefHost& host_;
+  static constexpr std::size_t block = 1 << 16;  // bytes
+  fmt::memory_buffer buffer_;
+  std::vector<std::string> labels_;  // by instance id
   std::size_t width_ = min_time_width;
+  std::unordered_map<std::uint32_t, std::string> roots_;  // object index -> how the timeline names it
 };
 
 }  // namespace
@@ -257,7 +294,7 @@ void TimelineRecords::take(const ref::TraceLog& log, std::size_t index, const re
       [&](const auto& body) {
         using Body = std::decay_t<decltype(body)>;
         if constexpr (std::is_same_v<Body, ref::rec::Callback>) {
-          entries_.push_back(Entry{index, record, ref::args_json(log, body.args)});
+          entries_.push_back(Entry{index, record, list_text(ref::args_json(log, body.args))});
         } else if constexpr (std::is_same_v<Body, ref::rec::ScriptStart> || std::is_same_v<Body, ref::rec::Delivered> ||
                              std::is_same_v<Body, ref::rec::Attached> || std::is_same_v<Body, ref::rec::Removed> ||
                              std::is_same_v<Body, ref::rec::Finished>) {

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <ostream>
-#include <vector>
+#include <string>
 
-#include <nlohmann/json.hpp>
 
 #include "battlefx/refhost/battle.h"
 
@@ -21,16 +21,17 @@ class TimelineRecords {
   struct Entry {
     std::size_t index = 0;  // the record's number in the trace
     ref::Record record;
-    nlohmann::json args;  // a callback's arguments
+    std::string args;  // a callback's arguments, as the timeline shows them
   };
   void take(const ref::TraceLog& log, std::size_t index, const ref::Record& record);
   ref::RecordSink sink() {
     return [this](const ref::TraceLog& log, std::size_t index, const ref::Record& record) { take(log, index, record); };
   }
-  const std::vector<Entry>& entries() const { return entries_; }
+  // A deque: a long run's records are taken without moving those before.
+  const std::deque<Entry>& entries() const { return entries_; }
 
  private:
-  std::vector<Entry> entries_;
+  std::deque<Entry> entries_;
 };
 
 // `taken`: what the battle's host handed on as it ran; none: the host's kept
