@@ -301,6 +301,24 @@ bool within(std::string_view path, std::string_view field) {
          (path.size() == field.size() || path[field.size()] == '.' || path[field.size()] == '[');
 }
 
+// --catalogue: its overrides, checked on their own (an error names the
+// file), go after the document's own.
+void add_catalogue(Doc& doc, const std::string& path, std::istream& in) {
+  Doc overrides = read_json(path, in);
+  try {
+    ref::Catalogue::builtin().merge(overrides);
+  } catch (const std::exception& e) {
+    throw ScenarioError(fmt::format("--catalogue {}: {}", path, e.what()));
+  }
+  if (!doc.contains("catalogue")) {
+    doc["catalogue"] = std::move(overrides);
+  } else if (doc["catalogue"].is_array()) {
+    doc["catalogue"].push_back(std::move(overrides));
+  } else {
+    doc["catalogue"] = Doc::array({doc["catalogue"], std::move(overrides)});
+  }
+}
+
 // The scenario `run` describes: the --scenario document (or an empty one)
 // with the command line's fields written over it (written_fields), and its
 // --catalogue overrides.
@@ -331,21 +349,7 @@ Doc run_document(const RunOptions& o, const std::vector<WrittenField>& fields, c
   for (const WrittenField& f : fields) {
     if (given(f.option)) f.write(doc);
   }
-  if (given("--catalogue")) {
-    Doc overrides = read_json(o.catalogue, in);
-    try {
-      ref::Catalogue::builtin().merge(overrides);
-    } catch (const std::exception& e) {
-      throw ScenarioError(fmt::format("--catalogue {}: {}", o.catalogue, e.what()));
-    }
-    if (!doc.contains("catalogue")) {
-      doc["catalogue"] = std::move(overrides);
-    } else if (doc["catalogue"].is_array()) {
-      doc["catalogue"].push_back(std::move(overrides));
-    } else {
-      doc["catalogue"] = Doc::array({doc["catalogue"], std::move(overrides)});
-    }
-  }
+  if (given("--catalogue")) add_catalogue(doc, o.catalogue, in);
   return doc;
 }
 

@@ -369,6 +369,26 @@ class Parser {
     }
   }
 
+  // What every step gives, read before its kind is known: the script "key"
+  // names, the callback (a skill's obj_launch and an effect's obj_creat when
+  // it names none), the fighter and the arguments.
+  struct StepInput {
+    const Doc& j;
+    std::string path;
+    std::string key;
+    const ScriptEntry* entry = nullptr;
+    std::string callback;
+    int fighter = 0;
+    const Doc& args;
+    std::string args_path;
+
+    bool skill_key() const { return entry != nullptr && entry->kind == ScriptKind::skill; }
+    bool effect_key() const { return entry != nullptr && entry->kind == ScriptKind::effect; }
+    std::string at(std::string_view name) const { return field(path, name); }
+  };
+
+  // A step of the plan (or the call under test): its input, then the part
+  // of its kind (obj_launch, obj_creat, an actor callback), then its timing.
   BattleStep step(const Doc& j, const std::string& path, bool is_call) {
     require_object(j, path);
     if (is_call) {
@@ -376,101 +396,124 @@ class Parser {
     } else {
       known_fields(j, path, {"key", "callback", "fighter", "args", "skillid", "at", "wait"});
     }
+    const StepInput in = step_input(j, path);
     BattleStep s;
-    const std::string key = j.contains("key") ? nonempty_text(j["key"], field(path, "key")) : std::string();
-    std::string callback = j.contains("callback") ? nonempty_text(j["callback"], field(path, "callback")) : std::string();
-    const ScriptEntry* entry = nullptr;
-    if (!key.empty()) {
-      entry = registry_.find(key);
-      if (entry == nullptr) fail(field(path, "key"), fmt::format("no script is registered under {}", quote(key)));
-    }
-    int fighter = 0;
-    if (j.contains("fighter")) fighter = fighter_index(nonempty_text(j["fighter"], field(path, "fighter")), field(path, "fighter"));
-    s.fighter = out_.fighters[static_cast<std::size_t>(fighter)].name;
-    const Doc no_args = Doc::array();
-    const Doc& args = j.contains("args") ? j["args"] : no_args;
-    require_array(args, field(path, "args"));
-    const std::string args_path = field(path, "args");
-
-    const bool skill_key = entry != nullptr && entry->kind == ScriptKind::skill;
-    const bool effect_key = entry != nullptr && entry->kind == ScriptKind::effect;
-    if (skill_key && callback.empty()) callback = "obj_launch";
-    if (effect_key && callback.empty()) callback = "obj_creat";
-    if (callback.empty()) {
-      fail(field(path, "callback"), key.empty() ? "missing: name an actor callback, or a script in \"key\""
-                                                : fmt::format("missing: {} is an actor script; name its callback", quote(key)));
-    }
-
-    if (callback == "obj_launch" || callback == "obj_creat") {
-      if (!(callback == "obj_launch" ? skill_key : effect_key)) {
-        fail(field(path, "callback"),
-             key.empty() ? fmt::format("{} belongs to a script named in \"key\"", callback)
-                         : fmt::format("{} has no {}", quote(key), callback));
-      }
-      s.key = key;
-      if (callback == "obj_launch") {
-        s.kind = BattleStep::Kind::skill;
-        if (!args.empty() && args.size() != 5) {
-          fail(args_path, argument_count(callback, 5, "src_x, src_y, dst_x, dst_y, scale", args.size()));
-        }
-        s.args = numbers(args, args_path);
-        if (j.contains("skillid")) s.skillid = whole_int_from_0(j["skillid"], field(path, "skillid"));
-        name_skill(s.skillid, key, field(path, "key"));
-      } else {
-        s.kind = is_stage_key(key) ? BattleStep::Kind::stage : BattleStep::Kind::effect;
-        if (j.contains("fighter")) fail(field(path, "fighter"), "an effect or stage script belongs to no fighter");
-        if (j.contains("skillid")) fail(field(path, "skillid"), "an effect or stage script takes no skill id");
-        if (!args.empty() && args.size() != 8) {
-          fail(args_path, argument_count(callback, 8, "posx, posy, scale, time, ismirror, color_r, color_g, color_b", args.size()));
-        }
-        s.args = numbers(args, args_path);
-        // A stage script's values are the scenario's to give; an effect's
-        // time is the host's.
-        if (s.kind == BattleStep::Kind::effect && !s.args.empty() && s.args[3] != 0) {
-          fail(item(args_path, 3), "obj_creat's time is the host's to give, and this host gives 0");
-        }
-      }
+    s.fighter = out_.fighters[static_cast<std::size_t>(in.fighter)].name;
+    if (in.callback == "obj_launch") {
+      launch_step(in, s);
+    } else if (in.callback == "obj_creat") {
+      creat_step(in, s);
     } else {
-      const ActorCallbackInfo* cb = actor_callback(callback);
-      if (cb == nullptr) {
-        fail(field(path, "callback"),
-             fmt::format("{} is no actor callback{}", quote(callback), callback_suggestion(callback)));
-      }
-      if (effect_key) fail(field(path, "callback"), fmt::format("{} is an effect or stage script; it runs obj_creat", quote(key)));
-      if (skill_key && callback != "obj_skill" && callback != "obj_new_skill") {
-        fail(field(path, "callback"),
-             fmt::format("a skill runs with obj_launch, or through the caster's wind-up with obj_skill or "
-                         "obj_new_skill; not {}",
-                         callback));
-      }
-      s.kind = BattleStep::Kind::actor;
-      s.call.name = callback;
-      std::size_t from = 0;
-      if (callback == "obj_new_skill") {
-        if (args.empty()) {
-          fail(args_path, "obj_new_skill needs at least its attack animation key, e.g. [\"attack_1\"]");
-        }
-        s.call.text = text(args[0], item(args_path, 0));
-        from = 1;
-        if (args.size() != 1 && static_cast<int>(args.size()) != cb->count) {
-          fail(args_path, argument_count(callback, cb->count, cb->args, args.size()));
-        }
-      } else if (!(cb->skill && args.empty()) && static_cast<int>(args.size()) != cb->count) {
-        fail(args_path, argument_count(callback, cb->count, cb->args, args.size()));
-      }
-      s.call.args = numbers(args, args_path, from);
-      if (j.contains("skillid")) {
-        if (!cb->skill) fail(field(path, "skillid"), fmt::format("{} takes no skill id", callback));
-        if (!s.call.args.empty()) fail(field(path, "skillid"), "the skill id is given in \"args\" already");
-        s.skillid = whole_int_from_0(j["skillid"], field(path, "skillid"));
-      }
-      if (cb->skill && !s.call.args.empty()) {
-        s.skillid = whole_int_from_0(args[from], item(args_path, from));
-      }
-      if (entry != nullptr && entry->kind == ScriptKind::actor) use_actor(fighter, key, field(path, "key"));
-      if (skill_key) name_skill(s.skillid, key, field(path, "key"));
+      actor_step(in, s);
     }
+    timing(j, path, s);
+    return s;
+  }
 
+  StepInput step_input(const Doc& j, const std::string& path) {
+    static const Doc no_args = Doc::array();
+    const Doc& args = j.contains("args") ? j["args"] : no_args;
+    StepInput in{j, path, {}, nullptr, {}, 0, args, field(path, "args")};
+    if (j.contains("key")) in.key = nonempty_text(j["key"], in.at("key"));
+    if (j.contains("callback")) in.callback = nonempty_text(j["callback"], in.at("callback"));
+    if (!in.key.empty()) {
+      in.entry = registry_.find(in.key);
+      if (in.entry == nullptr) fail(in.at("key"), fmt::format("no script is registered under {}", quote(in.key)));
+    }
+    if (j.contains("fighter")) in.fighter = fighter_index(nonempty_text(j["fighter"], in.at("fighter")), in.at("fighter"));
+    require_array(args, in.args_path);
+    if (in.skill_key() && in.callback.empty()) in.callback = "obj_launch";
+    if (in.effect_key() && in.callback.empty()) in.callback = "obj_creat";
+    if (in.callback.empty()) {
+      fail(in.at("callback"), in.key.empty()
+                                  ? "missing: name an actor callback, or a script in \"key\""
+                                  : fmt::format("missing: {} is an actor script; name its callback", quote(in.key)));
+    }
+    return in;
+  }
+
+  // obj_launch and obj_creat belong to the script "key" names.
+  void own_script(const StepInput& in, bool of_kind) {
+    if (of_kind) return;
+    fail(in.at("callback"), in.key.empty() ? fmt::format("{} belongs to a script named in \"key\"", in.callback)
+                                           : fmt::format("{} has no {}", quote(in.key), in.callback));
+  }
+
+  // A skill's obj_launch: five values, or none for the host's own.
+  void launch_step(const StepInput& in, BattleStep& s) {
+    own_script(in, in.skill_key());
+    s.key = in.key;
+    s.kind = BattleStep::Kind::skill;
+    if (!in.args.empty() && in.args.size() != 5) {
+      fail(in.args_path, argument_count(in.callback, 5, "src_x, src_y, dst_x, dst_y, scale", in.args.size()));
+    }
+    s.args = numbers(in.args, in.args_path);
+    if (in.j.contains("skillid")) s.skillid = whole_int_from_0(in.j["skillid"], in.at("skillid"));
+    name_skill(s.skillid, in.key, in.at("key"));
+  }
+
+  // An effect's or a stage script's obj_creat: eight values, or none.
+  void creat_step(const StepInput& in, BattleStep& s) {
+    own_script(in, in.effect_key());
+    s.key = in.key;
+    s.kind = is_stage_key(in.key) ? BattleStep::Kind::stage : BattleStep::Kind::effect;
+    if (in.j.contains("fighter")) fail(in.at("fighter"), "an effect or stage script belongs to no fighter");
+    if (in.j.contains("skillid")) fail(in.at("skillid"), "an effect or stage script takes no skill id");
+    if (!in.args.empty() && in.args.size() != 8) {
+      fail(in.args_path, argument_count(in.callback, 8, "posx, posy, scale, time, ismirror, color_r, color_g, color_b",
+                                        in.args.size()));
+    }
+    s.args = numbers(in.args, in.args_path);
+    // A stage script's values are the scenario's to give; an effect's time
+    // is the host's.
+    if (s.kind == BattleStep::Kind::effect && !s.args.empty() && s.args[3] != 0) {
+      fail(item(in.args_path, 3), "obj_creat's time is the host's to give, and this host gives 0");
+    }
+  }
+
+  // An actor callback of the fighter: its arguments by the callback table,
+  // obj_new_skill's animation key first, and the skill id of those that take
+  // one; a skill key runs through the wind-up.
+  void actor_step(const StepInput& in, BattleStep& s) {
+    const ActorCallbackInfo* cb = actor_callback(in.callback);
+    if (cb == nullptr) {
+      fail(in.at("callback"), fmt::format("{} is no actor callback{}", quote(in.callback), callback_suggestion(in.callback)));
+    }
+    if (in.effect_key()) {
+      fail(in.at("callback"), fmt::format("{} is an effect or stage script; it runs obj_creat", quote(in.key)));
+    }
+    if (in.skill_key() && in.callback != "obj_skill" && in.callback != "obj_new_skill") {
+      fail(in.at("callback"), fmt::format("a skill runs with obj_launch, or through the caster's wind-up with "
+                                          "obj_skill or obj_new_skill; not {}",
+                                          in.callback));
+    }
+    s.kind = BattleStep::Kind::actor;
+    s.call.name = in.callback;
+    const Doc& args = in.args;
+    std::size_t from = 0;
+    if (in.callback == "obj_new_skill") {
+      if (args.empty()) fail(in.args_path, "obj_new_skill needs at least its attack animation key, e.g. [\"attack_1\"]");
+      s.call.text = text(args[0], item(in.args_path, 0));
+      from = 1;
+      if (args.size() != 1 && static_cast<int>(args.size()) != cb->count) {
+        fail(in.args_path, argument_count(in.callback, cb->count, cb->args, args.size()));
+      }
+    } else if (!(cb->skill && args.empty()) && static_cast<int>(args.size()) != cb->count) {
+      fail(in.args_path, argument_count(in.callback, cb->count, cb->args, args.size()));
+    }
+    s.call.args = numbers(args, in.args_path, from);
+    if (in.j.contains("skillid")) {
+      if (!cb->skill) fail(in.at("skillid"), fmt::format("{} takes no skill id", in.callback));
+      if (!s.call.args.empty()) fail(in.at("skillid"), "the skill id is given in \"args\" already");
+      s.skillid = whole_int_from_0(in.j["skillid"], in.at("skillid"));
+    }
+    if (cb->skill && !s.call.args.empty()) s.skillid = whole_int_from_0(args[from], item(in.args_path, from));
+    if (in.entry != nullptr && in.entry->kind == ScriptKind::actor) use_actor(in.fighter, in.key, in.at("key"));
+    if (in.skill_key()) name_skill(s.skillid, in.key, in.at("key"));
+  }
+
+  // When a step of the plan runs: at a time, or once what it waits for is over.
+  void timing(const Doc& j, const std::string& path, BattleStep& s) {
     if (j.contains("at")) {
       if (j.contains("wait")) fail(field(path, "wait"), "a step given a time (\"at\") does not wait");
       s.at = whole_time(j["at"], field(path, "at"), 0);
@@ -479,7 +522,6 @@ class Parser {
       if (!j["wait"].is_boolean()) fail(field(path, "wait"), fmt::format("must be true or false, not {}", shown(j["wait"])));
       s.wait = j["wait"].get<bool>();
     }
-    return s;
   }
 
   const Registry& registry_;
