@@ -250,6 +250,7 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
       for (const auto& [option, form] : value_forms) {
         if (name == option) throw UsageError(fmt::format("{}: {}", name, form));
       }
+      if (what.find(": At Most ") != std::string::npos) throw UsageError(name + ": give it once");
       for (const CLI::App* a : {&app, demo, run}) {
         const CLI::Option* opt = a->get_option_no_throw(name);
         if (opt != nullptr) throw UsageError(fmt::format("{}: give it a value ({})", name, opt->get_option_text()));

@@ -95,6 +95,8 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
       {{"--trace"}, 2, "--trace: give a FILE, or - for standard output"},
       {{"demo", "--at"}, 2, "--at: give it a value (MS)"},
       {{"run", "effect/test_burst", "--limit"}, 2, "--limit: give it a value (MS)"},
+      {{"run", "skill/test_beam", "--args", "1,2", "--args", "3"}, 2, "--args: give it once"},
+      {{"run", "skill/test_beam", "--screen", "800x480x3"}, 2, "--screen: give the screen as WxH, e.g. 800x480"},
       {{"--at", "100", "run", "effect/test_burst"}, 2, "--trace and --at go after the command: battlefx run ... --at MS"},
       // Keys and stages.
       {{"run", "skill/none"}, 2, "run: no script is registered under \"skill/none\" (battlefx list shows the keys)"},
