@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
@@ -113,7 +114,7 @@ class Writer {
       std::visit([&](const auto& body) { event(e, body); }, e.record.body);
     }
     const bool waiting = battle_.awaiting();
-    row(host_.now(), "done",
+    row(host_.now(), "done", "{}",
         waiting ? fmt::format("stopped with {} awaited \"end\"(s) open", host_.open_actions())
                 : std::string(host_.quiet() ? "every awaited \"end\" came; nothing is left to run"
                                             : "every awaited \"end\" came; looping tracks run on"));
@@ -122,8 +123,13 @@ class Writer {
 
  private:
   // Rows gather in one buffer, written out a block at a time.
-  void row(std::int64_t t, std::string_view tag, const std::string& text) {
-    fmt::format_to(std::back_inserter(buffer_), "{:>{}}  {:<9}{}\n", t, width_, tag, text);
+  // A row: the time, the tag, and the text made from `form` straight into
+  // the buffer.
+  template <class... A>
+  void row(std::int64_t t, std::string_view tag, fmt::format_string<A...> form, A&&... args) {
+    fmt::format_to(std::back_inserter(buffer_), "{:>{}}  {:<9}", t, width_, tag);
+    fmt::format_to(std::back_inserter(buffer_), form, std::forward<A>(args)...);
+    buffer_.push_back('\n');
     if (buffer_.size() >= block) flush();
   }
 
@@ -188,10 +194,16 @@ class Writer {
   std::string object(std::uint32_t index) const {
     const ref::ObjectInfo info = host_.info(ObjId{index, 1});
     std::string out = fmt::format("obj{} {}", index, info.kind);
-    std::string content;
-    for (const std::string& key : info.content) content += fmt::format("{}\"{}\"", content.empty() ? "" : "+", key);
-    if (!content.empty()) out += " " + content;
-    if (!info.name.empty()) out += fmt::format(" named \"{}\"", info.name);
+    for (std::size_t i = 0; i < info.content.size(); ++i) {
+      out += i == 0 ? " \"" : "+\"";
+      out += info.content[i];
+      out += '"';
+    }
+    if (!info.name.empty()) {
+      out += " named \"";
+      out += info.name;
+      out += '"';
+    }
     return out;
   }
 
@@ -218,7 +230,7 @@ class Writer {
         break;
     }
     if (!call) text += "  (not called)";
-    row(r.at, fmt::format("step {}", i + 1), text);
+    row(r.at, fmt::format("step {}", i + 1), "{}", text);
   }
 
   void event(const TimelineRecords::Entry& e, const ref::rec::ScriptStart& r) {
@@ -232,11 +244,11 @@ class Writer {
       const ref::MessageRecord& m = host_.messages()[i.started_by - 1];
       text += fmt::format(" on \"{}\" from {}", m.name, label(m.sender));
     }
-    row(t, "start", text);
+    row(t, "start", "{}", text);
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Callback& r) {
     if (r.cb == "obj_preload" || r.cb == "obj_init") return;
-    row(e.record.t, "call", fmt::format("{} {}({})", label(r.inst), r.cb, e.args));
+    row(e.record.t, "call", "{} {}({})", label(r.inst), r.cb, e.args);
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Delivered& r) {
     const std::int64_t t = e.record.t;
@@ -255,22 +267,22 @@ class Writer {
     } else if (!v.empty()) {
       text += fmt::format(": ({})", list_text(v));
     }
-    row(t, m.name, text);
+    row(t, m.name, "{}", text);
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Attached& r) {
     const std::int64_t t = e.record.t;
-    row(t, "attach", fmt::format("{} on {}, layer {}", object(r.obj), place(r.parent), r.layer));
+    row(t, "attach", "{} on {}, layer {}", object(r.obj), place(r.parent), r.layer);
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Removed& r) {
     std::string_view why = r.why;
     for (const auto& [reason, words] : removal_words) {
       if (reason == r.why) why = words;
     }
-    row(e.record.t, "remove", fmt::format("{}: {}", object(r.obj), why));
+    row(e.record.t, "remove", "{}: {}", object(r.obj), why);
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Finished& r) {
     const std::int64_t t = e.record.t;
-    row(t, "finish", fmt::format("obj{} has played; obj{} is shown again", r.obj, r.show));
+    row(t, "finish", "obj{} has played; obj{} is shown again", r.obj, r.show);
   }
   // Host calls, track starts and diagnostics are not on the timeline (the
   // diagnostics follow it).
