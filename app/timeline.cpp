@@ -127,7 +127,13 @@ class Writer {
   // the buffer.
   template <class... A>
   void row(std::int64_t t, std::string_view tag, fmt::format_string<A...> form, A&&... args) {
-    fmt::format_to(std::back_inserter(buffer_), "{:>{}}  {:<9}", t, width_, tag);
+    // "{:>width}  {:<9}" by hand: the one format every row shares.
+    const fmt::format_int time(t);
+    for (std::size_t n = time.size(); n < width_; ++n) buffer_.push_back(' ');
+    buffer_.append(time.data(), time.data() + time.size());
+    buffer_.append(std::string_view("  "));
+    buffer_.append(tag);
+    for (std::size_t n = tag.size(); n < tag_width; ++n) buffer_.push_back(' ');
     fmt::format_to(std::back_inserter(buffer_), form, std::forward<A>(args)...);
     buffer_.push_back('\n');
     if (buffer_.size() >= block) flush();
@@ -293,6 +299,7 @@ class Writer {
   const Battle& battle_;
   const ref::RefHost& host_;
   static constexpr std::size_t block = 1 << 16;  // bytes
+  static constexpr std::size_t tag_width = 9;
   fmt::memory_buffer buffer_;
   std::vector<std::string> labels_;  // by instance id
   std::size_t width_ = min_time_width;
