@@ -67,9 +67,11 @@ std::size_t time_width(std::int64_t latest) { return std::max(min_time_width, fm
 
 class Writer {
  public:
-  Writer(std::ostream& out, const Battle& battle) : out_(out), battle_(battle), host_(battle.host()) {}
+  Writer(std::ostream& out, const Battle& battle, const TimelineRecords& taken)
+      : out_(out), battle_(battle), host_(battle.host()), taken_(taken) {}
 
-  void write(const std::deque<TimelineRecords::Entry>& trace) {
+  void write() {
+    const std::deque<TimelineRecords::Entry>& trace = taken_.entries();
     const auto& records = battle_.steps();
     // The time column is as wide as the latest time: the run's end.
     std::int64_t latest = host_.now();
@@ -96,7 +98,7 @@ class Writer {
       for (auto e = first_from(records[i].trace_begin); e != trace.end() && e->index < records[i].trace_end; ++e) {
         const auto* cb = std::get_if<ref::rec::Callback>(&e->record.body);
         if (cb != nullptr && cb->cb == own) {
-          folded[i] = e->args;
+          folded[i] = taken_.args(*e);
           skip[static_cast<std::size_t>(e - trace.begin())] = true;
           break;
         }
@@ -254,7 +256,7 @@ class Writer {
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Callback& r) {
     if (r.cb == "obj_preload" || r.cb == "obj_init") return;
-    row(e.record.t, "call", "{} {}({})", label(r.inst), r.cb, e.args);
+    row(e.record.t, "call", "{} {}({})", label(r.inst), r.cb, taken_.args(e));
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Delivered& r) {
     const std::int64_t t = e.record.t;
@@ -298,6 +300,7 @@ class Writer {
   std::ostream& out_;
   const Battle& battle_;
   const ref::RefHost& host_;
+  const TimelineRecords& taken_;
   static constexpr std::size_t block = 1 << 16;  // bytes
   static constexpr std::size_t tag_width = 9;
   fmt::memory_buffer buffer_;
@@ -313,11 +316,12 @@ void TimelineRecords::take(const ref::TraceLog& log, std::size_t index, const re
       [&](const auto& body) {
         using Body = std::decay_t<decltype(body)>;
         if constexpr (std::is_same_v<Body, ref::rec::Callback>) {
-          entries_.push_back(Entry{index, record, list_text(ref::args_json(log, body.args))});
+          entries_.push_back(Entry{index, record, static_cast<std::uint32_t>(args_.size())});
+          args_.push_back(list_text(ref::args_json(log, body.args)));
         } else if constexpr (std::is_same_v<Body, ref::rec::ScriptStart> || std::is_same_v<Body, ref::rec::Delivered> ||
                              std::is_same_v<Body, ref::rec::Attached> || std::is_same_v<Body, ref::rec::Removed> ||
                              std::is_same_v<Body, ref::rec::Finished>) {
-          entries_.push_back(Entry{index, record, {}});
+          entries_.push_back(Entry{index, record, 0});
         }
       },
       record.body);
@@ -325,13 +329,13 @@ void TimelineRecords::take(const ref::TraceLog& log, std::size_t index, const re
 
 void write_timeline(std::ostream& out, const ref::Battle& battle, const TimelineRecords* taken) {
   if (taken != nullptr) {
-    Writer(out, battle).write(taken->entries());
+    Writer(out, battle, *taken).write();
     return;
   }
   TimelineRecords kept;
   const ref::TraceLog& log = battle.host().trace_log();
   for (std::size_t i = log.dropped(); i < log.size(); ++i) kept.take(log, i, log.at(i));
-  Writer(out, battle).write(kept.entries());
+  Writer(out, battle, kept).write();
 }
 
 void write_diagnostics(std::ostream& out, const ref::Battle& battle) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <ostream>
 #include <string>
@@ -21,7 +22,7 @@ class TimelineRecords {
   struct Entry {
     std::size_t index = 0;  // the record's number in the trace
     ref::Record record;
-    std::string args;  // a callback's arguments, as the timeline shows them
+    std::uint32_t args = 0;  // a callback's: its arguments in args()
   };
   void take(const ref::TraceLog& log, std::size_t index, const ref::Record& record);
   ref::RecordSink sink() {
@@ -29,9 +30,12 @@ class TimelineRecords {
   }
   // A deque: a long run's records are taken without moving those before.
   const std::deque<Entry>& entries() const { return entries_; }
+  // A callback's arguments, as the timeline shows them.
+  const std::string& args(const Entry& callback) const { return args_[callback.args]; }
 
  private:
   std::deque<Entry> entries_;
+  std::deque<std::string> args_;
 };
 
 // `taken`: what the battle's host handed on as it ran; none: the host's kept
