@@ -5,6 +5,7 @@
 #include <iterator>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -23,10 +24,24 @@ using nlohmann::json;
 using ref::Battle;
 using ref::BattleStep;
 
-// A real as people read it: the shortest text that reads back to the same
-// double (the trace and the state document keep every digit).
+// A real as people read it (the trace and the state document keep every
+// digit):
+//   1. from 0.001 to below 10^15 in size, at most three decimals, trailing
+//      zeros dropped: 616.6666666666666 reads 616.667, 0.8 reads 0.8;
+//   2. otherwise (0, smaller, larger, not finite) the shortest text that reads
+//      back to the same double: 1e-07, 1e+21.
 std::string real_text(double v) {
-  std::array<char, 32> text{};
+  std::array<char, 48> text{};
+  const double size = std::fabs(v);
+  if (size >= 1e-3 && size < 1e15) {
+    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed, 3);
+    if (ec == std::errc()) {
+      std::string out(text.data(), end);
+      while (out.back() == '0') out.pop_back();
+      if (out.back() == '.') out.pop_back();
+      return out;
+    }
+  }
   const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), v);
   return ec == std::errc() ? std::string(text.data(), end) : fmt::format("{}", v);
 }

@@ -402,7 +402,8 @@ TEST(Cli, RunPrintsTheTimeline) {
 }
 
 // The time column widens for times from 10^7 ms on, and keeps every line
-// aligned; reals show as the shortest text that reads back to them.
+// aligned; reals show with at most three decimals, or as the shortest text that reads
+// back to them when they are smaller or larger than that reads well.
 TEST(Cli, TheTimelineStaysAlignedBeyondTenMillionMs) {
   const std::string path = temp_file("late.json", R"({"limit": 30000000, "battle": {"steps": [
     {"key": "effect/test_burst", "args": [0.1, 616.6666666666666, 1e21, 0, 1, 1, 1e-7, 1], "at": 20000000}]}})");
@@ -410,7 +411,7 @@ TEST(Cli, TheTimelineStaysAlignedBeyondTenMillionMs) {
   ASSERT_EQ(r.code, 0) << r.err;
   const std::vector<std::string> expected{
       "       0  attach   obj1 root on stage, layer 2",
-      "20000000  step 1   effect/test_burst obj_creat(0.1, 616.6666666666666, 1e+21, 0, 1, 1, 1e-07, 1)",
+      "20000000  step 1   effect/test_burst obj_creat(0.1, 616.667, 1e+21, 0, 1, 1, 1e-07, 1)",
       "20000100  attach   obj6 image \"redcircle\" on effect/test_burst#3 root, layer 2",
   };
   for (const std::string& line : expected) {
