@@ -265,10 +265,10 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     Output demo_output = demo->count("--trace") > 0 ? demo_after : demo_before;
     demo_output.at = demo_before.at;
     demo_output.at.insert(demo_output.at.end(), demo_after.at.begin(), demo_after.at.end());
-    if (demo_options && (app.got_subcommand(list) || app.got_subcommand(run))) {
-      throw UsageError(fmt::format("--trace and --at go after the command: battlefx {} ... --at MS",
-                                   app.got_subcommand(run) ? "run" : "list"));
+    if (demo_options && app.got_subcommand(run)) {
+      throw UsageError("--trace and --at go after the command: battlefx run ... --at MS");
     }
+    if (demo_options && app.got_subcommand(list)) throw UsageError("list takes neither --trace nor --at");
     if (app.got_subcommand(list)) {
       for (const std::string& key : scripts.keys()) {
         if (kinds) {

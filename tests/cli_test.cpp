@@ -98,6 +98,7 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
       {{"run", "skill/test_beam", "--args", "1,2", "--args", "3"}, 2, "--args: give it once"},
       {{"run", "skill/test_beam", "--screen", "800x480x3"}, 2, "--screen: give the screen as WxH, e.g. 800x480"},
       {{"--at", "100", "run", "effect/test_burst"}, 2, "--trace and --at go after the command: battlefx run ... --at MS"},
+      {{"--at", "100", "list"}, 2, "list takes neither --trace nor --at"},
       // Keys and stages.
       {{"run", "skill/none"}, 2, "run: no script is registered under \"skill/none\" (battlefx list shows the keys)"},
       // "Did you mean": a key without its folder, a name in capitals or cut short, an object kind.
