@@ -680,8 +680,16 @@ void RefHost::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view sr
 void RefHost::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, int layer) {
   Scope s(*this, Call::obj_addto_obj, delay, child, parent, layer);
   if (stranger(inst)) return;
-  if (live(child) == nullptr || live(parent) == nullptr) return;
+  const Object* c = live(child);
+  if (c == nullptr || live(parent) == nullptr) return;
   if (refused(child == parent, "an object cannot be attached to itself; ignored")) return;
+  // The stage root stays at the top of the tree and the other roots the host
+  // made on it: no script moves one, and one moved under a script's object
+  // would leave with it and take the scene along.
+  if (refused(host_made_root(*c), "obj{} is a root the host made; it stays where the host hung it, not attached",
+              child.index)) {
+    return;
+  }
   const Due due = due_of(delay);
   act(due, Attach{child, parent, layer, inst});
 }
@@ -965,11 +973,12 @@ void RefHost::diag(std::string_view fn, std::string text) {
   report(f.inst, f.callback, fn, std::move(text));
 }
 
-// The stage root and the fighters', skills' and effects' roots (not a
-// script's clone of one).
-bool RefHost::host_made_root(const Object& obj) { return obj.kind == ObjKind::root && obj.creator == 0; }
+// The stage root and the fighters', skills' and effects' roots: the roots
+// the host gave a role (a clone of one has none, whoever made it).
+bool RefHost::host_made_root(const Object& obj) { return obj.kind == ObjKind::root && obj.role != 0; }
 
 bool RefHost::refuse_stranger(InstanceId inst) {
+  if (inst == 0) return refused(true, "instance 0 is the host's own record, no script's; ignored");
   return refused(true, "instance {} was never issued by this host; ignored", inst);
 }
 

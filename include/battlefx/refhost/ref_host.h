@@ -410,9 +410,11 @@ class RefHost final : public Host {
   }
   void refuse(std::string_view why);
   void refuse(fmt::string_view why, fmt::format_args args);
-  // A call under an instance id the host never issued: reported, and true.
+  // A call under an instance id the host never issued, or under 0 (the
+  // host's own record, the engine's between callbacks) while a script's
+  // callback runs: reported, and true.
   bool stranger(InstanceId inst) {
-    if (inst >= instances_.size()) [[unlikely]] return refuse_stranger(inst);
+    if ((inst == 0 && !frames_.empty()) || inst >= instances_.size()) [[unlikely]] return refuse_stranger(inst);
     return false;
   }
   bool refuse_stranger(InstanceId inst);
