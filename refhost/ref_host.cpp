@@ -128,6 +128,33 @@ void RefHost::invoke(InstanceId inst, std::string_view callback, Args args, F&& 
   frames_.pop_back();
 }
 
+// The host holds max_instances script instances at most: one more is
+// refused, reported under the sender of the message that would start it, or
+// under the caller when the battle starts it.
+bool RefHost::crowded(std::string_view fn) {
+  if (instances_.size() - 1 < max_instances) return false;
+  const std::string text = fmt::format("the host holds {} script instances already; nothing starts", max_instances);
+  if (starting_msg_ != 0) {
+    const MessageRecord& m = messages_[starting_msg_ - 1];
+    report(m.sender, m.callback.view(), name_of(Call::post_msg), text);
+    starting_msg_ = 0;
+  } else {
+    diag(fn, text);
+  }
+  flush();
+  return true;
+}
+
+// The clock runs from the battle's side only: not within a callback, nor
+// within its own run (from a trace stream or a record sink, say).
+bool RefHost::clock_busy(std::string_view fn) {
+  if (frames_.empty() && !advancing_) return false;
+  diag(fn, frames_.empty() ? "the clock is running already; not run again"
+                           : "the clock does not run within a callback; ignored");
+  flush();
+  return true;
+}
+
 int RefHost::hero_of(InstanceId inst) {
   const InstanceRecord* r = record_of(inst);
   if (r != nullptr) {
@@ -256,6 +283,7 @@ InstanceId RefHost::start_skill(std::string_view key, int caster, int target, in
     diag("start_skill", fmt::format("no fighter {} to be the {}; the skill has none", f, role));
     return -1;
   };
+  if (crowded("start_skill")) return 0;
   caster = fighter_or_none(caster, "caster");
   target = fighter_or_none(target, "target");
   InstanceRecord r;
@@ -290,6 +318,7 @@ InstanceId RefHost::start_effect(std::string_view raw_key, double x, double y, d
     flush();
     return 0;
   }
+  if (crowded("start_effect")) return 0;
   InstanceRecord rec;
   rec.key = key;
   rec.kind = ScriptKind::effect;
@@ -926,7 +955,8 @@ void RefHost::deliver(std::uint32_t id) {
 }
 
 void RefHost::advance_to(Time t) {
-  if (t < now()) return;
+  if (clock_busy("advance_to") || t < now()) return;
+  advancing_ = true;
   // Applying the tracks at t can make something due at t (a "life" a track
   // shortens), so the events are looked at again after it.
   do {
@@ -938,6 +968,7 @@ void RefHost::advance_to(Time t) {
     clock_.set_now(t);
     runner_.apply(now());
   } while (clock_.next() >= 0 && clock_.next() <= t);
+  advancing_ = false;
   flush();
 }
 
@@ -946,6 +977,7 @@ bool RefHost::quiet() const { return clock_.empty() && !runner_.finite_running()
 int RefHost::open_actions() const { return router_.open_actions(); }
 
 Time RefHost::run_until_quiet(Time limit) {
+  if (clock_busy("run_until_quiet")) return now();
   while (now() < limit) {
     if (quiet() && open_actions() == 0) break;
     Time next = limit;

@@ -2,6 +2,7 @@
 // the host never issued and roots a script may not remove. Each gets a
 // clamped, documented result or a diagnostic, never a crash, a hang or a
 // silently wrong result.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "battlefx/refhost/limits.h"
 #include "blocks/track.h"
 #include "tests/host_probe.h"
 
@@ -354,6 +356,57 @@ TEST(HostHostile, AScriptStartingItselfAtOnceIsCut) {
   EXPECT_EQ(host.diagnostics()[0].call, "api_post_msg");
   EXPECT_EQ(host.diagnostics()[0].t, 0);
   EXPECT_TRUE(host.quiet());
+}
+
+// An effect that posts two copies of itself a moment later doubles every
+// moment: the host holds at most max_instances instances, refuses the next
+// start under the sender, and the chain ends.
+TEST(HostHostile, AScriptCopyingItselfLaterIsBounded) {
+  Probe probe;
+  probe.effect("effect/twice", [](UserData ud) {
+    for (int i = 0; i < 2; ++i) api_post_msg(ud, 1, "effect", {0, 0, 1, "effect/twice", 0, 1, 1, 1});
+  });
+  probe.start_effect("effect/twice");
+  ref::RefHost& host = probe.host();
+  EXPECT_LT(host.run_until_quiet(1000), 200);
+  EXPECT_TRUE(host.quiet());
+  // The host's own record and max_instances scripts.
+  EXPECT_EQ(host.instances().size(), ref::max_instances + 1);
+  const auto refused = std::find_if(host.diagnostics().begin(), host.diagnostics().end(), [](const ref::Diagnostic& d) {
+    return d.text == "the host holds 100000 script instances already; nothing starts";
+  });
+  ASSERT_NE(refused, host.diagnostics().end());
+  EXPECT_EQ(refused->key, "effect/twice");
+  EXPECT_EQ(refused->call, "api_post_msg");
+  EXPECT_EQ(refused->callback, "obj_creat");
+  EXPECT_LT(refused->t, 200);
+}
+
+// The clock runs from the battle's side: an engine that advances it within
+// a callback is refused, and the callback's clock stays where it was.
+TEST(HostHostile, TheClockDoesNotRunWithinACallback) {
+  Probe probe;
+  ref::Time seen = -1;
+  probe.launch("skill/p", [&](UserData ud) {
+    api_post_msg(ud, 100, "end");
+    test::host_of(ud).advance_to(500);
+    EXPECT_EQ(test::host_of(ud).run_until_quiet(1000), 0);
+    seen = test::host_of(ud).now();
+  });
+  const ref::RefHost& host = probe.host();
+  EXPECT_EQ(seen, 0);
+  ASSERT_EQ(host.messages().size(), 1u);
+  EXPECT_EQ(host.messages()[0].delivered_at, -1) << "not delivered within the callback";
+  std::vector<std::string> calls;
+  for (const ref::Diagnostic& d : host.diagnostics()) {
+    calls.push_back(d.call);
+    EXPECT_EQ(d.key, "skill/p");
+    EXPECT_EQ(d.callback, "obj_launch");
+    EXPECT_EQ(d.t, 0);
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"advance_to", "run_until_quiet"}));
+  probe.at(100);
+  EXPECT_EQ(host.messages()[0].delivered_at, 100);
 }
 
 // Deep chains are removed and cloned without recursion.
