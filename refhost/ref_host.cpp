@@ -787,9 +787,10 @@ void RefHost::auto_param_add(InstanceId inst, TrackId id, double time, int mode,
     key.v[i] = values[i];
     key.has |= static_cast<std::uint8_t>(1u << i);
   }
-  // Keys out of time order are sorted in (stably); keys added after the
-  // track's end join it the same way and act from the next moment on.
-  t->keys.insert(key);
+  // Keys out of time order are sorted in (stably) when the track is next
+  // read; keys added after the track's end join it the same way and act
+  // from the next moment on.
+  t->add(key);
 }
 
 void RefHost::auto_param_end(InstanceId inst, TrackId id) {

@@ -437,6 +437,57 @@ TEST(HostTracks, KeysAddedAfterTheEndJoinTheTrack) {
   EXPECT_DOUBLE_EQ(probe.p(obj, "alpha"), 1);
 }
 
+// Keys added in any order make the track they make in time order, keys of
+// one time in the order they were added, also when some are added after the
+// track's first read. (What the order costs is measured by BM_TrackKeys.)
+TEST(HostTracks, KeysInAnyOrderMakeTheSameTrack) {
+  struct Add {
+    double t;
+    int mode;
+    double v;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Add> before;  // added before the bind at 0
+    std::vector<Add> after;   // added at 50, after the track was first read
+  };
+  // In time order: 0 -> 100 (to 10, mode 1), 100 jumps to 20 (a second key
+  // at 100), 200 -> 40, then 300 holds 40 (mode 0) until 400 sets 0.
+  const Case cases[] = {
+      {"in time order", {{0, 1, 0}, {100, 1, 10}, {100, 1, 20}, {200, 0, 40}, {300, 0, 40}, {400, 1, 0}}, {}},
+      {"in reverse, the twins in their order", {{400, 1, 0}, {300, 0, 40}, {200, 0, 40}, {100, 1, 10}, {100, 1, 20}, {0, 1, 0}}, {}},
+      {"shuffled", {{200, 0, 40}, {100, 1, 10}, {400, 1, 0}, {0, 1, 0}, {300, 0, 40}, {100, 1, 20}}, {}},
+      {"the early half after the first read", {{200, 0, 40}, {300, 0, 40}, {400, 1, 0}}, {{100, 1, 10}, {0, 1, 0}, {100, 1, 20}}},
+  };
+  struct Row {
+    ref::Time t;
+    double posx;
+  };
+  const Row rows[] = {{60, 6}, {100, 20}, {150, 30}, {250, 40}, {350, 40}, {400, 0}, {1000, 0}};
+  for (const Case& c : cases) {
+    Probe probe;
+    ObjId obj;
+    TrackId t;
+    const auto add = [&t](UserData ud, const std::vector<Add>& keys) {
+      for (const Add& k : keys) api_auto_param_add(ud, t, k.t, k.mode, k.v);
+    };
+    probe.launch("skill/p", [&](UserData ud) {
+      obj = make_box(ud);
+      t = api_auto_create(ud, "param");
+      api_auto_param_begin(ud, t, "posx");
+      add(ud, c.before);
+      api_auto_param_end(ud, t);
+      api_obj_bind_auto(ud, -1, obj, t);
+    });
+    probe.at(50);
+    probe.launch("skill/q", [&](UserData ud) { add(ud, c.after); });
+    for (const Row& r : rows) {
+      probe.at(r.t);
+      EXPECT_DOUBLE_EQ(probe.p(obj, "posx"), r.posx) << c.name << " at " << r.t;
+    }
+  }
+}
+
 // A track between huge keys of opposite signs writes finite values on the
 // object, and the state document shows them as numbers, keys given as
 // infinities or NaN are refused with a diagnostic, and so is such a value set
