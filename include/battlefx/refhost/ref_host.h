@@ -189,7 +189,8 @@ class RefHost final : public Host {
 
   Time now() const { return clock_.now(); }
   // Carries out everything due up to and including t, then applies the
-  // running tracks at t.
+  // running tracks at t. Called within a callback (or within itself), it is
+  // refused with a diagnostic, as is run_until_quiet.
   void advance_to(Time t);
   // Nothing scheduled and no finite track running.
   bool quiet() const;
@@ -371,6 +372,10 @@ class RefHost final : public Host {
   const SkillData* skill_data(InstanceId inst, int skillid);
   InstanceId stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given);
   void set_params(ObjId target, const ParamList& params, const char* fn);
+  // True, with a diagnostic, when the host holds max_instances already.
+  bool crowded(std::string_view fn);
+  // True, with a diagnostic, when a callback or the clock itself is running.
+  bool clock_busy(std::string_view fn);
 
   // The one root query: the root of the given role the instance may ask for.
   enum class RootRole : std::uint8_t { actor, skill, effect, launch_hero, positive_hero };
@@ -410,9 +415,11 @@ class RefHost final : public Host {
   }
   void refuse(std::string_view why);
   void refuse(fmt::string_view why, fmt::format_args args);
-  // A call under an instance id the host never issued: reported, and true.
+  // A call under an instance id the host never issued, or under 0 (the
+  // host's own record, the engine's between callbacks) while a script's
+  // callback runs: reported, and true.
   bool stranger(InstanceId inst) {
-    if (inst >= instances_.size()) [[unlikely]] return refuse_stranger(inst);
+    if ((inst == 0 && !frames_.empty()) || inst >= instances_.size()) [[unlikely]] return refuse_stranger(inst);
     return false;
   }
   bool refuse_stranger(InstanceId inst);
@@ -440,6 +447,7 @@ class RefHost final : public Host {
   std::vector<InstanceRecord> instances_;
   std::vector<Diagnostic> diagnostics_;
   std::uint32_t starting_msg_ = 0;  // the message whose delivery starts the next script
+  bool advancing_ = false;          // advance_to is running
   const Call* call_ = nullptr;      // the host call running now
   std::ostream* trace_out_ = nullptr;
   RecordSink sink_;
