@@ -206,12 +206,7 @@ void add_output_options(CLI::App* app, Output& output) {
 
 // The script kind a key is listed with.
 std::string_view kind_name(const std::string& key, const ScriptEntry& entry) {
-  switch (entry.kind) {
-    case ScriptKind::actor: return "actor";
-    case ScriptKind::skill: return "skill";
-    case ScriptKind::effect: return ref::is_stage_key(key) ? "stage" : "effect";
-  }
-  return "effect";
+  return ref::shown_kind(entry.kind, entry.kind == ScriptKind::effect && ref::is_stage_key(key));
 }
 
 // The scenario `run` describes: the --scenario document (or an empty one)

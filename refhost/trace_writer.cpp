@@ -5,6 +5,7 @@
 
 #include "battlefx/refhost/ref_host.h"
 #include "battlefx/refhost/trace.h"
+#include "refhost/json_shapes.h"
 
 namespace bfx::ref {
 
@@ -58,10 +59,10 @@ json args_json(const TraceLog& log, Args a) {
         item = std::string(log.text(v));
         break;
       case Arg::Kind::obj:
-        item = fmt::format("obj{}", v.a);
+        item = shape::obj(v.a);
         break;
       case Arg::Kind::track:
-        item = fmt::format("track{}", v.a);
+        item = shape::track(v.a);
         break;
       case Arg::Kind::list:
         item = json::array();
@@ -83,34 +84,20 @@ json args_json(const TraceLog& log, Args a) {
 
 namespace {
 
-json obj_text(std::uint32_t index) { return fmt::format("obj{}", index); }
-
-json values_json(const std::vector<MsgValue>& values) {
-  json out = json::array();
-  for (const MsgValue& v : values) {
-    if (v.is_number()) {
-      out.push_back(v.number());
-    } else {
-      out.push_back(v.text());
-    }
-  }
-  return out;
-}
-
 struct Writer {
-  const RefHost& host;
+  const RecordView& view;
   Time t;
 
-  const std::string& key(InstanceId inst) const { return host.instance(inst).key; }
+  const InstanceRecord& instance(InstanceId inst) const { return view.instances.at(inst); }
 
   ordered_json operator()(const rec::ScriptStart& r) const {
-    const InstanceRecord& i = host.instance(r.inst);
+    const InstanceRecord& i = instance(r.inst);
     ordered_json line{{"type", "script_start"},
                       {"t", t},
                       {"key", i.key},
                       {"inst", i.id},
-                      {"kind", i.stage ? std::string("stage") : std::string(name_of(i.kind))},
-                      {"root", i.root ? json(obj_text(i.root.index)) : json(nullptr)}};
+                      {"kind", shape::kind(i)},
+                      {"root", i.root ? json(shape::obj(i.root.index)) : json(nullptr)}};
     if (i.started_by != 0) line["by_msg"] = i.started_by;
     if (!i.args.empty()) line["args"] = i.args;
     return line;
@@ -118,56 +105,57 @@ struct Writer {
   ordered_json operator()(const rec::Callback& r) const {
     return ordered_json{{"type", "callback"},
                         {"t", t},
-                        {"key", key(r.inst)},
+                        {"key", instance(r.inst).key},
                         {"inst", r.inst},
                         {"cb", std::string(r.cb)},
-                        {"args", args_json(host.trace_log(), r.args)}};
+                        {"args", args_json(view.log, r.args)}};
   }
   ordered_json operator()(const rec::HostCall& r) const {
-    const TraceLog& log = host.trace_log();
     ordered_json line{{"type", "call"},
                       {"t", t},
-                      {"key", key(r.inst)},
+                      {"key", instance(r.inst).key},
                       {"inst", r.inst},
                       {"cb", std::string(r.cb)},
                       {"fn", std::string(name_of(r.fn))},
-                      {"args", args_json(log, r.args)}};
-    if (r.ret.count > 0) line["ret"] = args_json(log, r.ret)[0];
+                      {"args", args_json(view.log, r.args)}};
+    if (r.ret.count > 0) line["ret"] = args_json(view.log, r.ret)[0];
     return line;
   }
   ordered_json operator()(const rec::Attached& r) const {
-    return ordered_json{
-        {"type", "attach"}, {"t", t}, {"obj", obj_text(r.obj)}, {"parent", obj_text(r.parent)}, {"layer", r.layer}};
+    return ordered_json{{"type", "attach"},
+                        {"t", t},
+                        {"obj", shape::obj(r.obj)},
+                        {"parent", shape::obj(r.parent)},
+                        {"layer", r.layer}};
   }
   ordered_json operator()(const rec::TrackStarted& r) const {
-    return ordered_json{
-        {"type", "track_start"}, {"t", t}, {"track", fmt::format("track{}", r.track)}, {"obj", obj_text(r.obj)}};
+    return ordered_json{{"type", "track_start"}, {"t", t}, {"track", shape::track(r.track)}, {"obj", shape::obj(r.obj)}};
   }
   ordered_json operator()(const rec::Delivered& r) const {
-    const MessageRecord& m = host.messages()[r.msg - 1];
+    const MessageRecord& m = view.messages.at(r.msg - 1);
     return ordered_json{{"type", "deliver"},  {"t", t},           {"msg", m.id},
-                        {"name", m.name.str()},     {"values", values_json(m.values)},
+                        {"name", m.name.str()},     {"values", shape::values(m.values)},
                         {"from", m.sender_key.str()}, {"inst", m.sender}};
   }
   ordered_json operator()(const rec::Removed& r) const {
-    return ordered_json{{"type", "remove"}, {"t", t}, {"obj", obj_text(r.obj)}, {"why", std::string(r.why)}};
+    return ordered_json{{"type", "remove"}, {"t", t}, {"obj", shape::obj(r.obj)}, {"why", std::string(r.why)}};
   }
   ordered_json operator()(const rec::Finished& r) const {
-    return ordered_json{{"type", "finish"}, {"t", t}, {"obj", obj_text(r.obj)}, {"show", obj_text(r.show)}};
+    return ordered_json{{"type", "finish"}, {"t", t}, {"obj", shape::obj(r.obj)}, {"show", shape::obj(r.show)}};
   }
   ordered_json operator()(const rec::Diagnosed& r) const {
-    const Diagnostic& d = host.diagnostics()[r.index];
-    return ordered_json{{"type", "diag"}, {"t", t},           {"key", d.key}, {"inst", d.inst},
-                        {"cb", d.callback}, {"fn", d.call}, {"text", d.text}};
+    ordered_json line{{"type", "diag"}};
+    shape::diagnostic(line, view.diagnostics.at(r.index));
+    return line;
   }
 };
 
 }  // namespace
 
-nlohmann::ordered_json to_json(const RefHost& host, const Record& record) {
-  return std::visit(Writer{host, record.t}, record.body);
+nlohmann::ordered_json to_json(const RecordView& view, const Record& record) {
+  return std::visit(Writer{view, record.t}, record.body);
 }
 
-std::string render(const RefHost& host, const Record& record) { return to_json(host, record).dump(); }
+std::string render(const RecordView& view, const Record& record) { return to_json(view, record).dump(); }
 
 }  // namespace bfx::ref

@@ -124,7 +124,7 @@ std::vector<ref::MessageRecord> World::delivered_from(InstanceId inst) const {
 std::vector<nlohmann::json> trace_records(const ref::RefHost& host, std::initializer_list<std::string_view> types) {
   std::vector<nlohmann::json> out;
   for (const ref::Record& r : host.records()) {
-    nlohmann::json rec = ref::to_json(host, r);
+    nlohmann::json rec = ref::to_json(host.record_view(), r);
     const bool wanted = types.size() == 0 || std::find(types.begin(), types.end(), rec["type"].get<std::string>()) != types.end();
     if (wanted) out.push_back(std::move(rec));
   }

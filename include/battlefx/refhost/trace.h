@@ -158,13 +158,25 @@ class TraceLog {
 // A stretch of arguments as JSON values, lists as arrays.
 nlohmann::json args_json(const TraceLog& log, Args a);
 
-class RefHost;
+struct InstanceRecord;
+struct MessageRecord;
+struct Diagnostic;
+
+// What the trace's writer reads: the records and the host's tables they
+// point into (instances by id, messages by id from 1, diagnostics by index),
+// through a const view (RefHost::record_view()).
+struct RecordView {
+  const TraceLog& log;
+  const std::vector<InstanceRecord>& instances;
+  const std::vector<MessageRecord>& messages;
+  const std::vector<Diagnostic>& diagnostics;
+};
 
 // Takes each record, with its number from 0, once it is in its place.
 using RecordSink = std::function<void(const TraceLog& log, std::size_t index, const Record& record)>;
 
 // One record as its document of the trace (docs/trace.md), and as its line.
-nlohmann::ordered_json to_json(const RefHost& host, const Record& record);
-std::string render(const RefHost& host, const Record& record);
+nlohmann::ordered_json to_json(const RecordView& view, const Record& record);
+std::string render(const RecordView& view, const Record& record);
 
 }  // namespace bfx::ref
