@@ -1,5 +1,5 @@
 // The JSON shapes the trace and the state document share, so that each is
-// spelt once:
+// spelt once (json_out.h writes them):
 //  1. an object is "objN" in a trace record, N its creation index; a track
 //     "trackN"; none is null;
 //  2. a message's values are an array of its numbers and texts, in order;
@@ -9,48 +9,43 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/kinds.h"
 #include "battlefx/refhost/ref_host.h"
+#include "refhost/json_out.h"
 
 namespace bfx::ref::shape {
 
-using nlohmann::ordered_json;
-
 // Rule 1.
-inline std::string obj(std::uint32_t index) { return fmt::format("obj{}", index); }
-inline std::string track(std::uint32_t index) { return fmt::format("track{}", index); }
+inline void obj(JsonOut& out, std::uint32_t index) { out.named("obj", index); }
+inline void track(JsonOut& out, std::uint32_t index) { out.named("track", index); }
+inline void obj_or_null(JsonOut& out, ObjId id) {
+  if (id) {
+    obj(out, id.index);
+  } else {
+    out.null();
+  }
+}
 
 // Rule 2.
-inline ordered_json values(const std::vector<MsgValue>& values) {
-  ordered_json out = ordered_json::array();
+inline void values(JsonOut& out, const std::vector<MsgValue>& values) {
+  out.begin_array();
   for (const MsgValue& v : values) {
     if (v.is_number()) {
-      out.push_back(v.number());
+      out.value(v.number());
     } else {
-      out.push_back(v.text());
+      out.value(v.text());
     }
   }
-  return out;
+  out.end_array();
 }
 
 // Rule 3, after what goes before.
-inline void diagnostic(ordered_json& into, const Diagnostic& d) {
-  into["t"] = d.t;
-  into["key"] = d.key;
-  into["inst"] = d.inst;
-  into["cb"] = d.callback;
-  into["fn"] = d.call;
-  into["text"] = d.text;
+inline void diagnostic(JsonOut& out, const Diagnostic& d) {
+  out.field("t", d.t).field("key", d.key).field("inst", d.inst).field("cb", d.callback).field("fn", d.call);
+  out.field("text", d.text);
 }
-
-// Rule 4.
-inline std::string kind(const InstanceRecord& r) { return std::string(shown_kind(r.kind, r.stage)); }
 
 }  // namespace bfx::ref::shape

@@ -995,7 +995,7 @@ void RefHost::flush() {
   const std::size_t until = std::min(log_.size(), log_.held_from());
   for (; streamed_ < until; ++streamed_) {
     const Record& r = log_.at(streamed_);
-    if (trace_out_ != nullptr) *trace_out_ << render(record_view(), r) << '\n';
+    if (trace_out_ != nullptr) write_line(*trace_out_, record_view(), r);
     if (sink_) sink_(log_, streamed_, r);
   }
   if (!config_.keep_trace && streamed_ == log_.size()) log_.drop();

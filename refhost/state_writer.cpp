@@ -14,11 +14,12 @@ namespace bfx::ref {
 
 namespace {
 
-using nlohmann::ordered_json;
-
+// A time, an index or a count that may be none (below 0, or 0 for a message
+// id): null then.
 template <class T>
-ordered_json or_null(bool none, const T& value) {
-  return none ? ordered_json(nullptr) : ordered_json(value);
+JsonOut& maybe(JsonOut& out, std::string_view name, bool none, T value) {
+  out.key(name);
+  return none ? out.null() : out.value(value);
 }
 
 // A box with a side beyond the range of a double is given as the whole range,
@@ -31,107 +32,109 @@ bool bounded(Box& b) {
   return false;
 }
 
-ordered_json object_json(const RefHost& host, ObjId id, std::int64_t draw, bool& unbounded) {
+// One object; false when its box was not bounded.
+bool write_object(JsonOut& out, const RefHost& host, ObjId id, std::int64_t draw) {
   const ObjectInfo inf = host.info(id);
   const ParamValues params = host.params(id);
-  ordered_json j;
-  j["id"] = id.index;
-  j["kind"] = inf.kind;
-  j["content"] = inf.content;
-  if (!inf.content.empty()) j["loaded"] = inf.loaded;
-  j["name"] = inf.name;
-  j["parent"] = or_null(!inf.parent, inf.parent.index);
-  j["role"] = or_null(inf.role.empty(), inf.role);
-  j["created"] = id.index;
-  j["created_at"] = inf.created_at;
-  j["creator"] = inf.creator == 0 ? ordered_json("host") : ordered_json(host.instance(inf.creator).key);
-  j["attached_at"] = or_null(inf.attached_at < 0, inf.attached_at);
-  j["layer"] = params[Param::layer];
-  j["removed_at"] = or_null(inf.removed_at < 0, inf.removed_at);
-  j["present"] = host.present(id);
-  j["shown"] = host.shown(id);
-  if (inf.kind == name_of(ObjKind::partical)) j["emitting"] = host.emitting(id);
-  ordered_json p;
-  for (Param k : all_params) p[std::string(name_of(k))] = params[k];
-  j["params"] = std::move(p);
-  j["size"] = {host.width(id), host.height(id)};
+  out.begin_object().field("id", id.index).field("kind", inf.kind).key("content");
+  out.array(std::span<const std::string>(inf.content));
+  if (!inf.content.empty()) out.field("loaded", inf.loaded);
+  out.field("name", inf.name);
+  maybe(out, "parent", !inf.parent, inf.parent.index);
+  maybe(out, "role", inf.role.empty(), std::string_view(inf.role));
+  out.field("created", id.index).field("created_at", inf.created_at);
+  out.field("creator", inf.creator == 0 ? std::string_view("host") : std::string_view(host.instance(inf.creator).key));
+  maybe(out, "attached_at", inf.attached_at < 0, inf.attached_at);
+  out.field("layer", params[Param::layer]);
+  maybe(out, "removed_at", inf.removed_at < 0, inf.removed_at);
+  out.field("present", host.present(id)).field("shown", host.shown(id));
+  if (inf.kind == name_of(ObjKind::partical)) out.field("emitting", host.emitting(id));
+  out.key("params").begin_object();
+  for (Param k : all_params) out.field(name_of(k), params[k]);
+  out.end_object();
+  out.key("size").begin_array().value(host.width(id)).value(host.height(id)).end_array();
   Box b = host.box(id);
-  unbounded = !bounded(b);
-  j["box"] = {b.left, b.top, b.right, b.bottom};
-  j["mirrored"] = host.drawn_mirrored(id);
-  j["draw"] = or_null(draw < 0, draw);
-  if (!inf.blend_src.empty()) j["blend"] = {inf.blend_src, inf.blend_dst};
-  return j;
+  const bool within = bounded(b);
+  out.key("box").begin_array().value(b.left).value(b.top).value(b.right).value(b.bottom).end_array();
+  out.field("mirrored", host.drawn_mirrored(id));
+  maybe(out, "draw", draw < 0, draw);
+  if (!inf.blend_src.empty()) out.key("blend").begin_array().value(inf.blend_src).value(inf.blend_dst).end_array();
+  out.end_object();
+  return within;
 }
 
-}  // namespace
+void write_message(JsonOut& out, const MessageRecord& m) {
+  out.begin_object().field("id", m.id).field("name", m.name.view()).field("from", m.sender_key.view());
+  out.field("inst", m.sender).field("cb", m.callback.view()).field("posted_at", m.posted_at).field("due", m.due);
+  maybe(out, "delivered_at", m.delivered_at < 0, m.delivered_at);
+  maybe(out, "order", m.order < 0, m.order);
+  shape::values(out.key("values"), m.values);
+  out.end_object();
+}
 
-ordered_json RefHost::state_json() const {
-  const RefHost& host = *this;
-  ordered_json doc;
-  doc["t"] = host.now();
-  doc["screen"] = {host.config().screen_w, host.config().screen_h};
+void write_script(JsonOut& out, const InstanceRecord& r) {
+  out.begin_object().field("inst", r.id).field("key", r.key).field("kind", shown_kind(r.kind, r.stage));
+  out.field("started_at", r.started_at);
+  maybe(out, "by_msg", r.started_by == 0, r.started_by);
+  maybe(out, "root", !r.root, r.root.index);
+  out.key("args").array(std::span<const double>(r.args));
+  out.end_object();
+}
+
+void write_state(JsonOut& out, const RefHost& host) {
+  out.begin_object().field("t", host.now());
+  out.key("screen").begin_array().value(host.config().screen_w).value(host.config().screen_h).end_array();
   const std::vector<ObjId> objects = host.objects();
-  std::vector<std::int64_t> place(objects.size(), -1);
+  std::vector<std::int64_t> place(objects.size(), -1);  // the place in the draw order
   {
     std::int64_t n = 0;
     for (ObjId id : host.draw_order()) place[id.index] = n++;
   }
-  ordered_json objs = ordered_json::array();
   std::vector<std::uint32_t> unbounded;  // objects whose box lies beyond the range of a double
+  out.key("objects").begin_array();
   for (ObjId id : objects) {
-    bool beyond = false;
-    objs.push_back(object_json(host, id, place[id.index], beyond));
-    if (beyond) unbounded.push_back(id.index);
+    if (!write_object(out, host, id, place[id.index])) unbounded.push_back(id.index);
   }
-  doc["objects"] = std::move(objs);
-  ordered_json msgs = ordered_json::array();
-  for (const MessageRecord& m : host.messages()) {
-    msgs.push_back(ordered_json{{"id", m.id},
-                                {"name", m.name.str()},
-                                {"from", m.sender_key.str()},
-                                {"inst", m.sender},
-                                {"cb", m.callback.str()},
-                                {"posted_at", m.posted_at},
-                                {"due", m.due},
-                                {"delivered_at", or_null(m.delivered_at < 0, m.delivered_at)},
-                                {"order", or_null(m.order < 0, m.order)},
-                                {"values", shape::values(m.values)}});
-  }
-  doc["messages"] = std::move(msgs);
-  ordered_json scripts = ordered_json::array();
-  for (std::size_t i = 1; i < host.instances().size(); ++i) {
-    const InstanceRecord& r = host.instances()[i];
-    scripts.push_back(ordered_json{{"inst", r.id},
-                                   {"key", r.key},
-                                   {"kind", shape::kind(r)},
-                                   {"started_at", r.started_at},
-                                   {"by_msg", or_null(r.started_by == 0, r.started_by)},
-                                   {"root", or_null(!r.root, r.root.index)},
-                                   {"args", r.args}});
-  }
-  doc["scripts"] = std::move(scripts);
-  ordered_json shake_list = ordered_json::array();
+  out.end_array();
+  out.key("messages").begin_array();
+  for (const MessageRecord& m : host.messages()) write_message(out, m);
+  out.end_array();
+  out.key("scripts").begin_array();
+  for (std::size_t i = 1; i < host.instances().size(); ++i) write_script(out, host.instances()[i]);
+  out.end_array();
+  out.key("shakes").begin_array();
   for (const ShakeRecord& s : host.shakes()) {
-    shake_list.push_back(ordered_json{{"t", s.t}, {"strength", s.strength}, {"from", host.instance(s.from).key}});
+    out.begin_object().field("t", s.t).field("strength", s.strength).field("from", host.instance(s.from).key);
+    out.end_object();
   }
-  doc["shakes"] = std::move(shake_list);
-  ordered_json diags = ordered_json::array();
+  out.end_array();
+  out.key("diagnostics").begin_array();
   for (const Diagnostic& d : host.diagnostics()) {
-    ordered_json j;
-    shape::diagnostic(j, d);
-    diags.push_back(std::move(j));
+    out.begin_object();
+    shape::diagnostic(out, d);
+    out.end_object();
   }
   for (std::uint32_t i : unbounded) {
-    ordered_json j;
-    shape::diagnostic(j, Diagnostic{host.now(), "", 0, "", "state_json",
-                                    fmt::format("obj{}: its drawn box lies beyond the range of a double; "
-                                                "given as the whole range",
-                                                i)});
-    diags.push_back(std::move(j));
+    out.begin_object();
+    shape::diagnostic(out, Diagnostic{host.now(), "", 0, "", "state_json",
+                                      fmt::format("obj{}: its drawn box lies beyond the range of a double; "
+                                                  "given as the whole range",
+                                                  i)});
+    out.end_object();
   }
-  doc["diagnostics"] = std::move(diags);
-  return doc;
+  out.end_array();
+  out.end_object();
+}
+
+}  // namespace
+
+nlohmann::ordered_json RefHost::state_json() const {
+  std::string text;
+  {
+    JsonOut out(text);
+    write_state(out, *this);
+  }
+  return nlohmann::ordered_json::parse(text);
 }
 
 }  // namespace bfx::ref

@@ -1,5 +1,7 @@
 // The one writer of the trace: each record as one compact JSON document, the
-// form docs/trace.md describes field by field.
+// form docs/trace.md describes field by field, written straight from the
+// record (json_out.h), in the shapes it shares with the state document
+// (json_shapes.h).
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -59,10 +61,10 @@ json args_json(const TraceLog& log, Args a) {
         item = std::string(log.text(v));
         break;
       case Arg::Kind::obj:
-        item = shape::obj(v.a);
+        item = fmt::format("obj{}", v.a);
         break;
       case Arg::Kind::track:
-        item = shape::track(v.a);
+        item = fmt::format("track{}", v.a);
         break;
       case Arg::Kind::list:
         item = json::array();
@@ -84,78 +86,117 @@ json args_json(const TraceLog& log, Args a) {
 
 namespace {
 
+// Writes the stretch's entry at i, a list with its items; returns the index
+// after it.
+std::uint32_t write_arg(JsonOut& out, const TraceLog& log, std::uint32_t i) {
+  const Arg& v = log.arg(i++);
+  switch (v.kind) {
+    case Arg::Kind::none: out.null(); break;
+    case Arg::Kind::whole: out.value(static_cast<std::int64_t>(v.number)); break;
+    case Arg::Kind::real: out.value(v.number); break;
+    case Arg::Kind::text: out.value(log.text(v)); break;
+    case Arg::Kind::obj: shape::obj(out, v.a); break;
+    case Arg::Kind::track: shape::track(out, v.a); break;
+    case Arg::Kind::list:
+      out.begin_array();
+      for (std::uint32_t k = 0; k < v.a; ++k) i = write_arg(out, log, i);
+      out.end_array();
+      break;
+  }
+  return i;
+}
+
+void write_args(JsonOut& out, const TraceLog& log, Args a) {
+  out.begin_array();
+  for (std::uint32_t i = a.first; i < a.first + a.count;) i = write_arg(out, log, i);
+  out.end_array();
+}
+
 struct Writer {
+  JsonOut& out;
   const RecordView& view;
   Time t;
 
   const InstanceRecord& instance(InstanceId inst) const { return view.instances.at(inst); }
+  void head(std::string_view type) const { out.begin_object().field("type", type).field("t", t); }
 
-  ordered_json operator()(const rec::ScriptStart& r) const {
+  void operator()(const rec::ScriptStart& r) const {
     const InstanceRecord& i = instance(r.inst);
-    ordered_json line{{"type", "script_start"},
-                      {"t", t},
-                      {"key", i.key},
-                      {"inst", i.id},
-                      {"kind", shape::kind(i)},
-                      {"root", i.root ? json(shape::obj(i.root.index)) : json(nullptr)}};
-    if (i.started_by != 0) line["by_msg"] = i.started_by;
-    if (!i.args.empty()) line["args"] = i.args;
-    return line;
+    head("script_start");
+    out.field("key", i.key).field("inst", i.id).field("kind", shown_kind(i.kind, i.stage)).key("root");
+    shape::obj_or_null(out, i.root);
+    if (i.started_by != 0) out.field("by_msg", i.started_by);
+    if (!i.args.empty()) out.key("args").array(std::span<const double>(i.args));
   }
-  ordered_json operator()(const rec::Callback& r) const {
-    return ordered_json{{"type", "callback"},
-                        {"t", t},
-                        {"key", instance(r.inst).key},
-                        {"inst", r.inst},
-                        {"cb", std::string(r.cb)},
-                        {"args", args_json(view.log, r.args)}};
+  void operator()(const rec::Callback& r) const {
+    head("callback");
+    out.field("key", instance(r.inst).key).field("inst", r.inst).field("cb", r.cb).key("args");
+    write_args(out, view.log, r.args);
   }
-  ordered_json operator()(const rec::HostCall& r) const {
-    ordered_json line{{"type", "call"},
-                      {"t", t},
-                      {"key", instance(r.inst).key},
-                      {"inst", r.inst},
-                      {"cb", std::string(r.cb)},
-                      {"fn", std::string(name_of(r.fn))},
-                      {"args", args_json(view.log, r.args)}};
-    if (r.ret.count > 0) line["ret"] = args_json(view.log, r.ret)[0];
-    return line;
+  void operator()(const rec::HostCall& r) const {
+    head("call");
+    out.field("key", instance(r.inst).key).field("inst", r.inst).field("cb", r.cb).field("fn", name_of(r.fn));
+    out.key("args");
+    write_args(out, view.log, r.args);
+    if (r.ret.count > 0) write_arg(out.key("ret"), view.log, r.ret.first);
   }
-  ordered_json operator()(const rec::Attached& r) const {
-    return ordered_json{{"type", "attach"},
-                        {"t", t},
-                        {"obj", shape::obj(r.obj)},
-                        {"parent", shape::obj(r.parent)},
-                        {"layer", r.layer}};
+  void operator()(const rec::Attached& r) const {
+    head("attach");
+    shape::obj(out.key("obj"), r.obj);
+    shape::obj(out.key("parent"), r.parent);
+    out.field("layer", r.layer);
   }
-  ordered_json operator()(const rec::TrackStarted& r) const {
-    return ordered_json{{"type", "track_start"}, {"t", t}, {"track", shape::track(r.track)}, {"obj", shape::obj(r.obj)}};
+  void operator()(const rec::TrackStarted& r) const {
+    head("track_start");
+    shape::track(out.key("track"), r.track);
+    shape::obj(out.key("obj"), r.obj);
   }
-  ordered_json operator()(const rec::Delivered& r) const {
+  void operator()(const rec::Delivered& r) const {
     const MessageRecord& m = view.messages.at(r.msg - 1);
-    return ordered_json{{"type", "deliver"},  {"t", t},           {"msg", m.id},
-                        {"name", m.name.str()},     {"values", shape::values(m.values)},
-                        {"from", m.sender_key.str()}, {"inst", m.sender}};
+    head("deliver");
+    out.field("msg", m.id).field("name", m.name.view()).key("values");
+    shape::values(out, m.values);
+    out.field("from", m.sender_key.view()).field("inst", m.sender);
   }
-  ordered_json operator()(const rec::Removed& r) const {
-    return ordered_json{{"type", "remove"}, {"t", t}, {"obj", shape::obj(r.obj)}, {"why", std::string(r.why)}};
+  void operator()(const rec::Removed& r) const {
+    head("remove");
+    shape::obj(out.key("obj"), r.obj);
+    out.field("why", r.why);
   }
-  ordered_json operator()(const rec::Finished& r) const {
-    return ordered_json{{"type", "finish"}, {"t", t}, {"obj", shape::obj(r.obj)}, {"show", shape::obj(r.show)}};
+  void operator()(const rec::Finished& r) const {
+    head("finish");
+    shape::obj(out.key("obj"), r.obj);
+    shape::obj(out.key("show"), r.show);
   }
-  ordered_json operator()(const rec::Diagnosed& r) const {
-    ordered_json line{{"type", "diag"}};
-    shape::diagnostic(line, view.diagnostics.at(r.index));
-    return line;
+  void operator()(const rec::Diagnosed& r) const {
+    out.begin_object().field("type", "diag");
+    shape::diagnostic(out, view.diagnostics.at(r.index));
   }
 };
 
-}  // namespace
-
-nlohmann::ordered_json to_json(const RecordView& view, const Record& record) {
-  return std::visit(Writer{view, record.t}, record.body);
+void write_record(JsonOut& out, const RecordView& view, const Record& record) {
+  std::visit(Writer{out, view, record.t}, record.body);
+  out.end_object();
 }
 
-std::string render(const RecordView& view, const Record& record) { return to_json(view, record).dump(); }
+}  // namespace
+
+std::string render(const RecordView& view, const Record& record) {
+  std::string line;
+  JsonOut out(line);
+  write_record(out, view, record);
+  return line;
+}
+
+void write_line(std::ostream& stream, const RecordView& view, const Record& record) {
+  thread_local std::string room;  // kept from line to line
+  JsonOut out(stream, room);
+  write_record(out, view, record);
+  out.newline();
+}
+
+nlohmann::ordered_json to_json(const RecordView& view, const Record& record) {
+  return nlohmann::ordered_json::parse(render(view, record));
+}
 
 }  // namespace bfx::ref

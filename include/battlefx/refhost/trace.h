@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -175,8 +176,11 @@ struct RecordView {
 // Takes each record, with its number from 0, once it is in its place.
 using RecordSink = std::function<void(const TraceLog& log, std::size_t index, const Record& record)>;
 
-// One record as its document of the trace (docs/trace.md), and as its line.
-nlohmann::ordered_json to_json(const RecordView& view, const Record& record);
+// One record as its line of the trace (docs/trace.md); the line with a
+// newline after it, written to a stream; and the line read back as a
+// document.
 std::string render(const RecordView& view, const Record& record);
+void write_line(std::ostream& out, const RecordView& view, const Record& record);
+nlohmann::ordered_json to_json(const RecordView& view, const Record& record);
 
 }  // namespace bfx::ref
