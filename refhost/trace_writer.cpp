@@ -15,22 +15,23 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 void TraceLog::put(std::string_view v) {
-  args_.push_back(Arg{Arg::Kind::text, static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(v.size()), 0});
+  args_.emplace_back(Arg::Kind::text, static_cast<std::uint32_t>(v.size())).offset =
+      static_cast<std::uint32_t>(text_.size());
   text_.append(v);
 }
 
 void TraceLog::put(std::span<const std::string_view> v) {
-  args_.push_back(Arg{Arg::Kind::list, static_cast<std::uint32_t>(v.size()), 0, 0});
+  args_.emplace_back(Arg::Kind::list, static_cast<std::uint32_t>(v.size()));
   for (std::string_view x : v) put(x);
 }
 
 void TraceLog::put(std::span<const double> v) {
-  args_.push_back(Arg{Arg::Kind::list, static_cast<std::uint32_t>(v.size()), 0, 0});
+  args_.emplace_back(Arg::Kind::list, static_cast<std::uint32_t>(v.size()));
   for (double x : v) put(x);
 }
 
 void TraceLog::put(std::span<const MsgValue> v) {
-  args_.push_back(Arg{Arg::Kind::list, static_cast<std::uint32_t>(v.size()), 0, 0});
+  args_.emplace_back(Arg::Kind::list, static_cast<std::uint32_t>(v.size()));
   for (const MsgValue& x : v) {
     if (x.is_number()) {
       put(x.number());

@@ -250,7 +250,7 @@ class RefHost final : public Host {
 
   // The trace as records, in the order things happened (trace.h).
   // With HostConfig::keep_trace off they are not kept: both stay empty.
-  const std::deque<Record>& records() const { return log_.records(); }
+  const TraceLog::Records& records() const { return log_.records(); }
   const TraceLog& trace_log() const { return log_; }
   // What the trace's writer reads (trace.h).
   RecordView record_view() const { return RecordView{log_, instances_, messages_, diagnostics_}; }
