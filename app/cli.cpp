@@ -167,7 +167,8 @@ void play(const ref::Scenario& scenario, const Registry& scripts, const Output& 
     std::sort(times.begin(), times.end());
     for (std::int64_t t : times) {
       battle->advance_to(t);
-      out << battle->host().state_json().dump() << '\n';
+      battle->host().write_state(out);
+      out << '\n';
     }
     battle->finish();
   }

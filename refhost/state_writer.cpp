@@ -81,19 +81,23 @@ void write_script(JsonOut& out, const InstanceRecord& r) {
   out.end_object();
 }
 
-void write_state(JsonOut& out, const RefHost& host) {
+void write_document(JsonOut& out, const RefHost& host) {
   out.begin_object().field("t", host.now());
   out.key("screen").begin_array().value(host.config().screen_w).value(host.config().screen_h).end_array();
+  // Besides one object's part, what the document holds while it is made:
+  // 8 bytes an object for its handle, 4 for its place in the draw order.
   const std::vector<ObjId> objects = host.objects();
-  std::vector<std::int64_t> place(objects.size(), -1);  // the place in the draw order
+  constexpr std::uint32_t not_drawn = static_cast<std::uint32_t>(-1);
+  std::vector<std::uint32_t> place(objects.size(), not_drawn);
   {
-    std::int64_t n = 0;
+    std::uint32_t n = 0;
     for (ObjId id : host.draw_order()) place[id.index] = n++;
   }
   std::vector<std::uint32_t> unbounded;  // objects whose box lies beyond the range of a double
   out.key("objects").begin_array();
   for (ObjId id : objects) {
-    if (!write_object(out, host, id, place[id.index])) unbounded.push_back(id.index);
+    const std::int64_t draw = place[id.index] == not_drawn ? -1 : std::int64_t{place[id.index]};
+    if (!write_object(out, host, id, draw)) unbounded.push_back(id.index);
   }
   out.end_array();
   out.key("messages").begin_array();
@@ -128,11 +132,16 @@ void write_state(JsonOut& out, const RefHost& host) {
 
 }  // namespace
 
+void RefHost::write_state(std::ostream& stream) const {
+  JsonOut out(stream);
+  write_document(out, *this);
+}
+
 nlohmann::ordered_json RefHost::state_json() const {
   std::string text;
   {
     JsonOut out(text);
-    write_state(out, *this);
+    write_document(out, *this);
   }
   return nlohmann::ordered_json::parse(text);
 }

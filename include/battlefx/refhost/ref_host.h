@@ -263,7 +263,10 @@ class RefHost final : public Host {
   // place (empty: stop).
   void set_record_sink(RecordSink sink);
 
-  // The state at now() as one JSON document (docs/scenario.md).
+  // The state at now() as one JSON document (docs/scenario.md), written to
+  // `out` as it is made: the memory it takes is that of one object's part.
+  void write_state(std::ostream& out) const;
+  // The same document read back, for tests and tools.
   nlohmann::ordered_json state_json() const;
 
   const Catalogue& catalogue() const { return catalogue_; }
