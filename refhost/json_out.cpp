@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,17 @@ char* digits(char* p, I v) {
 
 // Whether a byte of a text is written as it is, when it is below 0x80.
 constexpr bool plain_ascii(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x80; }
+
+// Whether any of 8 bytes may not be plain_ascii: a control, '"', '\\' or a
+// byte from 0x80 (it may say so of a plain byte after one that is not).
+bool any_special(const char* s) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t highs = 0x8080808080808080;
+  std::uint64_t w;
+  std::memcpy(&w, s, 8);
+  const auto zero_byte = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
+  return ((w | zero_byte(w ^ (ones * '"')) | zero_byte(w ^ (ones * '\\')) | ((w - ones * 0x20) & ~w)) & highs) != 0;
+}
 
 // The length of the UTF-8 sequence that starts `v`, 0 when none does
 // (a stray continuation byte, an overlong form, a surrogate, beyond U+10FFFF
@@ -81,6 +93,7 @@ JsonOut& JsonOut::named(std::string_view prefix, std::uint32_t index) {
 
 JsonOut& JsonOut::value(std::string_view v) {
   std::size_t i = 0;
+  while (i + 8 <= v.size() && !any_special(v.data() + i)) i += 8;
   while (i < v.size() && plain_ascii(static_cast<unsigned char>(v[i]))) ++i;
   if (i == v.size()) {  // nearly every text: written as it is
     char* p = item(v.size() + 2);

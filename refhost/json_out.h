@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <span>
 #include <string>
@@ -75,6 +76,14 @@ class JsonOut {
   // Rule 5.
   JsonOut& value(bool v) { return word(v ? std::string_view("true") : std::string_view("false")); }
   JsonOut& null() { return word("null"); }
+  // Text of the caller's own, written as it is: a run of punctuation and
+  // keys known when the program is built (`,"inst":`), which ends where a
+  // value follows. The next item takes no comma.
+  JsonOut& raw(std::string_view text) {
+    end(copy(room(text.size()), text));
+    first_ = true;
+    return *this;
+  }
   // A newline after a document: a stream of documents, one a line.
   JsonOut& newline() {
     char* p = room(1);
@@ -112,9 +121,22 @@ class JsonOut {
   }
   void end(char* p) { len_ = static_cast<std::size_t>(p - text_.data()); }
   void grow(std::size_t n);
+  // Short runs (most keys, names and numbers) without a call to memcpy.
   static char* copy(char* p, std::string_view v) {
-    v.copy(p, v.size());
-    return p + v.size();
+    const std::size_t n = v.size();
+    const char* s = v.data();
+    if (n >= 8 && n <= 16) {
+      std::memcpy(p, s, 8);
+      std::memcpy(p + n - 8, s + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(p, s, 4);
+      std::memcpy(p + n - 4, s + n - 4, 4);
+    } else if (n < 4) {
+      for (std::size_t i = 0; i < n; ++i) p[i] = s[i];
+    } else {
+      std::memcpy(p, s, n);
+    }
+    return p + n;
   }
   // The comma before each item but the first of its object or array (or
   // the value of a key). An item that closes leaves its parent with an item,

@@ -113,61 +113,66 @@ void write_args(JsonOut& out, const TraceLog& log, Args a) {
   out.end_array();
 }
 
+// Each line is made of runs of keys and punctuation known beforehand, with
+// the values between them.
 struct Writer {
   JsonOut& out;
   const RecordView& view;
   Time t;
 
   const InstanceRecord& instance(InstanceId inst) const { return view.instances.at(inst); }
-  void head(std::string_view type) const { out.begin_object().field("type", type).field("t", t); }
+  // The type and the time, which open every line.
+  void head(std::string_view opening) const { out.raw(opening).value(t); }
 
   void operator()(const rec::ScriptStart& r) const {
     const InstanceRecord& i = instance(r.inst);
-    head("script_start");
-    out.field("key", i.key).field("inst", i.id).field("kind", shown_kind(i.kind, i.stage)).key("root");
+    head(R"({"type":"script_start","t":)");
+    out.raw(R"(,"key":)").value(i.key).raw(R"(,"inst":)").value(i.id);
+    out.raw(R"(,"kind":)").value(shown_kind(i.kind, i.stage)).raw(R"(,"root":)");
     shape::obj_or_null(out, i.root);
-    if (i.started_by != 0) out.field("by_msg", i.started_by);
-    if (!i.args.empty()) out.key("args").array(std::span<const double>(i.args));
+    if (i.started_by != 0) out.raw(R"(,"by_msg":)").value(i.started_by);
+    if (!i.args.empty()) out.raw(R"(,"args":)").array(std::span<const double>(i.args));
   }
   void operator()(const rec::Callback& r) const {
-    head("callback");
-    out.field("key", instance(r.inst).key).field("inst", r.inst).field("cb", r.cb).key("args");
+    head(R"({"type":"callback","t":)");
+    out.raw(R"(,"key":)").value(instance(r.inst).key).raw(R"(,"inst":)").value(r.inst);
+    out.raw(R"(,"cb":)").value(r.cb).raw(R"(,"args":)");
     write_args(out, view.log, r.args);
   }
   void operator()(const rec::HostCall& r) const {
-    head("call");
-    out.field("key", instance(r.inst).key).field("inst", r.inst).field("cb", r.cb).field("fn", name_of(r.fn));
-    out.key("args");
+    head(R"({"type":"call","t":)");
+    out.raw(R"(,"key":)").value(instance(r.inst).key).raw(R"(,"inst":)").value(r.inst);
+    out.raw(R"(,"cb":)").value(r.cb).raw(R"(,"fn":)").value(name_of(r.fn)).raw(R"(,"args":)");
     write_args(out, view.log, r.args);
-    if (r.ret.count > 0) write_arg(out.key("ret"), view.log, r.ret.first);
+    if (r.ret.count > 0) write_arg(out.raw(R"(,"ret":)"), view.log, r.ret.first);
   }
   void operator()(const rec::Attached& r) const {
-    head("attach");
-    shape::obj(out.key("obj"), r.obj);
-    shape::obj(out.key("parent"), r.parent);
-    out.field("layer", r.layer);
+    head(R"({"type":"attach","t":)");
+    shape::obj(out.raw(R"(,"obj":)"), r.obj);
+    shape::obj(out.raw(R"(,"parent":)"), r.parent);
+    out.raw(R"(,"layer":)").value(r.layer);
   }
   void operator()(const rec::TrackStarted& r) const {
-    head("track_start");
-    shape::track(out.key("track"), r.track);
-    shape::obj(out.key("obj"), r.obj);
+    head(R"({"type":"track_start","t":)");
+    shape::track(out.raw(R"(,"track":)"), r.track);
+    shape::obj(out.raw(R"(,"obj":)"), r.obj);
   }
   void operator()(const rec::Delivered& r) const {
     const MessageRecord& m = view.messages.at(r.msg - 1);
-    head("deliver");
-    out.field("msg", m.id).field("name", m.name.view()).key("values");
+    head(R"({"type":"deliver","t":)");
+    out.raw(R"(,"msg":)").value(m.id).raw(R"(,"name":)").value(m.name.view()).raw(R"(,"values":)");
     shape::values(out, m.values);
-    out.field("from", m.sender_key.view()).field("inst", m.sender);
+    out.raw(R"(,"from":)").value(m.sender_key.view()).raw(R"(,"inst":)").value(m.sender);
   }
   void operator()(const rec::Removed& r) const {
-    head("remove");
-    shape::obj(out.key("obj"), r.obj);
-    out.field("why", r.why);
+    head(R"({"type":"remove","t":)");
+    shape::obj(out.raw(R"(,"obj":)"), r.obj);
+    out.raw(R"(,"why":)").value(r.why);
   }
   void operator()(const rec::Finished& r) const {
-    head("finish");
-    shape::obj(out.key("obj"), r.obj);
-    shape::obj(out.key("show"), r.show);
+    head(R"({"type":"finish","t":)");
+    shape::obj(out.raw(R"(,"obj":)"), r.obj);
+    shape::obj(out.raw(R"(,"show":)"), r.show);
   }
   void operator()(const rec::Diagnosed& r) const {
     out.begin_object().field("type", "diag");

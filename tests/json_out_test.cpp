@@ -92,7 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"backslash", "a\\b"}, TextCase{"named_controls", "\b\f\n\r\t"},
                     TextCase{"other_controls", std::string("\x01\x1f\x00z", 4)}, TextCase{"delete", "\x7f"},
                     TextCase{"two_bytes", "caf\xc3\xa9"}, TextCase{"three_bytes", "\xe6\x8c\xaf\xe5\x8a\xa8"},
-                    TextCase{"four_bytes", "\xf0\x9f\x92\xa5!"}),
+                    TextCase{"four_bytes", "\xf0\x9f\x92\xa5!"},
+                    // Long texts are scanned 8 bytes at a time.
+                    TextCase{"long_with_quote", "skill/skill_020 \"obj_launch\" 12345678"},
+                    TextCase{"long_with_control", "0123456789abcdef\x1f"},
+                    TextCase{"long_with_backslash", "0123456789abcdefgh\\"},
+                    TextCase{"long_with_two_bytes", "0123456789abcdefgh caf\xc3\xa9"}),
     [](const testing::TestParamInfo<TextCase>& i) { return std::string(i.param.name); });
 
 // dump() throws on bytes that are not UTF-8; the writer replaces each.
