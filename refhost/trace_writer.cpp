@@ -2,6 +2,9 @@
 // form docs/trace.md describes field by field, written straight from the
 // record (json_out.h), in the shapes it shares with the state document
 // (json_shapes.h).
+#include <array>
+#include <string>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -113,6 +116,42 @@ void write_args(JsonOut& out, const TraceLog& log, Args a) {
   out.end_array();
 }
 
+// The run `,"fn":"api_...","args":` of each host call, made once.
+std::string_view fn_run(Call fn) {
+  static const auto runs = [] {
+    std::array<std::string, call_table.size()> out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      JsonOut o(out[i]);
+      o.raw(R"(,"fn":)").value(call_table[i].name).raw(R"(,"args":)");
+    }
+    return out;
+  }();
+  return runs[static_cast<std::size_t>(fn)];
+}
+
+// The run `,"key":...,"inst":N,"cb":"..."` of the last call line, kept for
+// the next: an instance makes its calls one after another within one
+// callback.
+struct WhoRun {
+  InstanceId inst = 0;
+  std::string cb;
+  std::string key;
+  std::string text;
+};
+
+std::string_view who_run(const InstanceRecord& i, InstanceId inst, std::string_view cb) {
+  thread_local WhoRun last;
+  if (last.text.empty() || last.inst != inst || last.cb != cb || last.key != i.key) {
+    last.inst = inst;
+    last.cb = cb;
+    last.key = i.key;
+    last.text.clear();
+    JsonOut o(last.text);
+    o.raw(R"(,"key":)").value(i.key).raw(R"(,"inst":)").value(inst).raw(R"(,"cb":)").value(cb);
+  }
+  return last.text;
+}
+
 // Each line is made of runs of keys and punctuation known beforehand, with
 // the values between them.
 struct Writer {
@@ -141,8 +180,7 @@ struct Writer {
   }
   void operator()(const rec::HostCall& r) const {
     head(R"({"type":"call","t":)");
-    out.raw(R"(,"key":)").value(instance(r.inst).key).raw(R"(,"inst":)").value(r.inst);
-    out.raw(R"(,"cb":)").value(r.cb).raw(R"(,"fn":)").value(name_of(r.fn)).raw(R"(,"args":)");
+    out.raw(who_run(instance(r.inst), r.inst, r.cb)).raw(fn_run(r.fn));
     write_args(out, view.log, r.args);
     if (r.ret.count > 0) write_arg(out.raw(R"(,"ret":)"), view.log, r.ret.first);
   }
