@@ -57,6 +57,7 @@ class Chunks {
   template <class... A>
   T& emplace_back(A&&... fields) {
     if (next_ == end_) [[unlikely]] grow();
+    ++size_;
     return *::new (static_cast<void*>(next_++)) T{std::forward<A>(fields)...};
   }
   // Puts `item` at i, moving the items from i on one place up (few: the
@@ -67,9 +68,10 @@ class Chunks {
   }
   T& operator[](std::size_t i) { return chunk(i / N)[i % N]; }
   const T& operator[](std::size_t i) const { return chunk(i / N)[i % N]; }
-  std::size_t size() const { return chunks_.empty() ? 0 : (chunks_.size() - 1) * N + (N - (end_ - next_)); }
-  bool empty() const { return size() == 0; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
   void clear() {
+    size_ = 0;
     if (chunks_.empty()) return;
     chunks_.resize(1);
     next_ = chunk(0);
@@ -115,6 +117,7 @@ class Chunks {
   std::vector<std::unique_ptr<Room>> chunks_;
   T* next_ = nullptr;  // where the next item goes, in the last chunk
   T* end_ = nullptr;   // the end of the last chunk
+  std::size_t size_ = 0;
 };
 
 // The arguments of a record: a stretch of the trace's argument store.
