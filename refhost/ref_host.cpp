@@ -1037,7 +1037,7 @@ void RefHost::flush() {
   const std::size_t until = std::min(log_.size(), log_.held_from());
   for (; streamed_ < until; ++streamed_) {
     const Record& r = log_.at(streamed_);
-    if (trace_out_ != nullptr) *trace_out_ << render(*this, r) << '\n';
+    if (trace_out_ != nullptr) write_line(*trace_out_, record_view(), r);
     if (sink_) sink_(log_, streamed_, r);
   }
   if (!config_.keep_trace && streamed_ == log_.size()) log_.drop();
@@ -1058,7 +1058,7 @@ void RefHost::set_record_sink(RecordSink sink) {
 const std::vector<std::string>& RefHost::trace() const {
   if (!config_.keep_trace) return lines_;
   const std::size_t until = std::min(log_.size(), log_.held_from());
-  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(render(*this, log_.at(i)));
+  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(render(record_view(), log_.at(i)));
   return lines_;
 }
 

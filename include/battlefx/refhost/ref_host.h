@@ -151,6 +151,7 @@ struct ObjectInfo {
   InstanceId creator = 0;
   Time attached_at = -1;
   Time removed_at = -1;
+  bool loaded = false;  // its content was loaded (an object with content only)
   std::string blend_src;
   std::string blend_dst;
 };
@@ -229,6 +230,8 @@ class RefHost final : public Host {
   // Handles stay readable here after the object is removed.
   bool exists(ObjId id) const { return scene_.any(id) != nullptr; }  // ever created
   double param(ObjId id, std::string_view name) const;
+  // Every parameter of an object, by Param; the defaults for none.
+  ParamValues params(ObjId id) const;
   double width(ObjId id) const;
   double height(ObjId id) const;
   bool present(ObjId id) const;   // attached (along its chain), alive
@@ -248,8 +251,10 @@ class RefHost final : public Host {
 
   // The trace as records, in the order things happened (trace.h).
   // With HostConfig::keep_trace off they are not kept: both stay empty.
-  const std::deque<Record>& records() const { return log_.records(); }
+  const TraceLog::Records& records() const { return log_.records(); }
   const TraceLog& trace_log() const { return log_; }
+  // What the trace's writer reads (trace.h).
+  RecordView record_view() const { return RecordView{log_, instances_, messages_, diagnostics_}; }
   // The trace, one JSON document per line (docs/trace.md), written from the
   // records when asked for.
   const std::vector<std::string>& trace() const;
@@ -259,7 +264,10 @@ class RefHost final : public Host {
   // place (empty: stop).
   void set_record_sink(RecordSink sink);
 
-  // The state at now() as one JSON document (docs/scenario.md).
+  // The state at now() as one JSON document (docs/scenario.md), written to
+  // `out` as it is made: the memory it takes is that of one object's part.
+  void write_state(std::ostream& out) const;
+  // The same document read back, for tests and tools.
   nlohmann::ordered_json state_json() const;
 
   const Catalogue& catalogue() const { return catalogue_; }
