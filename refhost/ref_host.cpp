@@ -73,7 +73,7 @@ RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig confi
       random_(config_.seed, config_.scripted_random),
       scene_(clock_, catalogue_, config_.trace ? &log_ : nullptr),
       runner_(tracks_, scene_),
-      router_(*this) {
+      router_(registry_, *this) {
   tracks_.reserve(256);
   messages_.reserve(256);
   instances_.push_back(InstanceRecord{});  // instance 0: the host itself
@@ -102,7 +102,6 @@ const InstanceRecord& RefHost::instance(InstanceId id) const {
 InstanceId RefHost::new_instance(InstanceRecord record) {
   record.id = static_cast<InstanceId>(instances_.size());
   record.started_at = now();
-  record.started_by = std::exchange(starting_msg_, 0);
   instances_.push_back(std::move(record));
   if (tracing()) note(rec::ScriptStart{instances_.back().id});
   return instances_.back().id;
@@ -236,15 +235,28 @@ bool RefHost::call_actor(int fighter, const ActorCall& call) {
       for (double v : call.args) log_.put(v);
       log_.close(args);
     }
-    if (cb->timed) router_.open_action(inst, cb->name, now());
+    if (cb->timed) router_.open_action(inst, cb->name, now(), messages_.size());
     invoke(inst, cb->name, args, [&](UserData ud) { cb->call(s, ud, a); });
   }
   flush();
   return true;
 }
 
+FighterView RefHost::fighter(int f) const {
+  if (f < 0 || f >= fighter_count()) return {};
+  const Fighter& fighter = fighters_[static_cast<std::size_t>(f)];
+  return {&fighter.setup, fighter.current_skill};
+}
+
 InstanceId RefHost::start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
                                 double src_y, double dst_x, double dst_y, double scale) {
+  return start_skill(SkillStart{key, caster, target, skillid, {src_x, src_y}, {dst_x, dst_y}, scale}, 0);
+}
+
+InstanceId RefHost::start_skill(const SkillStart& start, std::uint32_t by) {
+  const auto [key, caster_given, target_given, skillid, src, dst, scale] = start;
+  const auto [src_x, src_y] = src;
+  const auto [dst_x, dst_y] = dst;
   const ScriptEntry* entry = registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::skill) {
     diag("start_skill", fmt::format("\"{}\" names no skill script; nothing starts", key));
@@ -256,8 +268,8 @@ InstanceId RefHost::start_skill(std::string_view key, int caster, int target, in
     diag("start_skill", fmt::format("no fighter {} to be the {}; the skill has none", f, role));
     return -1;
   };
-  caster = fighter_or_none(caster, "caster");
-  target = fighter_or_none(target, "target");
+  const int caster = fighter_or_none(caster_given, "caster");
+  const int target = fighter_or_none(target_given, "target");
   InstanceRecord r;
   r.key = std::string(key);
   r.kind = ScriptKind::skill;
@@ -268,9 +280,10 @@ InstanceId RefHost::start_skill(std::string_view key, int caster, int target, in
   r.target = target;
   r.skillid = skillid;
   r.args = {src_x, src_y, dst_x, dst_y, scale};
+  r.started_by = by;
   const InstanceId inst = new_instance(std::move(r));
   const SkillScript& s = *entry->skill;
-  router_.open_action(inst, "obj_launch", now());
+  router_.open_action(inst, "obj_launch", now(), messages_.size());
   if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
   if (s.obj_init) invoke(inst, "obj_init", Args{}, s.obj_init);
   if (s.obj_launch) {
@@ -284,20 +297,31 @@ InstanceId RefHost::start_skill(std::string_view key, int caster, int target, in
 InstanceId RefHost::start_effect(std::string_view raw_key, double x, double y, double scale, double mirror,
                                  double r, double g, double b) {
   const std::string key = Registry::normalise(raw_key);
+  return effect_script(EffectStart{key, x, y, scale, mirror, r, g, b}, raw_key, 0);
+}
+
+InstanceId RefHost::start_effect(const EffectStart& start, std::uint32_t by) {
+  return effect_script(start, start.key, by);
+}
+
+// Starts the effect under its normalised key; `named` is the key as given.
+InstanceId RefHost::effect_script(const EffectStart& start, std::string_view named, std::uint32_t by) {
+  const auto [key, x, y, scale, mirror, r, g, b] = start;
   const ScriptEntry* entry = registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::effect) {
-    diag("start_effect", fmt::format("\"{}\" names no effect script; nothing starts", raw_key));
+    diag("start_effect", fmt::format("\"{}\" names no effect script; nothing starts", named));
     flush();
     return 0;
   }
   InstanceRecord rec;
-  rec.key = key;
+  rec.key = std::string(key);
   rec.kind = ScriptKind::effect;
   rec.root = scene_.create(Kind::root, 0);
   scene_.at(rec.root.index).role = scene_.intern("effect");
   attach_host_root(rec.root, instance_root_layer);
   const double time = 0;  // the host passes 0 for the effect's time; no script reads it
   rec.args = {x, y, scale, time, mirror, r, g, b};
+  rec.started_by = by;
   const InstanceId inst = new_instance(std::move(rec));
   const EffectScript& s = *entry->effect;
   if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
