@@ -296,14 +296,22 @@ class RefHost final : public Host, private RouteSink {
   int hero_of(InstanceId inst);
   int side_query(InstanceId inst, Call call, bool as_bool);
   const SkillData* skill_data(InstanceId inst, int skillid);
+
+  // The battle's side (ref_host_battle.cpp): the guard of its entries, and
+  // the one skeleton of the starts.
+  class Guard;
+  struct StartKind;
+  struct Launch;
+  template <class Script, class Fill>
+  InstanceId start(const Guard& g, const StartKind& kind, const Launch& launch, Fill&& fill);
+  InstanceId effect_script(const EffectStart& e, std::string_view named, std::uint32_t by);
   InstanceId stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given);
+  void set_params(const Guard& g, ObjId target, const ParamList& params);
   // What routing asks of the host (routing.h): the starts it makes carry the
   // message that made them.
   FighterView fighter(int f) const override;
   InstanceId start_skill(const SkillStart& s, std::uint32_t by) override;
   InstanceId start_effect(const EffectStart& e, std::uint32_t by) override;
-  InstanceId effect_script(const EffectStart& e, std::string_view named, std::uint32_t by);
-  void set_params(ObjId target, const ParamList& params, const char* fn);
 
   // The one root query: the root of the given role the instance may ask for.
   enum class RootRole : std::uint8_t { actor, skill, effect, launch_hero, positive_hero };

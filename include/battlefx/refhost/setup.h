@@ -12,6 +12,12 @@
 
 namespace bfx::ref {
 
+// A fighter's facing from its signed side: any negative side faces -x. As a
+// signed side +1 faces +x and -1 faces -x; as a bool side 0 faces +x and 1
+// faces -x.
+inline int signed_side(int side) { return side < 0 ? -1 : 1; }
+inline int bool_side(int side) { return side < 0 ? 1 : 0; }
+
 // Per-skill data a fighter carries, by skill id.
 struct SkillData {
   int launch_action = 0;
