@@ -15,6 +15,7 @@
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/catalogue.h"
 #include "battlefx/refhost/clock.h"
+#include "battlefx/refhost/draw_order.h"
 #include "battlefx/refhost/kinds.h"
 #include "battlefx/refhost/params.h"
 #include "battlefx/refhost/texts.h"
@@ -25,18 +26,6 @@ namespace bfx::ref {
 
 inline constexpr std::uint32_t no_object = 0xffffffffu;
 inline constexpr Time never = INT64_MAX;
-inline constexpr std::uint32_t no_family = 0xffffffffu;
-
-// The attached children of one object still in the scene, kept apart from
-// the object records (most objects have none).
-struct Family {
-  std::vector<std::uint32_t> attached;  // in attach order
-  // From back to front: by layer, then attach order. Left empty while a
-  // child has a NaN layer, which orders nothing.
-  std::vector<std::uint32_t> drawn;
-  std::uint32_t nan_layers = 0;  // children whose layer is NaN
-};
-
 struct Content {
   double w = 0;
   double h = 0;
@@ -154,6 +143,8 @@ class Scene final : public ParamSink {
 
  private:
   void update_deadline(std::uint32_t index);
+
+  // The draw order (refhost/draw_order.cpp).
   // A child's place in its parent's list: its layer, then its attach order.
   bool drawn_before(std::uint32_t x, std::uint32_t y) const;
   bool by_attach(std::uint32_t x, std::uint32_t y) const {
@@ -172,6 +163,7 @@ class Scene final : public ParamSink {
   Family& family_of(std::uint32_t index);
   // Frees the family of a removed object.
   void drop_family(std::uint32_t index);
+
   std::uint32_t copy_one(std::uint32_t source, bool top, InstanceId creator);
   bool tracing() const { return trace_ != nullptr; }
 
