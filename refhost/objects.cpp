@@ -111,31 +111,13 @@ void Scene::attach(ObjId child, ObjId parent, int layer) {
   c.attach_order = ++attachments_;
   params_[child.index][Param::layer] = layer;
   place(child.index);
-  if (tracing()) trace_->add(clock_.now(), rec::Attached{child.index, parent.index, layer});
+  listener_.attached(child.index, parent.index, layer);
   update_deadline(child.index);
 }
 
 // Depth first with a stack of its own (a chain of objects may be as deep as
 // a script makes it): each object is marked on the way down, its children in
 // attach order, and a finished animation shows its body again on the way up.
-namespace {
-
-std::string_view reason_of(Departure why) {
-  switch (why) {
-    case Departure::life:
-      return "life";
-    case Departure::plays:
-      return "plays";
-    case Departure::parent:
-      return "parent";
-    case Departure::none:
-      break;
-  }
-  return {};
-}
-
-}  // namespace
-
 void Scene::remove(std::uint32_t index, Departure why) {
   struct Step {
     std::uint32_t index;
@@ -148,7 +130,7 @@ void Scene::remove(std::uint32_t index, Departure why) {
     obj.removed_at = clock_.now();
     obj.removed_why = reason;
     ++generations_[i];
-    if (tracing()) trace_->add(clock_.now(), rec::Removed{i, reason_of(reason)});
+    listener_.removed(i, reason);
     return true;
   };
   if (!mark(index, why)) return;
@@ -178,7 +160,7 @@ void Scene::remove(std::uint32_t index, Departure why) {
     o.deadline = never;
     if (o.removed_why == Departure::plays && body && is_live(body)) {
       store(body.index, Param::visible, 1);
-      if (tracing()) trace_->add(clock_.now(), rec::Finished{done, body.index});
+      listener_.finished(done, body.index);
     }
   }
 }

@@ -1,7 +1,8 @@
 // The objects part of the reference host: the scene tree, each object's
 // content, parameters and lifetime, attachment, removal, clones, and the one
 // loader of every kind of content. It schedules the removals that lifetimes
-// bring on the clock and records attachments and removals in the trace.
+// bring on the clock, and tells a listener of the attachments, removals and
+// finished animations, so it can run, and be tested, on its own.
 #pragma once
 
 #include <array>
@@ -19,7 +20,6 @@
 #include "battlefx/refhost/kinds.h"
 #include "battlefx/refhost/params.h"
 #include "battlefx/refhost/texts.h"
-#include "battlefx/refhost/trace.h"
 #include "battlefx/refhost/track_runner.h"
 
 namespace bfx::ref {
@@ -43,6 +43,21 @@ struct Content {
 
 // Why an object left the scene.
 enum class Departure : std::uint8_t { none, life, plays, parent };
+
+// The word for a departure, as the trace gives it.
+constexpr std::string_view name_of(Departure why) {
+  switch (why) {
+    case Departure::life:
+      return "life";
+    case Departure::plays:
+      return "plays";
+    case Departure::parent:
+      return "parent";
+    case Departure::none:
+      break;
+  }
+  return {};
+}
 
 struct Object {
   Content content;
@@ -74,9 +89,24 @@ struct LoadRequest {
   int figure_of = -1;  // the fighter whose figure set it is
 };
 
+// What the scene tells of what happens in it, at the clock's time, in the
+// order it happens.
+class SceneListener {
+ public:
+  virtual ~SceneListener() = default;
+  // An attachment was carried out.
+  virtual void attached(std::uint32_t child, std::uint32_t parent, int layer) = 0;
+  // An object left the scene: first the one removed, then what it takes
+  // with it (why: parent), each as it is reached.
+  virtual void removed(std::uint32_t index, Departure why) = 0;
+  // An animation's plays are done and its finish binding showed `body`.
+  virtual void finished(std::uint32_t animation, std::uint32_t body) = 0;
+};
+
 class Scene final : public ParamSink {
  public:
-  Scene(Clock& clock, const Catalogue& catalogue, TraceLog* trace) : clock_(clock), catalogue_(catalogue), trace_(trace) {
+  Scene(Clock& clock, const Catalogue& catalogue, SceneListener& listener)
+      : clock_(clock), catalogue_(catalogue), listener_(listener) {
     objects_.reserve(192);  // a skill makes some hundreds; moving the records as they grow costs
     params_.reserve(192);
     generations_.reserve(192);
@@ -165,11 +195,10 @@ class Scene final : public ParamSink {
   void drop_family(std::uint32_t index);
 
   std::uint32_t copy_one(std::uint32_t source, bool top, InstanceId creator);
-  bool tracing() const { return trace_ != nullptr; }
 
   Clock& clock_;
   const Catalogue& catalogue_;
-  TraceLog* trace_;  // null: no trace
+  SceneListener& listener_;
   std::vector<Object> objects_;
   // Indexed like objects_, apart from the records, for the frame's writes:
   std::vector<ParamValues> params_;
