@@ -37,6 +37,7 @@ void Scene::drop_family(std::uint32_t index) {
   std::vector<std::uint32_t>().swap(fam.attached);
   std::vector<std::uint32_t>().swap(fam.drawn);
   fam.nan_layers = 0;
+  fam.holes = 0;
   free_families_.push_back(f);
   f = no_family;
 }
@@ -66,7 +67,16 @@ bool Scene::draw_out(Family& fam, std::uint32_t child) {
   return false;
 }
 
+// Takes out the children that have left.
+void Scene::compact(Family& fam) {
+  const auto gone = [this](std::uint32_t x) { return objects_[x].removed_at >= 0; };
+  std::erase_if(fam.attached, gone);
+  std::erase_if(fam.drawn, gone);
+  fam.holes = 0;
+}
+
 void Scene::redraw(Family& fam) {
+  compact(fam);
   fam.drawn = fam.attached;
   std::sort(fam.drawn.begin(), fam.drawn.end(), [this](auto x, auto y) { return drawn_before(x, y); });
 }
@@ -80,20 +90,31 @@ void Scene::place(std::uint32_t child) {
   draw_in(fam, child);
 }
 
+// A child that has left stays in its parent's lists as a hole (its layer
+// and attach order kept, so the lists stay sorted), and the holes are taken
+// out together once they outnumber the children still there: N siblings
+// leaving at one moment cost N, not N squared.
 void Scene::unplace(std::uint32_t child) {
-  Family& fam = families_[objects_[objects_[child].parent].family];
+  const std::uint32_t parent = objects_[child].parent;
+  Family& fam = families_[objects_[parent].family];
   const auto at = std::lower_bound(fam.attached.begin(), fam.attached.end(), child,
                                    [this](auto x, auto y) { return by_attach(x, y); });
   if (at == fam.attached.end() || *at != child) return;
-  fam.attached.erase(at);
-  if (draw_out(fam, child)) redraw(fam);
-  if (fam.attached.empty()) drop_family(objects_[child].parent);
+  ++fam.holes;
+  const bool again = std::isnan(params_[child][Param::layer]) && --fam.nan_layers == 0;
+  if (fam.holes == fam.attached.size()) return drop_family(parent);
+  if (again) return redraw(fam);
+  if (2 * fam.holes > fam.attached.size()) compact(fam);
 }
 
 void Scene::set_layer(std::uint32_t index, double value) {
   double& layer = params_[index][Param::layer];
   const Object& obj = objects_[index];
   if (obj.parent == no_object || obj.removed_at >= 0) {
+    // A hole keeps its place by the layer it had.
+    if (const std::uint32_t f = obj.parent == no_object ? no_family : objects_[obj.parent].family; f != no_family) {
+      compact(families_[f]);
+    }
     layer = value;
     return;
   }
@@ -110,22 +131,37 @@ void Scene::set_layer(std::uint32_t index, double value) {
 }
 
 std::vector<std::uint32_t> Scene::in_attach_order(std::uint32_t index) const {
+  std::vector<std::uint32_t> out;
   const std::uint32_t f = objects_[index].family;
-  return f == no_family ? std::vector<std::uint32_t>{} : families_[f].attached;
+  if (f == no_family) return out;
+  const std::vector<std::uint32_t>& attached = families_[f].attached;
+  if (families_[f].holes == 0) return attached;
+  out.reserve(attached.size() - families_[f].holes);
+  for (std::uint32_t k : attached) {
+    if (objects_[k].removed_at < 0) out.push_back(k);
+  }
+  return out;
 }
 
 void Scene::append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>& out) const {
   const std::uint32_t f = objects_[index].family;
   if (f == no_family) return;
   const Family& fam = families_[f];
-  if (fam.nan_layers == 0) {
+  if (fam.nan_layers == 0 && fam.holes == 0) {
     out.insert(out.end(), fam.drawn.rbegin(), fam.drawn.rend());
     return;
   }
-  // A NaN layer orders nothing: the children in attach order, sorted as
-  // they always were.
-  std::vector<std::uint32_t> kids = fam.attached;
-  std::stable_sort(kids.begin(), kids.end(), [this](std::uint32_t x, std::uint32_t y) { return drawn_before(x, y); });
+  // Children that have left are skipped; a NaN layer orders nothing: the
+  // children in attach order, sorted as they always were.
+  std::vector<std::uint32_t> kids = in_attach_order(index);
+  if (fam.nan_layers == 0) {
+    kids.clear();
+    for (std::uint32_t k : fam.drawn) {
+      if (objects_[k].removed_at < 0) kids.push_back(k);
+    }
+  } else {
+    std::stable_sort(kids.begin(), kids.end(), [this](std::uint32_t x, std::uint32_t y) { return drawn_before(x, y); });
+  }
   out.insert(out.end(), kids.rbegin(), kids.rend());
 }
 

@@ -227,7 +227,9 @@ bool Scene::would_loop(std::uint32_t child, std::uint32_t parent) const {
     down.pop_back();
     if (d == parent) return true;
     if (const std::uint32_t f = objects_[d].family; f != no_family) {
-      for (std::uint32_t k : families_[f].attached) down.push_back(k);
+      for (std::uint32_t k : families_[f].attached) {
+        if (objects_[k].removed_at < 0) down.push_back(k);
+      }
     }
   }
 }
@@ -335,7 +337,7 @@ ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
   const auto id = texts_.find(name);
   if (f == no_family || !id) return {};  // a name no object was ever given
   for (std::uint32_t k : families_[f].attached) {
-    if (objects_[k].name == *id) return handle(k);
+    if (objects_[k].name == *id && objects_[k].removed_at < 0) return handle(k);
   }
   return {};
 }

@@ -3,6 +3,7 @@
 // the order they happen.
 #include "battlefx/refhost/objects.h"
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <variant>
@@ -133,6 +134,44 @@ TEST(SceneListener, TellsWhatHappensInOrder) {
     World w;
     c.act(w);
     EXPECT_EQ(w.listener.told, c.told) << c.name;
+  }
+}
+
+// Children attached to obj0 with these layers (obj1, obj2, ...), then
+// removed, or attached, in turn; what obj0 draws from front to back after.
+struct DrawCase {
+  std::string name;
+  std::vector<double> layers;
+  std::vector<int> steps;  // k > 0: obj k leaves; k < 0: obj -k (made beforehand) is attached on layer 1
+  std::vector<std::uint32_t> front_to_back;
+};
+
+std::vector<DrawCase> draw_cases() {
+  const double nan = std::nan("");
+  return {
+      {"two of five siblings left: the others in layer order", {2, 0, 1, 0, 2}, {2, 5}, {1, 3, 4}},
+      {"three of four left: the one still there", {0, 1, 2, 3}, {4, 1, 3}, {2}},
+      {"a child attached after siblings left draws by its layer", {0, 1, 2, 9}, {2, -4}, {3, 4, 1}},
+      {"a NaN layer among siblings that leave, then the NaN one leaves", {1, nan, 0, 2}, {3, 2}, {4, 1}},
+  };
+}
+
+TEST(SceneDrawOrder, ChildrenThatLeftAreNotDrawn) {
+  for (const DrawCase& c : draw_cases()) {
+    World w;
+    for (double layer : c.layers) {
+      const ObjId k = w.make();
+      if (layer == 9) continue;  // attached by a step
+      w.attach(k, w.root());
+      w.scene.store(k.index, Param::layer, layer);
+    }
+    for (int k : c.steps) {
+      if (k > 0) w.scene.remove(static_cast<std::uint32_t>(k), Departure::life);
+      if (k < 0) w.attach(w.scene.handle(static_cast<std::uint32_t>(-k)), w.root(), 1);
+    }
+    std::vector<std::uint32_t> drawn;
+    w.scene.append_front_to_back(0, drawn);
+    EXPECT_EQ(drawn, c.front_to_back) << c.name;
   }
 }
 

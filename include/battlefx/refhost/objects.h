@@ -183,6 +183,7 @@ class Scene final : public ParamSink {
   void draw_in(Family& fam, std::uint32_t child);
   bool draw_out(Family& fam, std::uint32_t child);
   void redraw(Family& fam);
+  void compact(Family& fam);
   void place(std::uint32_t child);
   void unplace(std::uint32_t child);
   // Writes a layer and keeps the child's place in its parent's list.
