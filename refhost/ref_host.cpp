@@ -74,8 +74,6 @@ RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig confi
       scene_(clock_, catalogue_, *this),
       runner_(tracks_, scene_),
       router_(*this) {
-  tracks_.reserve(256);
-  messages_.reserve(256);
   instances_.push_back(InstanceRecord{});  // instance 0: the host itself
   const ObjId stage = scene_.create(Kind::root, 0);
   Object& root = scene_.at(stage.index);

@@ -106,11 +106,7 @@ class SceneListener {
 class Scene final : public ParamSink {
  public:
   Scene(Clock& clock, const Catalogue& catalogue, SceneListener& listener)
-      : clock_(clock), catalogue_(catalogue), listener_(listener) {
-    objects_.reserve(192);  // a skill makes some hundreds; moving the records as they grow costs
-    params_.reserve(192);
-    generations_.reserve(192);
-  }
+      : clock_(clock), catalogue_(catalogue), listener_(listener) {}
 
   ObjId create(ObjKind kind, InstanceId creator);
   std::uint32_t size() const { return static_cast<std::uint32_t>(objects_.size()); }
