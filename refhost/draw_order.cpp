@@ -153,13 +153,13 @@ void Scene::append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>
   }
   // Children that have left are skipped; a NaN layer orders nothing: the
   // children in attach order, sorted as they always were.
-  std::vector<std::uint32_t> kids = in_attach_order(index);
+  std::vector<std::uint32_t> kids;
   if (fam.nan_layers == 0) {
-    kids.clear();
     for (std::uint32_t k : fam.drawn) {
       if (objects_[k].removed_at < 0) kids.push_back(k);
     }
   } else {
+    kids = in_attach_order(index);
     std::stable_sort(kids.begin(), kids.end(), [this](std::uint32_t x, std::uint32_t y) { return drawn_before(x, y); });
   }
   out.insert(out.end(), kids.rbegin(), kids.rend());
