@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 #include <fmt/format.h>
@@ -50,18 +51,26 @@ void Router::route(const MessageRecord& m) {
 }
 
 void Router::open_action(InstanceId inst, std::string_view callback, Time now) {
-  open_.push_back(actions_.size());
+  open_.push_back(Open{actions_.size(), host_.messages_.size()});
   actions_.push_back(ActionRecord{inst, std::string(callback), now, -1});
 }
 
 int Router::open_actions() const { return static_cast<int>(open_.size()); }
 
-// "end" closes the sender's earliest open action.
+// "end" closes the action of the callback call that posted it:
+//  1. an open action of the sender, opened for the callback the record names;
+//  2. of those, the latest opened before the message was posted: the call
+//     that posted it, also when the callback is called again, or another
+//     one of the sender is called, while the first awaits its "end";
+//  3. none such (an "end" from obj_init, a second "end"): nothing closes.
 void Router::end(const MessageRecord& m) {
-  const auto it = std::find_if(open_.begin(), open_.end(), [&](std::size_t i) { return actions_[i].inst == m.sender; });
-  if (it == open_.end()) return;
-  actions_[*it].end_at = host_.now();
-  open_.erase(it);
+  const auto it = std::find_if(open_.rbegin(), open_.rend(), [&](const Open& o) {
+    const ActionRecord& a = actions_[o.action];
+    return a.inst == m.sender && m.callback == a.callback && o.posted_before < m.id;
+  });
+  if (it == open_.rend()) return;
+  actions_[it->action].end_at = host_.now();
+  open_.erase(std::next(it).base());
 }
 
 void Router::zhendong(const MessageRecord& m) { shakes_.push_back(ShakeRecord{host_.now(), number(m, 0, 0), m.sender}); }

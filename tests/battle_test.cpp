@@ -133,29 +133,38 @@ TEST(BattleWait, WaitsForTheReactionToAHitStillInFlight) {
   EXPECT_EQ(step_times(*b), (std::vector<Time>{0, 900}));
 }
 
-TEST(BattleWait, AnEndThatNeverComesStopsThePlanOnceNothingIsLeftToCome) {
-  auto b = two_fighters();
-  // The stand-in's obj_move posts "begin" and never "end": once nothing is
-  // scheduled that could post it, the battle stops there, well before the
-  // limit, and says why.
-  const Time end = b->run(BattlePlan{{act("red", "obj_move", {200, 400, 300, 400, 1, 1}), act("red", "obj_dodge")}, 5000});
-  EXPECT_LT(end, 5000);
-  EXPECT_EQ(step_times(*b), (std::vector<Time>{0, -1}));
-  ASSERT_EQ(b->notes().size(), 2u);
-  EXPECT_NE(b->notes()[0].find("step 2 of 2 not run"), std::string::npos) << b->notes()[0];
-  EXPECT_NE(b->notes()[1].find("will never come"), std::string::npos) << b->notes()[1];
-}
-
-TEST(BattleWait, AnEndStillComingAtTheLimitIsReportedOpen) {
-  auto b = two_fighters();
-  // Entering takes 1200 ms; a limit of 600 cuts the battle short.
-  const Time end = b->run(BattlePlan{{act("red", "obj_enter", enter_args), act("red", "obj_dodge")}, 600});
-  EXPECT_EQ(end, 600);
-  EXPECT_EQ(step_times(*b), (std::vector<Time>{0, -1}));
-  ASSERT_EQ(b->notes().size(), 2u);
-  EXPECT_NE(b->notes()[0].find("the limit of 600 ms came with step 2 of 2 not run"), std::string::npos)
-      << b->notes()[0];
-  EXPECT_NE(b->notes()[1].find("still open"), std::string::npos) << b->notes()[1];
+TEST(BattleWait, AnAwaitedEndNotComingStopsThePlanAndSaysWhy) {
+  struct Case {
+    const char* name;
+    BattleStep first;
+    Time limit;
+    bool at_limit;       // stops at the limit rather than before it
+    const char* why[2];  // in the two notes: the step not run, and the end
+  };
+  const Case cases[] = {
+      // The stand-in's obj_move posts "begin" and never "end": once nothing
+      // is scheduled that could post it, the battle stops there, well before
+      // the limit.
+      {"never comes", act("red", "obj_move", {200, 400, 300, 400, 1, 1}), 5000, false,
+       {"step 2 of 2 not run", "will never come"}},
+      // Entering takes 1200 ms; a limit of 600 cuts the battle short.
+      {"still coming at the limit", act("red", "obj_enter", enter_args), 600, true,
+       {"the limit of 600 ms came with step 2 of 2 not run", "still open"}},
+  };
+  for (const Case& c : cases) {
+    auto b = two_fighters();
+    const Time end = b->run(BattlePlan{{c.first, act("red", "obj_dodge")}, c.limit});
+    if (c.at_limit) {
+      EXPECT_EQ(end, c.limit) << c.name;
+    } else {
+      EXPECT_LT(end, c.limit) << c.name;
+    }
+    EXPECT_EQ(step_times(*b), (std::vector<Time>{0, -1})) << c.name;
+    ASSERT_EQ(b->notes().size(), 2u) << c.name;
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_NE(b->notes()[i].find(c.why[i]), std::string::npos) << c.name << ": " << b->notes()[i];
+    }
+  }
 }
 
 TEST(BattleWait, AdvanceToRunsTheStepsFallingDueOnTheWay) {

@@ -3,16 +3,14 @@
 // or grow and fade; in its tight form (skill_006, and a push skill's row with
 // its sets bound at different times), its wide form and the target swarm.
 #include <cmath>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "blocks/gather.h"
-#include "blocks/track.h"
 #include "battlefx/refhost/ref_host.h"
-#include "battlefx/scripts/registration.h"
 #include "tests/support.h"
 
 namespace bfx {
@@ -154,85 +152,34 @@ TEST(TightGather, Skill006MotesConvergeAndFade) {
   EXPECT_TRUE(h.present(motes[0]));  // no life: it stays, transparent
 }
 
-// --- Rows of other skills, on test scripts ----------------------------------
+// --- The rows the other skills register ------------------------------------
 
-constexpr MoteKey wide_fade[] = {{0, true, 0, 0, 1.0}, {800, false, 4.0, 4.0, 0.0}};
-constexpr MoteKey swarm_fade[] = {{0, true, 0, 0, 1.0}, {500, false, 1.0, 1.0, 0.0}};
-
-// The wide gather on a root at the launch point.
-void wide_launch(UserData ud, double src_x, double src_y, double, double, double) {
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", src_x}, {"posy", src_y}});
-  gather(ud, {.root = root,
-              .content = "vollimsar1",
-              .animation = false,
-              .near = {.count = 51, .offset_bound = 1000, .scale_lo = 1.1, .scale_hi = 20.0, .attach_bound = 200,
-                       .layer = 3, .bind = 200, .converge_length = 800, .fade = wide_fade, .late_bind = -1,
-                       .late_fade = {}},
-              .far = {.count = 51, .offset_bound = 1000, .scale_lo = 0.3, .scale_hi = 0.9, .attach_bound = 200,
-                      .layer = 1, .bind = 200, .converge_length = 800, .fade = wide_fade, .late_bind = -1,
-                      .late_fade = {}}});
-}
-
-// The target swarm on a root 100 px above the hurt point.
-void swarm_launch(UserData ud, double, double, double dst_x, double dst_y, double) {
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", dst_x}, {"posy", dst_y - 100}});
-  gather(ud, {.root = root,
-              .content = "skill_28",
-              .animation = true,
-              .near = {.count = 51, .offset_bound = 400, .scale_lo = 0.5, .scale_hi = 2.0, .attach_bound = 2000,
-                       .layer = 3, .bind = 500, .converge_length = 500, .fade = swarm_fade, .late_bind = -1,
-                       .late_fade = {}},
-              .far = {.count = 51, .offset_bound = 400, .scale_lo = 0.1, .scale_hi = 0.5, .attach_bound = 2000,
-                      .layer = 1, .bind = 500, .converge_length = 500, .fade = swarm_fade, .late_bind = -1,
-                      .late_fade = {}}});
-}
-
-// The tight gather of a push skill: the near set bound at 0, the far set at
-// 100.
-void push_launch(UserData ud, double src_x, double src_y, double, double, double) {
-  const ObjId root = api_my_skill_root(ud);
-  set_params(ud, root, {{"posx", src_x}, {"posy", src_y}});
-  gather(ud, {.root = root,
-              .content = "ustrel3",
-              .animation = false,
-              .near = {.count = 21, .offset_bound = 200, .scale_lo = 0.7, .scale_hi = 2.6, .attach_bound = 50,
-                       .layer = 3, .bind = 0, .converge_length = 800, .fade = tight_near_fade, .late_bind = 0,
-                       .late_fade = tight_late_fade},
-              .far = {.count = 31, .offset_bound = 1000, .scale_lo = 3.3, .scale_hi = 3.9, .attach_bound = 50,
-                      .layer = 1, .bind = 100, .converge_length = 800, .fade = tight_far_fade, .late_bind = -1,
-                      .late_fade = {}}});
-}
-
-const SkillScript wide_script{.obj_launch = wide_launch};
-const SkillScript swarm_script{.obj_launch = swarm_launch};
-const SkillScript push_script{.obj_launch = push_launch};
-
+// Each row as a registered script runs it: the wide gather of skill_063, the
+// target swarm of skill_028 and the tight gather of the push skills
+// (skill_018), whose sets bind at different times.
 class GatherRows : public testing::Test {
  protected:
-  // Starts `key` with the given scripted draws (none: the seed's).
-  InstanceId start(std::string_view key, std::vector<double> random = {}) {
-    registry_.add("test/wide_gather", wide_script);
-    registry_.add("test/target_swarm", swarm_script);
-    registry_.add("test/push_gather", push_script);
-    ref::Catalogue catalogue = ref::Catalogue::builtin();
-    catalogue.merge({{"animations", {{"skill_28", {{"w", 64}, {"h", 48}, {"play_ms", 400}, {"origin", {32, 24}}}}}}});
-    ref::HostConfig config;
-    config.seed = 7;
-    config.scripted_random = std::move(random);
-    host_ = std::make_unique<ref::RefHost>(registry_, std::move(catalogue), config);
-    return host_->start_skill(key, -1, -1, 1, 260, 250, 600, 250, 0.8);
+  // Starts `key` from (260, 250) at (600, 250) with the given scripted draws
+  // (none: the seed's); its motes are the objects it loads with `mote`.
+  InstanceId start(std::string_view key, std::string_view mote, std::vector<double> random = {}) {
+    test::WorldOptions o;
+    o.random = std::move(random);
+    o.skills[1] = ref::SkillData{};  // the target's hurt reaction asks for it
+    world_ = std::make_unique<test::World>(o);
+    host_ = &world_->host();
+    const InstanceId inst = world_->launch(key, 260, 250, 600, 250, 0.8);
+    motes_ = world_->created_by(inst, mote);
+    return inst;
   }
-  std::vector<ObjId> motes(InstanceId inst) const { return host_->objects_created_by(inst); }
 
-  Registry registry_;
-  std::unique_ptr<ref::RefHost> host_;
+  std::unique_ptr<test::World> world_;
+  ref::RefHost* host_ = nullptr;
+  std::vector<ObjId> motes_;  // of the skill started last
 };
 
 TEST_F(GatherRows, WideGatherWithTheSeed) {
-  const InstanceId inst = start("test/wide_gather");
-  const auto all = motes(inst);
+  const InstanceId inst = start("skill/skill_063", "dibao");
+  const auto all = motes_;
   ASSERT_EQ(all.size(), 102u);
   const auto from = starts(*host_, all);
   host_->advance_to(200);
@@ -245,10 +192,10 @@ TEST_F(GatherRows, WideGatherWithTheSeed) {
 }
 
 TEST_F(GatherRows, WideGatherStandsUntil200ThenFliesInGrowingTo4) {
-  const InstanceId inst = start("test/wide_gather",
-                                draws({{1000, -1000, 20.0}, {-1000, 1000, 1.1}}, {200, 0}, 51, {0, 0, 2},
-                                      {{500, 250, 0.3}}, {0}, 51, {0, 0, 0.5}));
-  const auto m = motes(inst);
+  start("skill/skill_063", "dibao",
+        draws({{1000, -1000, 20.0}, {-1000, 1000, 1.1}}, {200, 0}, 51, {0, 0, 2},
+              {{500, 250, 0.3}}, {0}, 51, {0, 0, 0.5}));
+  const auto m = motes_;
   ASSERT_EQ(m.size(), 102u);
   host_->advance_to(199);
   EXPECT_FALSE(host_->present(m[0]));
@@ -266,9 +213,10 @@ TEST_F(GatherRows, WideGatherStandsUntil200ThenFliesInGrowingTo4) {
 }
 
 TEST_F(GatherRows, WideGatherMotesStandStillBeforeTheirTracks) {
-  const InstanceId inst = start("test/wide_gather", draws({{1000, -1000, 20.0}, {-1000, 1000, 1.1}}, {200, 0}, 51,
-                                                          {0, 0, 2}, {{500, 250, 0.3}}, {0}, 51, {0, 0, 0.5}));
-  const auto m = motes(inst);
+  start("skill/skill_063", "dibao",
+        draws({{1000, -1000, 20.0}, {-1000, 1000, 1.1}}, {200, 0}, 51, {0, 0, 2}, {{500, 250, 0.3}}, {0}, 51,
+              {0, 0, 0.5}));
+  const auto m = motes_;
   ASSERT_EQ(m.size(), 102u);
   const Expect table[] = {
       {100, 1, "posx", -1000}, {100, 1, "posy", 1000}, {100, 1, "scalex", 1.1}, {100, 1, "alpha", 1},
@@ -279,8 +227,8 @@ TEST_F(GatherRows, WideGatherMotesStandStillBeforeTheirTracks) {
 }
 
 TEST_F(GatherRows, TargetSwarmWithTheSeed) {
-  const InstanceId inst = start("test/target_swarm");
-  const auto all = motes(inst);
+  const InstanceId inst = start("skill/skill_028", "skill_28");
+  const auto all = motes_;
   ASSERT_EQ(all.size(), 102u);
   const auto from = starts(*host_, all);
   host_->advance_to(2000);
@@ -296,10 +244,10 @@ TEST_F(GatherRows, TargetSwarmWithTheSeed) {
 }
 
 TEST_F(GatherRows, TargetSwarmMotesJoinWhereTheirTracksHaveGot) {
-  const InstanceId inst = start("test/target_swarm",
-                                draws({{400, -400, 2.0}, {-400, 400, 0.5}, {100, 100, 1.0}}, {500, 750, 2000}, 51,
-                                      {0, 0, 1}, {{200, -200, 0.1}}, {0}, 51, {0, 0, 0.3}));
-  const auto m = motes(inst);
+  start("skill/skill_028", "skill_28",
+        draws({{400, -400, 2.0}, {-400, 400, 0.5}, {100, 100, 1.0}}, {500, 750, 2000}, 51,
+              {0, 0, 1}, {{200, -200, 0.1}}, {0}, 51, {0, 0, 0.3}));
+  const auto m = motes_;
   ASSERT_EQ(m.size(), 102u);
   host_->advance_to(499);
   EXPECT_FALSE(host_->present(m[0]));
@@ -322,9 +270,9 @@ TEST_F(GatherRows, TargetSwarmMotesJoinWhereTheirTracksHaveGot) {
 }
 
 TEST_F(GatherRows, PushTightGatherBindsItsSetsAtDifferentTimes) {
-  const InstanceId inst = start("test/push_gather", draws({{200, -200, 2.6}}, {50}, 21, {0, 0, 1},
-                                                          {{-1000, 1000, 3.9}}, {50}, 31, {0, 0, 3.5}));
-  const auto m = motes(inst);
+  start("skill/skill_018", "ustrel3",
+        draws({{200, -200, 2.6}}, {50}, 21, {0, 0, 1}, {{-1000, 1000, 3.9}}, {50}, 31, {0, 0, 3.5}));
+  const auto m = motes_;
   ASSERT_EQ(m.size(), 52u);
   EXPECT_EQ(host_->param(m[0], "layer"), 0);  // not attached yet
   host_->advance_to(50);

@@ -1,6 +1,8 @@
 // The link skills: a strip from the launch point to the hurt point with a
 // flickering image at each end, and their messages.
 #include <algorithm>
+#include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -115,9 +117,8 @@ struct Sample {
 };
 
 // The samples sorted by time, for a clock that only runs forward.
-template <std::size_t N>
-std::vector<Sample> in_time_order(const Sample (&samples)[N]) {
-  std::vector<Sample> out(samples, samples + N);
+std::vector<Sample> in_time_order(std::span<const Sample> samples) {
+  std::vector<Sample> out(samples.begin(), samples.end());
   std::stable_sort(out.begin(), out.end(), [](const Sample& a, const Sample& b) { return a.t < b.t; });
   return out;
 }
@@ -148,18 +149,6 @@ const Sample timeline_051[] = {
     {1400, Part::strip, "scalex", 1},         {1450, Part::strip, "scalex", 0.5},
     {1500, Part::strip, "scalex", 0},
 };
-
-TEST(Link, FlickerPulseAndShrinkOfSkill051) {
-  World w;
-  const InstanceId inst = w.launch("skill/skill_051", 240, 300, 600, 250, 0.8);
-  const LinkObjects o = link_objects(w, inst, "heimofa_1", "heimofa_2");
-  for (const Sample& s : in_time_order(timeline_051)) {
-    w.at(s.t);
-    const ObjId obj = s.part == Part::caster_end ? o.caster_end : s.part == Part::target_end ? o.target_end : o.strip;
-    EXPECT_NEAR(w.p(obj, s.param), s.value, eps) << "part " << static_cast<int>(s.part) << " " << s.param << " at "
-                                                 << s.t;
-  }
-}
 
 TEST(Link, OnlyTheCasterEndShowsBefore800) {
   World w;
@@ -273,17 +262,39 @@ const Sample timeline_023[] = {
     {1800, Part::strip, "scalex", 0},
 };
 
-TEST(Link, Skill023StandsUntil1800) {
+// One member's link objects sampled over time.
+struct Timeline {
+  const char* key;
+  const char* end_image;
+  const char* strip_image;
+  std::span<const Sample> samples;  // in any order
+};
+
+const Timeline timelines[] = {
+    {"skill/skill_051", "heimofa_1", "heimofa_2", timeline_051},
+    {"skill/skill_023", "tolvamir_1", "tolvamir_2", timeline_023},
+};
+
+void PrintTo(const Timeline& t, std::ostream* os) { *os << t.key; }
+
+class LinkTimeline : public testing::TestWithParam<Timeline> {};
+
+TEST_P(LinkTimeline, FlickerPulseAndShrink) {
+  const Timeline& c = GetParam();
   World w;
-  const InstanceId inst = w.launch("skill/skill_023", 240, 300, 600, 250, 0.8);
-  const LinkObjects o = link_objects(w, inst, "tolvamir_1", "tolvamir_2");
-  for (const Sample& s : in_time_order(timeline_023)) {
+  const InstanceId inst = w.launch(c.key, 240, 300, 600, 250, 0.8);
+  const LinkObjects o = link_objects(w, inst, c.end_image, c.strip_image);
+  for (const Sample& s : in_time_order(c.samples)) {
     w.at(s.t);
     const ObjId obj = s.part == Part::caster_end ? o.caster_end : s.part == Part::target_end ? o.target_end : o.strip;
     EXPECT_NEAR(w.p(obj, s.param), s.value, eps) << "part " << static_cast<int>(s.part) << " " << s.param << " at "
                                                  << s.t;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Link, LinkTimeline, testing::ValuesIn(timelines), [](const auto& info) {
+  return std::string(info.param.key).substr(6);
+});
 
 TEST(Link, Skill023HitAnimationAtTheHurtPoint) {
   World w;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -105,6 +106,42 @@ TEST(ScenarioParse, AGoodDocumentSetsUpEverything) {
   EXPECT_EQ(call.skillid, 1);
 }
 
+// What a document leaves out takes the defaults docs/scenario.md gives: the
+// first fighter "caster" at (200, 400) facing +x with hero_a, the second
+// "target" at (600, 400) facing -x with hero_b, whatever the first is given,
+// and a limit of 120000 ms.
+TEST(ScenarioParse, WhatADocumentLeavesOutTakesItsDefaults) {
+  struct Case {
+    const char* name;
+    const char* fighters;  // the "fighters" field, if any
+    int first_side;
+  };
+  const Case cases[] = {
+      {"no fighters", nullptr, 1},
+      {"two empty fighters", R"([{}, {}])", 1},
+      {"the first turned about", R"([{"side": -1}, {}])", -1},
+  };
+  for (const Case& c : cases) {
+    const std::string doc = c.fighters == nullptr ? R"({"call": {"callback": "obj_idle"}})"
+                                                  : fmt::format(R"({{"call": {{"callback": "obj_idle"}}, "fighters": {}}})",
+                                                                c.fighters);
+    const Scenario s = parse(doc);
+    EXPECT_EQ(s.plan.limit, 120000) << c.name;
+    ASSERT_EQ(s.fighters.size(), 2u) << c.name;
+    const FighterSetup& first = s.fighters[0].setup;
+    const FighterSetup& second = s.fighters[1].setup;
+    EXPECT_EQ(s.fighters[0].name, "caster") << c.name;
+    EXPECT_EQ(s.fighters[1].name, "target") << c.name;
+    EXPECT_EQ(first.side, c.first_side) << c.name;
+    EXPECT_EQ(second.side, -1) << c.name;
+    EXPECT_EQ(std::make_pair(first.x, first.y), std::make_pair(200.0, 400.0)) << c.name;
+    EXPECT_EQ(std::make_pair(second.x, second.y), std::make_pair(600.0, 400.0)) << c.name;
+    EXPECT_EQ(first.figure_set, "hero_a") << c.name;
+    EXPECT_EQ(second.figure_set, "hero_b") << c.name;
+    for (const FighterSetup* f : {&first, &second}) EXPECT_EQ(f->actor_key, "hero/hero_default") << c.name;
+  }
+}
+
 TEST(ScenarioParse, ABattlePlanReadsItsSteps) {
   const Scenario s = parse(R"({
     "stage": ["scene/fb_002", "scene/fb_001_bg"],
@@ -191,6 +228,10 @@ TEST(ScenarioParse, ABadDocumentIsToldWhichFieldIsWrong) {
       {R"({"call": {"callback": "obj_idle"}, "fighters": [{"actor": "skill/test_beam"}, {}]})", "fighters[0].actor: no actor script is registered under \"skill/test_beam\""},
       {R"({"call": {"callback": "obj_idle"}, "fighters": [{"x": null}, {}]})", "fighters[0].x: must be a number"},
       {R"({"call": {"callback": "obj_idle"}, "skills": {"one": {}}})", "skills.one: a skill id must be a whole number"},
+      {R"({"call": {"callback": "obj_idle"}, "skills": {"12345678901": {}}})",
+       "skills.12345678901: a skill id must be a whole number from 0 to 2147483647"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"skills": {"2147483648": {}}}]})",
+       "fighters[1].skills.2147483648: a skill id must be a whole number from 0 to 2147483647"},
       {R"({"call": {"callback": "obj_idle"}, "skills": {"1": {"attack": [1]}}})", "skills.1.attack: must be a list of two numbers"},
       {R"({"call": {"callback": "obj_idle"}, "skills": {"1": {"bear": 1}}})", "skills.1.bear: unknown field"},
       {R"({"call": {"callback": "obj_idle"}, "fighters": [{"skills": {"2": {"launch_action": 0.5}}}, {}]})", "fighters[0].skills.2.launch_action: must be a whole number"},
@@ -261,7 +302,7 @@ TEST(ScenarioParse, AHostileDocumentIsRefusedWithWhereItGoesWrong) {
   for (int i = 0; i < 100000; ++i) objects += R"({"a": )";
   const std::vector<Case> cases{
       // The document object is level 1: 255 lists inside it are 256 levels and parse.
-      {"{\"description\": " + nested(255) + ", " + call + "}", "description: must be a string, not [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..."},
+      {"{\"description\": " + nested(255) + ", " + call + "}", "description: must be a string, not " + std::string(60, '[') + "..."},
       {"{\"description\": " + nested(256) + ", " + call + "}", "test: nested deeper than 256 levels"},
       {"{\"description\": " + nested(300000) + ", " + call + "}", "test: nested deeper than 256 levels"},
       {objects, "test: nested deeper than 256 levels"},
@@ -346,6 +387,22 @@ TEST(ScenarioRun, AnActorCallbackRunsOnTheCasterAfterItsParametersAreSet) {
   ASSERT_NE(call, trace.end());
   EXPECT_EQ(nlohmann::json::parse(*call)["args"], nlohmann::json::parse("[200, 400, 1, 400, 400]"));
   EXPECT_TRUE(host.diagnostics().empty());
+}
+
+// Without a "limit" the run stops at 120000 ms: a step due later never runs,
+// and the second fighter, facing -x, is drawn mirrored.
+TEST(ScenarioRun, WithoutALimitTheRunStopsAt120000Ms) {
+  const Scenario s = parse(R"({"battle": {"steps": [
+    {"fighter": "caster", "callback": "obj_idle"},
+    {"fighter": "target", "callback": "obj_idle", "at": 120001}
+  ]}})");
+  auto b = make_battle(s, standin_scripts());
+  EXPECT_EQ(b->finish(), 120000);
+  EXPECT_EQ(b->steps()[1].at, -1);
+  ASSERT_FALSE(b->notes().empty());
+  EXPECT_NE(b->notes()[0].find("the limit of 120000 ms"), std::string::npos) << b->notes()[0];
+  EXPECT_FALSE(b->host().drawn_mirrored(b->host().fighter_body(0)));
+  EXPECT_TRUE(b->host().drawn_mirrored(b->host().fighter_body(1)));
 }
 
 TEST(ScenarioRun, HugeParametersAreKeptAsGivenAndMeanLaterThanAnyBattle) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/beam_support.h"
@@ -93,6 +94,23 @@ TEST_P(SelfDestruct029, ExplosionAndFlashOnTheSkillRoot) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, SelfDestruct029, ::testing::ValuesIn(launches),
                          [](const auto& info) { return info.param.name; });
+
+// The shipped ring and explosion are square; on a catalogue where they are
+// not, the ring is anchored and pivoted at its middle (w / 2, h / 2) and the
+// explosion at its bottom centre (w / 2, h).
+TEST(SelfDestruct029Anchors, FollowTheWidthAndHeightOfANonSquareRingAndExplosion) {
+  WorldOptions o;
+  o.catalogue = {{"images", {{"bigbo4", {{"w", 120}, {"h", 60}}}}},
+                 {"animations", {{"skill_29", {{"w", 200}, {"h", 100}}}}}};
+  World w(o);
+  const InstanceId inst = w.launch("skill/skill_029", 240, 320, 600, 260, 0.8);
+  const ObjId ring = made(w, inst, "bigbo4");
+  const ObjId explosion = made(w, inst, "skill_29");
+  const std::vector<std::tuple<ObjId, const char*, double>> anchors = {
+      {ring, "gravityx", 60},       {ring, "centerx", 60},       {ring, "gravityy", 30}, {ring, "centery", 30},
+      {explosion, "gravityx", 100}, {explosion, "gravityy", 100}};
+  for (const auto& [obj, name, value] : anchors) EXPECT_EQ(w.p(obj, name), value) << ref_of(obj) << " " << name;
+}
 
 // Through the wind-up (launch action 3 posts "skill" at 0): the figure shown
 // by obj_idle disappears at 800 on the launch clock and stays hidden until

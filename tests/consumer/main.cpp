@@ -1,11 +1,21 @@
 // Runs skill/skill_001 on the reference host, as a tool built on the
-// installed package would, and checks that its "hit" came at 600 ms.
+// installed package would, and checks that its "hit" came at 600 ms; built
+// against an install, also that the installed version header gives the
+// package's version.
 #include <cstdio>
+#include <string_view>
 
 #include "battlefx/refhost/scenario.h"
 #include "battlefx/scripts/registration.h"
+#include "battlefx/version.h"
 
 int main() {
+#ifdef BFX_PACKAGE_VERSION
+  if (bfx::version.text != std::string_view(BFX_PACKAGE_VERSION)) {
+    std::printf("version.h says %s, the package %s\n", BFX_VERSION_STRING, BFX_PACKAGE_VERSION);
+    return 1;
+  }
+#endif
   bfx::Registry scripts;
   bfx::register_builtin_scripts(scripts);
   const auto doc = nlohmann::ordered_json::parse(

@@ -1,9 +1,11 @@
-// Scripts registered under their keys.
+// Scripts registered under their keys. The registry keeps its own copy of
+// each script table, so a table may be a temporary or a function's local.
 #pragma once
 
 #include <map>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "battlefx/host/script.h"
@@ -16,6 +18,10 @@ inline constexpr std::string_view script_kind_names[] = {"actor", "skill", "effe
 
 inline constexpr std::string_view name_of(ScriptKind k) { return script_kind_names[static_cast<int>(k)]; }
 
+// A registered script: its kind and the registry's copy of its table (the
+// pointer of its kind; the others are null). The pointers stay valid as long
+// as the registry, also when it is moved; a copy of the registry points into
+// its own tables.
 struct ScriptEntry {
   ScriptKind kind = ScriptKind::effect;
   const ActorScript* actor = nullptr;
@@ -29,9 +35,20 @@ class Registry {
   // front of a key ("scripts/halo2hit").
   static constexpr std::string_view root_folder = "scripts";
 
-  void add(std::string key, const ActorScript& script);
-  void add(std::string key, const SkillScript& script);
-  void add(std::string key, const EffectScript& script);
+  Registry() = default;
+  Registry(const Registry& other);
+  Registry& operator=(const Registry& other);
+  Registry(Registry&&) noexcept = default;
+  Registry& operator=(Registry&&) noexcept = default;
+  ~Registry() = default;
+
+  // Registers a copy of `script` under `key`; true when added. Refused
+  // (false, the registry unchanged) when the key is empty, or when it is
+  // registered already: the first script added under a key stays, whatever
+  // the kind of the second.
+  bool add(std::string key, const ActorScript& script);
+  bool add(std::string key, const SkillScript& script);
+  bool add(std::string key, const EffectScript& script);
 
   // Exact lookup; null when the key names no script.
   const ScriptEntry* find(std::string_view key) const;
@@ -45,7 +62,18 @@ class Registry {
   std::vector<std::string> keys() const;
 
  private:
-  std::map<std::string, ScriptEntry, std::less<>> entries_;
+  // A script's table as added, and its entry pointing at it. Map nodes stay
+  // put, so the entry's pointer holds while the key is registered.
+  struct Slot {
+    std::variant<ActorScript, SkillScript, EffectScript> table;
+    ScriptEntry entry;
+  };
+  template <class Script>
+  bool insert(std::string key, ScriptKind kind, const Script& script);
+  // Points a slot's entry at its own table.
+  static void point(Slot& slot);
+
+  std::map<std::string, Slot, std::less<>> entries_;
 };
 
 }  // namespace bfx

@@ -102,7 +102,8 @@ class Router {
   // the scripts it starts post messages of their own, which may move it.
   void route(const MessageRecord& m);
 
-  // A timed callback the battle awaits until its instance posts "end".
+  // A timed callback the battle awaits until the call posts "end" (see end()
+  // in routing.cpp for which action an "end" closes).
   void open_action(InstanceId inst, std::string_view callback, Time now);
   int open_actions() const;
   const std::vector<ActionRecord>& actions() const { return actions_; }
@@ -129,7 +130,11 @@ class Router {
   Time starts_at_ = -1;  // the moment the starts are counted for
   int starts_ = 0;
   std::vector<ActionRecord> actions_;
-  std::vector<std::size_t> open_;  // the open ones among actions_, in the order they opened
+  struct Open {
+    std::size_t action;         // its place in actions_
+    std::size_t posted_before;  // messages posted before it opened: its own have higher ids
+  };
+  std::vector<Open> open_;  // the open ones among actions_, in the order they opened
   std::vector<ShakeRecord> shakes_;
 };
 
