@@ -8,7 +8,9 @@
 //    ("per_object_ratio");
 //  - a 100-second battle of 16 ms frames with a skill every 400 or 100 ms,
 //    with the trace off and on;
-//  - the launch of skill/skill_020 with the trace off.
+//  - the launch of skill/skill_020 with the trace off;
+//  - a fresh host: made with two fighters, and with the launch of
+//    skill/skill_020, as a short run of the program pays it.
 // A ratio is measured within one benchmark, the two sides alternating, so
 // that the machine's drift from one run to the next does not enter it.
 #include <array>
@@ -381,6 +383,26 @@ void BM_Skill020LaunchUntraced(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Skill020LaunchUntraced)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// A fresh host with its two fighters (their obj_preload and obj_init), and
+// its end: what a run of the program pays before and after its scripts.
+void BM_EmptyBattleSetup(benchmark::State& state) {
+  for (auto _ : state) {
+    auto host = bench::duel(false);
+    benchmark::DoNotOptimize(host->objects().size());
+  }
+}
+BENCHMARK(BM_EmptyBattleSetup)->Unit(benchmark::kMicrosecond);
+
+// The same with the launch of skill/skill_020 on it: a fresh launch.
+void BM_FreshSkill020Launch(benchmark::State& state) {
+  for (auto _ : state) {
+    auto host = bench::duel(false);
+    host->start_skill("skill/skill_020", 0, 1, 1, 230, 350, 600, 260, 0.8);
+    benchmark::DoNotOptimize(host->objects().size());
+  }
+}
+BENCHMARK(BM_FreshSkill020Launch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bfx

@@ -60,11 +60,9 @@ RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig confi
       catalogue_(std::move(catalogue)),
       config_(std::move(config)),
       random_(config_.seed, config_.scripted_random),
-      scene_(clock_, catalogue_, config_.trace ? &log_ : nullptr),
+      scene_(clock_, catalogue_, *this),
       runner_(tracks_, scene_),
       router_(registry_, *this) {
-  tracks_.reserve(256);
-  messages_.reserve(256);
   instances_.push_back(InstanceRecord{});  // instance 0: the host itself
   const ObjId stage = scene_.create(Kind::root, 0);
   Object& root = scene_.at(stage.index);
@@ -733,6 +731,18 @@ void RefHost::report(InstanceId inst, std::string_view callback, std::string_vie
 void RefHost::note(RecordBody body) {
   log_.add(now(), std::move(body));
   flush();
+}
+
+void RefHost::attached(std::uint32_t child, std::uint32_t parent, int layer) {
+  if (tracing()) log_.add(now(), rec::Attached{child, parent, layer});
+}
+
+void RefHost::removed(std::uint32_t index, Departure why) {
+  if (tracing()) log_.add(now(), rec::Removed{index, name_of(why)});
+}
+
+void RefHost::finished(std::uint32_t animation, std::uint32_t body) {
+  if (tracing()) log_.add(now(), rec::Finished{animation, body});
 }
 
 // Hands the records now in their place to the trace stream and the sink; not

@@ -84,7 +84,7 @@ struct ObjectInfo {
   std::string blend_dst;
 };
 
-class RefHost final : public Host, private RouteSink {
+class RefHost final : public Host, private RouteSink, private SceneListener {
  public:
   RefHost(const Registry& registry, Catalogue catalogue, HostConfig config = {});
   ~RefHost() override;
@@ -377,6 +377,10 @@ class RefHost final : public Host, private RouteSink {
   void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) override;
   void note(RecordBody body);
   bool tracing() const { return config_.trace; }
+  // What the scene tells: recorded in the trace.
+  void attached(std::uint32_t child, std::uint32_t parent, int layer) override;
+  void removed(std::uint32_t index, Departure why) override;
+  void finished(std::uint32_t animation, std::uint32_t body) override;
   void flush();
 
   const Registry& registry_;
