@@ -1,7 +1,5 @@
 // Where a real battle spends the reference host's time, each benchmark
 // reporting the ratio its goal is stated in (see docs/performance.md):
-//  - track samples at 2 to 64 keys, clamped and looped, over 1,000 and
-//    10,000 tracks ("looped_over_clamped", "many_over_few");
 //  - a frame of 300 animated objects alone and beside 20,000 present objects
 //    that nothing animates ("beside_over_alone");
 //  - draw_order() and find_child at 200 and 20,000 objects
@@ -9,8 +7,9 @@
 //  - a 100-second battle of 16 ms frames with a skill every 400 or 100 ms,
 //    with the trace off and on;
 //  - the launch of skill/skill_020 with the trace off.
-// A ratio is measured within one benchmark, the two sides alternating, so
-// that the machine's drift from one run to the next does not enter it.
+// The track samples and their floor are in sample_bench.cpp. A ratio is
+// measured within one benchmark, the two sides alternating, so that the
+// machine's drift from one run to the next does not enter it.
 #include <array>
 #include <chrono>
 #include <cstddef>
@@ -23,7 +22,6 @@
 
 #include "battlefx/host/api.h"
 #include "battlefx/refhost/ref_host.h"
-#include "battlefx/refhost/track_eval.h"
 #include "battlefx/scripts/registration.h"
 #include "bench/scenes.h"
 
@@ -35,123 +33,6 @@ using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-// ---------------------------------------------------------------------------
-// Track samples
-
-// `count` tracks of `keys` keys on four names, key times 40 ms apart with an
-// irregular last stretch, mode 1 but for one held stretch; their keys lie in
-// one pool, made one track after another, as the host makes them.
-std::vector<ref::TrackKeys> make_tracks(ref::KeyPool& pool, int count, int keys, bool loop) {
-  std::vector<ref::TrackKeys> tracks;
-  tracks.reserve(static_cast<std::size_t>(count));
-  for (int n = 0; n < count; ++n) {
-    ref::TrackKeys& track = tracks.emplace_back(pool);
-    track.loop = loop;
-    for (int k = 0; k < keys; ++k) {
-      ref::TrackKey key;
-      key.t = 40.0 * k + (k == keys - 1 ? 20 : 0);
-      key.mode = k == 1 ? 0 : 1;
-      for (int v = 0; v < ref::max_track_params; ++v) key.v[static_cast<std::size_t>(v)] = n + k * 0.5 + v;
-      key.has = 0xf;
-      track.insert(key);
-    }
-  }
-  return tracks;
-}
-
-// One sweep: every track sampled once, each 16 ms after its last sample; a
-// clamped track plays up to twice its length before it starts again (or, when
-// `inside`, up to its last key), a looped one runs on.
-struct SampleSweep {
-  ref::KeyPool pool;
-  std::vector<ref::TrackKeys> tracks;
-  std::vector<ref::TrackCursor> cursors;  // one per track, as a binding keeps it
-  double tau = 0;
-  double restart = 0;
-
-  SampleSweep(int count, int keys, bool loop, bool inside = false)
-      : tracks(make_tracks(pool, count, keys, loop)), cursors(static_cast<std::size_t>(count)) {
-    restart = loop ? 1e12 : (inside ? 40.0 * (keys - 1) + 20 : 2 * (40.0 * keys));
-  }
-
-  void run() {
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-      const ref::Sample s = ref::sample(tracks[i], tau, cursors[i]);
-      benchmark::DoNotOptimize(s);
-    }
-    tau += 16;
-    if (tau > restart) tau = 0;
-  }
-};
-
-double ns_per_sample(SampleSweep& sweep, int sweeps) {
-  const auto start = Clock::now();
-  for (int i = 0; i < sweeps; ++i) sweep.run();
-  return seconds_since(start) * 1e9 / (static_cast<double>(sweeps) * static_cast<double>(sweep.tracks.size()));
-}
-
-// Args: keys, tracks. Clamped and looped sweeps alternate; `inside`: the
-// clamped tracks only up to their last key.
-void compare_sweeps(benchmark::State& state, bool inside) {
-  const int keys = static_cast<int>(state.range(0));
-  const int count = static_cast<int>(state.range(1));
-  SampleSweep clamped(count, keys, false, inside);
-  SampleSweep looped(count, keys, true);
-  const int sweeps = count >= 10000 ? 4 : 40;
-  double c = 0;
-  double l = 0;
-  for (auto _ : state) {
-    const double ci = ns_per_sample(clamped, sweeps);
-    const double li = ns_per_sample(looped, sweeps);
-    c += ci;
-    l += li;
-    state.SetIterationTime((ci + li) * 1e-9 * sweeps * count);
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["clamped_ns"] = c / n;
-  state.counters["looped_ns"] = l / n;
-  state.counters["looped_over_clamped"] = c > 0 ? l / c : 0;
-}
-
-void BM_TrackSamples(benchmark::State& state) { compare_sweeps(state, false); }
-BENCHMARK(BM_TrackSamples)
-    ->ArgsProduct({{2, 4, 16, 64}, {1000, 10000}})
-    ->ArgNames({"keys", "tracks"})
-    ->UseManualTime();
-
-// As BM_TrackSamples, but the clamped tracks are sampled only up to their
-// last key, where a looped one plays too: what the wrap itself costs.
-void BM_TrackSamplesInside(benchmark::State& state) { compare_sweeps(state, true); }
-BENCHMARK(BM_TrackSamplesInside)
-    ->ArgsProduct({{2, 4, 16, 64}, {1000}})
-    ->ArgNames({"keys", "tracks"})
-    ->UseManualTime();
-
-// Args: keys, looped. 10,000 tracks against 1,000, per sample.
-void BM_TrackSamplesMany(benchmark::State& state) {
-  const int keys = static_cast<int>(state.range(0));
-  const bool loop = state.range(1) != 0;
-  SampleSweep few(1000, keys, loop);
-  SampleSweep many(10000, keys, loop);
-  double f = 0;
-  double m = 0;
-  for (auto _ : state) {
-    const double fi = ns_per_sample(few, 40);
-    const double mi = ns_per_sample(many, 4);
-    f += fi;
-    m += mi;
-    state.SetIterationTime((fi + mi) * 1e-9 * 40000);
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["few_ns"] = f / n;
-  state.counters["many_ns"] = m / n;
-  state.counters["many_over_few"] = f > 0 ? m / f : 0;
-}
-BENCHMARK(BM_TrackSamplesMany)
-    ->ArgsProduct({{2, 4, 16, 64}, {0, 1}})
-    ->ArgNames({"keys", "looped"})
-    ->UseManualTime();
 
 // ---------------------------------------------------------------------------
 // Scenes of the benchmarks' own
