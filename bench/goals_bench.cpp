@@ -10,10 +10,12 @@
 // The track samples and their floor are in sample_bench.cpp. A ratio is
 // measured within one benchmark, the two sides alternating, so that the
 // machine's drift from one run to the next does not enter it.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -251,6 +253,45 @@ BENCHMARK(BM_Battle100s)
     ->ArgNames({"every_ms", "trace"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+
+// Args: seconds, ms between skills. One battle as BM_Battle100s makes it,
+// the trace off, each 16 ms frame (the launches due in it and the advance)
+// timed alone: the median frame, the worst, and their ratio.
+void BM_BattleWorstFrame(benchmark::State& state) {
+  const ref::Time length = state.range(0) * 1000;
+  const ref::Time every = state.range(1);
+  const std::vector<std::string> keys = skill_keys();
+  std::vector<double> frames;
+  for (auto _ : state) {
+    auto host = bench::duel(false);
+    frames.clear();
+    std::size_t next = 0;
+    ref::Time launch = 0;
+    for (ref::Time t = 0; t <= length; t += 16) {
+      const auto start = Clock::now();
+      while (launch <= t) {
+        host->advance_to(launch);
+        host->start_skill(keys[next++ % keys.size()], 0, 1, 1, 230, 350, 600, 260, 0.8);
+        launch += every;
+      }
+      host->advance_to(t);
+      frames.push_back(seconds_since(start));
+    }
+    state.SetIterationTime(std::accumulate(frames.begin(), frames.end(), 0.0));
+  }
+  const double worst = *std::max_element(frames.begin(), frames.end());
+  std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2), frames.end());
+  const double median = frames[frames.size() / 2];
+  state.counters["median_frame_us"] = median * 1e6;
+  state.counters["worst_frame_us"] = worst * 1e6;
+  state.counters["worst_over_median"] = median > 0 ? worst / median : 0;
+}
+BENCHMARK(BM_BattleWorstFrame)
+    ->Args({1000, 100})
+    ->ArgNames({"seconds", "every_ms"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 // The launch alone, on a host made beforehand, with the trace off.
 void BM_Skill020LaunchUntraced(benchmark::State& state) {
