@@ -20,6 +20,8 @@
 #include <string_view>
 #include <vector>
 
+#include <time.h>
+
 #include <benchmark/benchmark.h>
 
 #include "battlefx/host/api.h"
@@ -254,9 +256,18 @@ BENCHMARK(BM_Battle100s)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+// The processor time this thread has used, in seconds: unlike the wall
+// clock it leaves out the time the machine gave to other work.
+double thread_seconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 // Args: seconds, ms between skills. One battle as BM_Battle100s makes it,
 // the trace off, each 16 ms frame (the launches due in it and the advance)
-// timed alone: the median frame, the worst, and their ratio.
+// timed alone in the thread's processor time: the median frame, the 99.9th
+// percentile, the worst, the worst over the median, and when the worst came.
 void BM_BattleWorstFrame(benchmark::State& state) {
   const ref::Time length = state.range(0) * 1000;
   const ref::Time every = state.range(1);
@@ -268,23 +279,26 @@ void BM_BattleWorstFrame(benchmark::State& state) {
     std::size_t next = 0;
     ref::Time launch = 0;
     for (ref::Time t = 0; t <= length; t += 16) {
-      const auto start = Clock::now();
+      const double start = thread_seconds();
       while (launch <= t) {
         host->advance_to(launch);
         host->start_skill(keys[next++ % keys.size()], 0, 1, 1, 230, 350, 600, 260, 0.8);
         launch += every;
       }
       host->advance_to(t);
-      frames.push_back(seconds_since(start));
+      frames.push_back(thread_seconds() - start);
     }
     state.SetIterationTime(std::accumulate(frames.begin(), frames.end(), 0.0));
   }
-  const double worst = *std::max_element(frames.begin(), frames.end());
-  std::nth_element(frames.begin(), frames.begin() + static_cast<std::ptrdiff_t>(frames.size() / 2), frames.end());
-  const double median = frames[frames.size() / 2];
+  const auto worst = std::max_element(frames.begin(), frames.end());
+  state.counters["worst_at_s"] = static_cast<double>(worst - frames.begin()) * 0.016;
+  state.counters["worst_frame_us"] = *worst * 1e6;
+  std::vector<double> sorted = frames;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
   state.counters["median_frame_us"] = median * 1e6;
-  state.counters["worst_frame_us"] = worst * 1e6;
-  state.counters["worst_over_median"] = median > 0 ? worst / median : 0;
+  state.counters["p999_frame_us"] = sorted[sorted.size() * 999 / 1000] * 1e6;
+  state.counters["worst_over_median"] = median > 0 ? *worst / median : 0;
 }
 BENCHMARK(BM_BattleWorstFrame)
     ->Args({1000, 100})
