@@ -11,40 +11,42 @@ namespace bfx::ref {
 // ---------------------------------------------------------------------------
 // The pool
 
-std::uint32_t KeyPool::join(TrackKeys* keys) {
-  if (!free_members_.empty()) {
-    const std::uint32_t m = free_members_.back();
-    free_members_.pop_back();
-    members_[m] = keys;
-    return m;
+double* KeyPool::take(std::size_t doubles) {
+  if (doubles < free_.size() && !free_[doubles].empty()) {
+    double* block = free_[doubles].back();
+    free_[doubles].pop_back();
+    given_back_ -= doubles;
+    return block;
   }
-  members_.push_back(keys);
-  return static_cast<std::uint32_t>(members_.size() - 1);
+  if (static_cast<std::size_t>(limit_ - end_) < doubles) {
+    const std::size_t size = std::max(std::clamp(next_chunk_, min_chunk, max_chunk), doubles);
+    auto& chunk = chunks_.emplace_back(std::make_unique<double[]>(size));
+    held_ += size;
+    if (size > max_chunk) return chunk.get();  // a chunk of its own; the newest stays as it was
+    end_ = chunk.get();
+    limit_ = end_ + size;
+    next_chunk_ = 2 * size;
+  }
+  double* block = end_;
+  end_ += doubles;
+  return block;
 }
 
-void KeyPool::leave(std::uint32_t member, std::size_t block) {
-  members_[member] = nullptr;
-  free_members_.push_back(member);
-  holes_ += block;
+void KeyPool::give_back(double* block, std::size_t doubles) {
+  if (block + doubles == end_) {  // the newest chunk's last: its room is taken again from the end
+    end_ = block;
+    return;
+  }
+  if (doubles > max_reused) return;
+  if (free_.size() <= doubles) free_.resize(doubles + 1);
+  free_[doubles].push_back(block);
+  given_back_ += doubles;
 }
 
-// Moves every block down to close the holes, in the order they lie.
-void KeyPool::compact() {
-  std::vector<TrackKeys*> blocks;
-  blocks.reserve(members_.size() - free_members_.size());
-  for (TrackKeys* k : members_) {
-    if (k != nullptr && k->block_size() > 0) blocks.push_back(k);
-  }
-  std::sort(blocks.begin(), blocks.end(), [](const TrackKeys* x, const TrackKeys* y) { return x->offset_ < y->offset_; });
-  std::size_t to = 0;
-  for (TrackKeys* k : blocks) {
-    const std::size_t n = k->block_size();
-    if (k->offset_ != to) std::copy_n(data_.data() + k->offset_, n, data_.data() + to);  // to < offset_
-    k->offset_ = to;
-    to += n;
-  }
-  data_.resize(to);
-  holes_ = 0;
+bool KeyPool::extend(double* block, std::size_t doubles, std::size_t to) {
+  if (block + doubles != end_ || static_cast<std::size_t>(limit_ - block) < to) return false;
+  end_ = block + to;
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -80,27 +82,25 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   loop = other.loop;
   pool_ = other.pool_;
   own_ = std::move(other.own_);
-  offset_ = other.offset_;
+  block_ = other.block_;
   count_ = other.count_;
   capacity_ = other.capacity_;
-  member_ = other.member_;
   width_ = other.width_;
   last_ = other.last_;
   whole_last_ = other.whole_last_;
-  if (member_ != KeyPool::no_member) pool_->members_[member_] = this;
   other.pool_ = own_ ? nullptr : pool_;
-  other.offset_ = 0;
+  other.block_ = nullptr;
   other.count_ = 0;
   other.capacity_ = 0;
-  other.member_ = KeyPool::no_member;
   other.width_ = 0;
   other.last_ = 0;
   other.whole_last_ = false;
 }
 
+// The block goes back to a shared pool; a pool of its own goes with it.
 void TrackKeys::release() noexcept {
-  if (member_ != KeyPool::no_member && !own_) pool_->leave(member_, block_size());
-  member_ = KeyPool::no_member;
+  if (block_ != nullptr && !own_) pool_->give_back(block_, block_size());
+  block_ = nullptr;
   own_.reset();
 }
 
@@ -111,34 +111,31 @@ void TrackKeys::reserve(std::size_t keys, int width) {
   if (keys > capacity_ || w > width_) relayout(std::max<std::size_t>(keys, capacity_), std::max<std::size_t>(w, width_));
 }
 
-// The block grows where it lies when it is the last of the pool, and moves to
-// the end otherwise. Every part moves to the same or a later place, so the
-// parts are moved from the last to the first: the flags, the values from the
-// last key back, then the times.
+// The block grows where it lies when it is the last of the pool's newest
+// chunk and the chunk has room, and moves to a block of the new size
+// otherwise, giving the old one back. Every part moves to the same or a later
+// place, so the parts are moved from the last to the first: the flags, the
+// values from the last key back, then the times.
 void TrackKeys::relayout(std::size_t capacity, std::size_t width) {
   if (pool_ == nullptr) {
     own_ = std::make_unique<KeyPool>();
     pool_ = own_.get();
   }
-  if (member_ == KeyPool::no_member) member_ = pool_->join(this);
-  std::vector<double>& data = pool_->data_;
   const std::size_t old_size = block_size();
-  const bool last = old_size > 0 && offset_ + old_size == data.size();
-  const std::size_t from_at = offset_;
-  const std::size_t to_at = last ? offset_ : data.size();
-  data.resize(to_at + key_block_size(capacity, width));
-  const double* from = data.data() + from_at;
-  double* to = data.data() + to_at;
-  std::memmove(to + capacity * (1 + width), from + capacity_ * (1 + width_), count_);
-  for (std::size_t i = count_; i-- > 0;) {
-    for (std::size_t p = width_; p-- > 0;) to[capacity + i * width + p] = from[capacity_ + i * width_ + p];
+  const std::size_t new_size = key_block_size(capacity, width);
+  double* from = block_;
+  double* to = from != nullptr && pool_->extend(from, old_size, new_size) ? from : pool_->take(new_size);
+  if (from != nullptr) {
+    std::memmove(to + capacity * (1 + width), from + capacity_ * (1 + width_), count_);
+    for (std::size_t i = count_; i-- > 0;) {
+      for (std::size_t p = width_; p-- > 0;) to[capacity + i * width + p] = from[capacity_ + i * width_ + p];
+    }
+    std::memmove(to, from, count_ * sizeof(double));
+    if (to != from) pool_->give_back(from, old_size);
   }
-  std::memmove(to, from, count_ * sizeof(double));
-  if (!last && old_size > 0) pool_->holes_ += old_size;
-  offset_ = to_at;
+  block_ = to;
   capacity_ = static_cast<std::uint32_t>(capacity);
   width_ = static_cast<std::uint32_t>(width);
-  if (!last && pool_->holes_ > 1024 && 2 * pool_->holes_ > data.size()) pool_->compact();
 }
 
 void TrackKeys::insert(const TrackKey& key) {

@@ -34,32 +34,42 @@ constexpr std::size_t key_block_size(std::size_t capacity, std::size_t width) {
   return capacity * (1 + width) + (capacity + sizeof(double) - 1) / sizeof(double);
 }
 
-class TrackKeys;
-
-// The blocks of keys of many tracks, one after another in one array, so that
-// the keys of tracks made one after another lie together. A block that
-// outgrows its room moves to the end (or grows where it lies, when it is the
-// last); the array is compacted when the holes left behind outweigh the
-// blocks, which moves blocks but changes no value.
+// The blocks of keys of many tracks, in chunks: a block is taken from the
+// end of the newest chunk, so that the keys of tracks made one after another
+// lie together, and lies wholly in one chunk. Growing adds a chunk (twice the
+// last, up to `max_chunk` doubles; a block larger than that has a chunk of
+// its own) and moves nothing. A block given back (a track that outgrew it, or
+// went) is taken again by the next block of its size.
 class KeyPool {
  public:
   KeyPool() = default;
-  // Room for `doubles` doubles of keys before the pool grows.
-  explicit KeyPool(std::size_t doubles) { data_.reserve(doubles); }
+  // Room for `doubles` doubles of keys in the first chunk.
+  explicit KeyPool(std::size_t doubles) : next_chunk_(doubles) {}
   KeyPool(const KeyPool&) = delete;
   KeyPool& operator=(const KeyPool&) = delete;
 
+  // Doubles of the chunks, and of the blocks given back and not yet taken.
+  std::size_t held() const { return held_; }
+  std::size_t given_back() const { return given_back_; }
+
  private:
   friend class TrackKeys;
-  static constexpr std::uint32_t no_member = 0xffffffffu;
-  std::uint32_t join(TrackKeys* keys);
-  void leave(std::uint32_t member, std::size_t block);
-  void compact();
+  static constexpr std::size_t min_chunk = 1024;
+  static constexpr std::size_t max_chunk = 64 * 1024;  // 512 KiB
+  static constexpr std::size_t max_reused = 8 * 1024;  // larger blocks given back stay holes
 
-  std::vector<double> data_;
-  std::vector<TrackKeys*> members_;  // the tracks whose blocks lie here; null: left
-  std::vector<std::uint32_t> free_members_;
-  std::size_t holes_ = 0;  // doubles of the array no block holds
+  double* take(std::size_t doubles);
+  void give_back(double* block, std::size_t doubles);
+  // Grows the block in place when it is the newest chunk's last and there is room.
+  bool extend(double* block, std::size_t doubles, std::size_t to);
+
+  std::vector<std::unique_ptr<double[]>> chunks_;
+  double* end_ = nullptr;    // the first double of the newest chunk no block holds
+  double* limit_ = nullptr;  // the end of the newest chunk
+  std::size_t next_chunk_ = min_chunk;
+  std::vector<std::vector<double*>> free_;  // the blocks given back, by their size in doubles
+  std::size_t held_ = 0;
+  std::size_t given_back_ = 0;
 };
 
 // Keys in time order; keys of equal time stay in the order they were added.
@@ -67,7 +77,8 @@ class KeyPool {
 // stretch walks them alone, then each key's values, as many per key as the
 // names the track gives values to (`width`), then each key's mode and value
 // mask, one byte a key. The block lies in a pool that many tracks share, or,
-// for a track made without one, in a pool of its own.
+// for a track made without one, in a pool of its own; it moves only when the
+// track outgrows it.
 class TrackKeys {
  public:
   bool loop = false;
@@ -99,26 +110,24 @@ class TrackKeys {
   int width() const { return static_cast<int>(width_); }
 
  private:
-  friend class KeyPool;
   static constexpr std::uint8_t mode_flag = 0x80;
   static constexpr std::uint8_t has_mask = 0x0f;
-  const double* block() const { return pool_->data_.data() + offset_; }
-  double* block() { return pool_->data_.data() + offset_; }
+  const double* block() const { return block_; }
+  double* block() { return block_; }
   // The flag bytes, read through unsigned char as the block's tail.
-  const unsigned char* flags() const { return reinterpret_cast<const unsigned char*>(block() + capacity_ * (1 + width_)); }
-  unsigned char* flags() { return reinterpret_cast<unsigned char*>(block() + capacity_ * (1 + width_)); }
+  const unsigned char* flags() const { return reinterpret_cast<const unsigned char*>(block_ + capacity_ * (1 + width_)); }
+  unsigned char* flags() { return reinterpret_cast<unsigned char*>(block_ + capacity_ * (1 + width_)); }
   std::size_t block_size() const;
   // Lays the keys out anew for `capacity` keys of `width` values.
   void relayout(std::size_t capacity, std::size_t width);
   void take(TrackKeys& other) noexcept;
   void release() noexcept;
 
-  KeyPool* pool_ = nullptr;            // null until the first key (or reserve) of a track without a pool
-  std::unique_ptr<KeyPool> own_;       // the pool of a track made without one
-  std::size_t offset_ = 0;             // where the block begins in the pool, in doubles
+  KeyPool* pool_ = nullptr;       // null until the first key (or reserve) of a track without a pool
+  std::unique_ptr<KeyPool> own_;  // the pool of a track made without one
+  double* block_ = nullptr;       // the block, in a chunk of the pool; null while it has no room
   std::uint32_t count_ = 0;
   std::uint32_t capacity_ = 0;
-  std::uint32_t member_ = KeyPool::no_member;
   std::uint32_t width_ = 0;
   double last_ = 0;  // the last key's time, kept as keys are added
   bool whole_last_ = false;
