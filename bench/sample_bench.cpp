@@ -52,26 +52,38 @@ std::vector<ref::TrackKeys> make_tracks(ref::KeyPool& pool, int count, int keys,
   return tracks;
 }
 
-// One sweep: every track sampled once, each 16 ms after its last sample; a
+using Values = std::array<double, ref::max_track_params>;
+
+// The values a sample sets, written on as the host writes them.
+void write(const ref::Sample& s, Values& to) {
+  for (std::size_t p = 0; p < to.size(); ++p) {
+    if ((s.set & (1u << p)) != 0) to[p] = s.v[p];
+  }
+}
+
+// One sweep: every track sampled once, each 16 ms after its last sample, its
+// values written to an array of its own (as the host writes them on); a
 // clamped track plays up to twice its length before it starts again (or, when
 // `inside`, up to its last key), a looped one runs on.
 struct SampleSweep {
   ref::KeyPool pool;
   std::vector<ref::TrackKeys> tracks;
   std::vector<ref::TrackCursor> cursors;  // one per track, as a binding keeps it
+  std::vector<Values> outs;               // where each track's values are written
   double tau = 0;
   double restart = 0;
 
   SampleSweep(int count, int keys, bool loop, bool inside = false)
-      : tracks(make_tracks(pool, count, keys, loop)), cursors(static_cast<std::size_t>(count)) {
+      : tracks(make_tracks(pool, count, keys, loop)),
+        cursors(static_cast<std::size_t>(count)),
+        outs(static_cast<std::size_t>(count)) {
     restart = loop ? 1e12 : (inside ? 40.0 * (keys - 1) + 20 : 2 * (40.0 * keys));
   }
 
   void run() {
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-      const ref::Sample s = ref::sample(tracks[i], tau, cursors[i]);
-      benchmark::DoNotOptimize(s);
-    }
+    for (std::size_t i = 0; i < tracks.size(); ++i) write(ref::sample(tracks[i], tau, cursors[i]), outs[i]);
+    benchmark::DoNotOptimize(outs.data());
+    benchmark::ClobberMemory();
     tau += 16;
     if (tau > restart) tau = 0;
   }
@@ -193,6 +205,7 @@ struct Floor {
   std::vector<double> data;
   std::vector<std::size_t> cursor;
   std::vector<double> period_start;
+  std::vector<Values> outs;  // where each track's values are written
 
   Floor(const std::vector<ref::TrackKeys>& tracks, bool looped) : loop(looped) {
     keys = tracks.front().size();
@@ -205,6 +218,7 @@ struct Floor {
     }
     cursor.assign(tracks.size(), 0);
     period_start.assign(tracks.size(), 0);
+    outs.resize(tracks.size());
   }
 
   void sweep(const SweepTimes& times) {
@@ -230,15 +244,16 @@ struct Floor {
         cursor[i] = k;
       }
       const double* v = times_of + keys + k * ref::max_track_params;
-      std::array<double, ref::max_track_params> out;
+      Values& out = outs[i];
       if (k + 1 < keys) {
         const double f = (t - times_of[k]) / (times_of[k + 1] - times_of[k]);
         for (std::size_t p = 0; p < out.size(); ++p) out[p] = v[p] + (v[p + ref::max_track_params] - v[p]) * f;
       } else {
         for (std::size_t p = 0; p < out.size(); ++p) out[p] = v[p];
       }
-      benchmark::DoNotOptimize(out);
     }
+    benchmark::DoNotOptimize(outs.data());
+    benchmark::ClobberMemory();
   }
 };
 
@@ -252,6 +267,7 @@ void BM_SampleFloor(benchmark::State& state) {
   ref::KeyPool pool;
   const std::vector<ref::TrackKeys> tracks = make_tracks(pool, count, keys, loop);
   std::vector<ref::TrackCursor> cursors(tracks.size());
+  std::vector<Values> outs(tracks.size());
   Floor floor(tracks, loop);
   SweepTimes sample_times(random, loop, keys);
   SweepTimes floor_times(random, loop, keys);
@@ -261,10 +277,9 @@ void BM_SampleFloor(benchmark::State& state) {
   for (auto _ : state) {
     auto start = Clock::now();
     for (int n = 0; n < sweeps; ++n) {
-      for (std::size_t i = 0; i < tracks.size(); ++i) {
-        const ref::Sample out = ref::sample(tracks[i], sample_times.at(i), cursors[i]);
-        benchmark::DoNotOptimize(out);
-      }
+      for (std::size_t i = 0; i < tracks.size(); ++i) write(ref::sample(tracks[i], sample_times.at(i), cursors[i]), outs[i]);
+      benchmark::DoNotOptimize(outs.data());
+      benchmark::ClobberMemory();
       sample_times.next();
     }
     const double si = seconds_since(start);
