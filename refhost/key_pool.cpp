@@ -59,6 +59,7 @@ TrackKeys::TrackKeys(const TrackKeys& other) : loop(other.loop), pool_(other.own
   count_ = other.count_;
   last_ = other.last_;
   whole_last_ = other.whole_last_;
+  full_ = other.full_;
 }
 
 TrackKeys::TrackKeys(TrackKeys&& other) noexcept { take(other); }
@@ -88,6 +89,7 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   width_ = other.width_;
   last_ = other.last_;
   whole_last_ = other.whole_last_;
+  full_ = other.full_;
   other.pool_ = own_ ? nullptr : pool_;
   other.block_ = nullptr;
   other.count_ = 0;
@@ -95,6 +97,7 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   other.width_ = 0;
   other.last_ = 0;
   other.whole_last_ = false;
+  other.full_ = true;
 }
 
 // The block goes back to a shared pool; a pool of its own goes with it.
@@ -134,6 +137,7 @@ void TrackKeys::relayout(std::size_t capacity, std::size_t width) {
     if (to != from) pool_->give_back(from, old_size);
   }
   block_ = to;
+  if (width > width_ && count_ > 0) full_ = false;  // the keys so far lack the new names' values
   capacity_ = static_cast<std::uint32_t>(capacity);
   width_ = static_cast<std::uint32_t>(width);
 }
@@ -160,6 +164,7 @@ void TrackKeys::insert(const TrackKey& key) {
   for (std::size_t p = 0; p < width_; ++p) b[capacity_ + at * width_ + p] = key.v[p];
   f[at] = static_cast<unsigned char>((key.mode == 1 ? mode_flag : 0) | (key.has & has_mask));
   ++count_;
+  full_ = full_ && (key.has & has_mask) == (1u << width_) - 1;
   last_ = b[count_ - 1];
   whole_last_ = exact_whole(last_);
 }

@@ -1,5 +1,6 @@
 #include "battlefx/refhost/track_eval.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -7,12 +8,23 @@ namespace bfx::ref {
 
 namespace {
 
-// Index of the last key with time <= tau; tau >= the first key's time.
-std::size_t locate(const TrackKeys& keys, double tau, std::size_t& cursor) {
-  const std::size_t n = keys.size();
+// How many keys on from the cursor's the walk looks before it halves.
+constexpr std::size_t walk_keys = 4;
+
+// Index of the last key with time <= tau; tau >= the first key's time. From
+// the cursor's key, when tau lies at or after it, the walk goes on key by
+// key, up to `walk_keys` keys; beyond them, or when tau lies before the
+// cursor's key (a loop starting again, a time gone back), it halves the
+// keys left.
+std::size_t locate(const double* times, std::size_t n, double tau, std::size_t& cursor) {
   std::size_t i = cursor < n ? cursor : 0;
-  if (keys.time(i) > tau) i = 0;
-  while (i + 1 < n && keys.time(i + 1) <= tau) ++i;
+  if (times[i] <= tau) {
+    const std::size_t walk_end = std::min(n, i + 1 + walk_keys);
+    while (i + 1 < walk_end && times[i + 1] <= tau) ++i;
+    if (i + 1 < n && times[i + 1] <= tau) i = static_cast<std::size_t>(std::upper_bound(times + i + 1, times + n, tau) - times) - 1;
+  } else {
+    i = static_cast<std::size_t>(std::upper_bound(times, times + i, tau) - times) - 1;
+  }
   cursor = i;
   return i;
 }
@@ -42,18 +54,24 @@ double wrap(double tau, double period, bool whole_period, TrackCursor& cursor) {
 
 }  // namespace
 
-Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor) {
-  Sample out;
-  if (track.empty()) return out;
+void detail::sample_keys(const TrackKeys& track, double tau, TrackCursor& cursor, Sample& out) {
+  const std::size_t n = track.size();
+  if (n == 0) return;
+  const double* times = track.times();
   const double period = track.last_time();
   if (track.loop && period > 0 && tau >= period) tau = wrap(tau, period, track.whole_last_time(), cursor);
-  if (tau < track.first_time()) return out;
+  if (tau < times[0]) return;
 
-  const std::size_t i = locate(track, tau, cursor.key);
-  const bool moves = track.mode(i) == 1 && i + 1 < track.size();
+  const std::size_t i = locate(times, n, tau, cursor.key);
+  const bool moves = (track.flag_bytes()[i] & TrackKeys::mode_flag) != 0 && i + 1 < n;
   const std::size_t j = moves ? i + 1 : i;
-  const double a_t = track.time(i);
-  const double f = moves ? (tau - a_t) / (track.time(j) - a_t) : 0.0;
+  const double a_t = times[i];
+  const double f = moves ? (tau - a_t) / (times[j] - a_t) : 0.0;
+  if (track.full()) {  // every key carries every value: nothing is left alone
+    const double* a = track.values() + i * static_cast<std::size_t>(track.width());
+    detail::full_values(track.width(), a, moves, f, out);
+    return;
+  }
   const std::uint8_t a_has = track.has(i);
   const std::uint8_t b_has = moves ? track.has(j) : 0;
   for (int p = 0; p < track.width(); ++p) {
@@ -65,7 +83,6 @@ Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor) {
     out.v[idx] = value;
     out.set |= bit;
   }
-  return out;
 }
 
 Sample sample(const TrackKeys& track, double tau, std::size_t& cursor) {

@@ -103,6 +103,17 @@ class TrackKeys {
   // The last key's time is a whole number below 2^53 (as the host's are).
   bool whole_last_time() const { return whole_last_; }
 
+  // Every key carries a value for each of the `width` names.
+  bool full() const { return full_; }
+
+  // The block as sample() reads it: the key times, the values (key i's value
+  // p at i * width + p) and the flag bytes (mode_flag, and the value mask).
+  static constexpr std::uint8_t mode_flag = 0x80;
+  static constexpr std::uint8_t has_mask = 0x0f;
+  const double* times() const { return block_; }
+  const double* values() const { return block_ + capacity_; }
+  const unsigned char* flag_bytes() const { return flags(); }
+
   double time(std::size_t i) const { return block()[i]; }
   int mode(std::size_t i) const { return (flags()[i] & mode_flag) != 0 ? 1 : 0; }
   std::uint8_t has(std::size_t i) const { return static_cast<std::uint8_t>(flags()[i] & has_mask); }
@@ -110,8 +121,6 @@ class TrackKeys {
   int width() const { return static_cast<int>(width_); }
 
  private:
-  static constexpr std::uint8_t mode_flag = 0x80;
-  static constexpr std::uint8_t has_mask = 0x0f;
   const double* block() const { return block_; }
   double* block() { return block_; }
   // The flag bytes, read through unsigned char as the block's tail.
@@ -131,6 +140,7 @@ class TrackKeys {
   std::uint32_t width_ = 0;
   double last_ = 0;  // the last key's time, kept as keys are added
   bool whole_last_ = false;
+  bool full_ = true;  // no key yet lacks a value
 };
 
 }  // namespace bfx::ref

@@ -37,7 +37,73 @@ struct Sample {
 //  - a looped track with a last key at P > 0 plays tau modulo P, so at a
 //    whole period it shows its first key.
 // `cursor` caches the stretch found last time; any value is valid.
-Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor);
+// The common case is inline below: a track whose keys carry every value,
+// sampled within the stretch its cursor holds, or after its last key (a
+// looped one within the period its cursor holds). Every other case, and every rule, is in
+// detail::sample_keys (track_eval.cpp), which gives the same values.
+inline Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor);
 Sample sample(const TrackKeys& track, double tau, std::size_t& cursor);
+
+namespace detail {
+
+// Every case of sample(), into `out` as Sample{} leaves it.
+void sample_keys(const TrackKeys& track, double tau, TrackCursor& cursor, Sample& out);
+
+// The values of a track whose keys carry all `W` values: key `a`'s, moving
+// on to the next key's (W values on) by f when the stretch moves.
+template <std::size_t W>
+[[gnu::always_inline]] inline void full_values(const double* a, bool moves, double f, Sample& out) {
+  out.set = static_cast<std::uint8_t>((1u << W) - 1);
+  if (!moves) {
+    for (std::size_t p = 0; p < W; ++p) out.v[p] = a[p];
+    return;
+  }
+  const double* b = a + W;
+  for (std::size_t p = 0; p < W; ++p) {
+    double value = a[p];
+    value += (b[p] - a[p]) * f;
+    out.v[p] = value;
+  }
+}
+
+[[gnu::always_inline]] inline void full_values(int width, const double* a, bool moves, double f, Sample& out) {
+  switch (width) {
+    case 1: full_values<1>(a, moves, f, out); break;
+    case 2: full_values<2>(a, moves, f, out); break;
+    case 3: full_values<3>(a, moves, f, out); break;
+    case 4: full_values<4>(a, moves, f, out); break;
+    default: break;
+  }
+}
+
+}  // namespace detail
+
+[[gnu::always_inline]] inline Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor) {
+  // One Sample, filled here or by the general case, so that it is made in
+  // the caller's place and not copied.
+  Sample out;
+  const std::size_t i = cursor.key;
+  const std::size_t n = track.size();
+  const double period = track.last_time();
+  const double* times = track.times();
+  double local = tau;
+  bool fast = track.full() && i < n;
+  if (fast && track.loop && period > 0 && tau >= period) {
+    // Within the period the cursor holds: tau minus its start is exact.
+    const double start = cursor.period_start;
+    fast = track.whole_last_time() && tau < exact_limit && cursor.period == period && tau >= start &&
+           tau - start < period;
+    local = tau - start;
+  }
+  const bool last = i + 1 == n;  // after the last key its values hold
+  if (fast && times[i] <= local && (last || local < times[i + 1])) {
+    const bool moves = !last && (track.flag_bytes()[i] & TrackKeys::mode_flag) != 0;
+    const double f = moves ? (local - times[i]) / (times[i + 1] - times[i]) : 0.0;
+    detail::full_values(track.width(), track.values() + i * static_cast<std::size_t>(track.width()), moves, f, out);
+  } else {
+    detail::sample_keys(track, tau, cursor, out);
+  }
+  return out;
+}
 
 }  // namespace bfx::ref
