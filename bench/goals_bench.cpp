@@ -13,14 +13,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <memory>
 #include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <time.h>
 
 #include <benchmark/benchmark.h>
 
@@ -256,17 +255,14 @@ BENCHMARK(BM_Battle100s)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
-// The processor time this thread has used, in seconds: unlike the wall
-// clock it leaves out the time the machine gave to other work.
-double thread_seconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
+// The processor time the program has used, in seconds (to the microsecond):
+// unlike the wall clock it leaves out the time the machine gave to other
+// work. The benchmark runs on one thread.
+double cpu_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
 // Args: seconds, ms between skills. One battle as BM_Battle100s makes it,
 // the trace off, each 16 ms frame (the launches due in it and the advance)
-// timed alone in the thread's processor time: the median frame, the 99.9th
+// timed alone in processor time: the median frame, the 99.9th
 // percentile, the worst, the worst over the median, and when the worst came.
 void BM_BattleWorstFrame(benchmark::State& state) {
   const ref::Time length = state.range(0) * 1000;
@@ -279,14 +275,14 @@ void BM_BattleWorstFrame(benchmark::State& state) {
     std::size_t next = 0;
     ref::Time launch = 0;
     for (ref::Time t = 0; t <= length; t += 16) {
-      const double start = thread_seconds();
+      const double start = cpu_seconds();
       while (launch <= t) {
         host->advance_to(launch);
         host->start_skill(keys[next++ % keys.size()], 0, 1, 1, 230, 350, 600, 260, 0.8);
         launch += every;
       }
       host->advance_to(t);
-      frames.push_back(thread_seconds() - start);
+      frames.push_back(cpu_seconds() - start);
     }
     state.SetIterationTime(std::accumulate(frames.begin(), frames.end(), 0.0));
   }
