@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "battlefx/refhost/flat_table.h"
+
 namespace bfx::ref {
 
 enum class Param : std::uint8_t {
@@ -65,44 +67,45 @@ inline constexpr std::string_view name_of(Param p) {
 
 namespace detail {
 
-// The names in a small open-addressed table, so that a name is found by one
-// or two comparisons rather than by walking the list.
+// The names in a small table of the host's kind (flat_table.h), so that a
+// name is found by one or two comparisons rather than by walking the list.
+// A slot holds a parameter's number; 0xff is free.
+struct ParamSlots {
+  static constexpr std::uint8_t free_slot() { return 0xff; }
+  static constexpr bool is_free(std::uint8_t s) { return s == 0xff; }
+};
 inline constexpr std::size_t name_slots = 64;
-inline constexpr std::uint8_t no_slot = 0xff;
+using ParamTable = FlatTable<std::uint8_t, ParamSlots, std::array<std::uint8_t, name_slots>>;
 
 constexpr std::size_t name_hash(std::string_view name) {
-  return (name.size() * 31u + static_cast<unsigned char>(name.front()) * 7u +
-          static_cast<unsigned char>(name.back()) * 3u + static_cast<unsigned char>(name[name.size() / 2])) %
-         name_slots;
+  return name.size() * 31u + static_cast<unsigned char>(name.front()) * 7u +
+         static_cast<unsigned char>(name.back()) * 3u + static_cast<unsigned char>(name[name.size() / 2]);
 }
 
-constexpr std::array<std::uint8_t, name_slots> name_table() {
-  std::array<std::uint8_t, name_slots> table{};
-  for (auto& slot : table) slot = no_slot;
-  for (std::size_t i = 0; i < param_count; ++i) {
-    std::size_t h = name_hash(param_names[i]);
-    while (table[h] != no_slot) h = (h + 1) % name_slots;
-    table[h] = static_cast<std::uint8_t>(i);
-  }
+constexpr ParamTable name_table() {
+  ParamTable table;
+  for (std::size_t i = 0; i < param_count; ++i) table.add(name_hash(param_names[i]), static_cast<std::uint8_t>(i));
   return table;
 }
 
-inline constexpr std::array<std::uint8_t, name_slots> param_slots = name_table();
+inline constexpr ParamTable param_slots = name_table();
+
+// The names are short: compared here rather than by a library call.
+constexpr bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  std::size_t c = 0;
+  while (c < a.size() && a[c] == b[c]) ++c;
+  return c == a.size();
+}
 
 }  // namespace detail
 
 inline std::optional<Param> param_from_name(std::string_view name) {
   if (name.empty()) return std::nullopt;
-  for (std::size_t h = detail::name_hash(name); detail::param_slots[h] != detail::no_slot;
-       h = (h + 1) % detail::name_slots) {
-    const std::uint8_t i = detail::param_slots[h];
-    const std::string_view candidate = param_names[i];
-    if (candidate.size() != name.size()) continue;
-    std::size_t c = 0;  // the names are short: compared here rather than by a library call
-    while (c < name.size() && candidate[c] == name[c]) ++c;
-    if (c == name.size()) return static_cast<Param>(i);
-  }
-  return std::nullopt;
+  const std::uint8_t* slot = detail::param_slots.find(
+      detail::name_hash(name), [&](std::uint8_t i) { return detail::same_name(param_names[i], name); });
+  if (slot == nullptr) return std::nullopt;
+  return static_cast<Param>(*slot);
 }
 
 }  // namespace bfx::ref
