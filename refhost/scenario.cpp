@@ -270,6 +270,7 @@ class Parser {
             break;
           }
           case ObjKind::root:
+          case ObjKind::end_of_list:  // not a kind
             break;
         }
       }
