@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "battlefx/host/api.h"
 #include "battlefx/host/host.h"
@@ -152,7 +153,8 @@ inline constexpr const CallInfo& info_of(Call c) { return call_table[static_cast
 inline constexpr std::string_view name_of(Call c) { return info_of(c).name; }
 
 // The arguments of an actor callback after user_data: up to seven numbers
-// (missing ones are 0) and, for obj_new_skill, its animation key.
+// (missing ones are 0; callback() checks that none takes more) and, for
+// obj_new_skill, its animation key.
 struct ActorArgs {
   std::array<double, 7> v{};
   std::string_view text;
@@ -163,67 +165,120 @@ struct ActorArgs {
 struct ActorCallbackInfo {
   std::string_view name;
   std::string_view args;  // their names after user_data, in order
-  int count;              // how many
-  bool skill;             // takes a skill id first (obj_new_skill: after its animation key)
+  int count;              // how many (from its type)
+  bool skill;             // takes a skill id first, obj_new_skill after its animation key (from its type)
   bool timed;             // the battle awaits its "end"
   bool (*present)(const ActorScript&);  // the script has it (a callback left out does nothing)
   void (*call)(const ActorScript&, UserData, const ActorArgs&);
+  const void* member;  // which member of ActorScript it is (detail::member_key)
 };
 
 namespace detail {
+
+template <auto Member>
+inline constexpr char member_key = 0;  // one address per ActorScript member
+
+template <class C, class T>
+T member_type(T C::*);
+
+// What an actor callback's type says of it: its arguments after user_data,
+// which of them is the skill id, and how each is taken from ActorArgs (the
+// text for the animation key, the numbers in order, an int rounded).
+template <class F>
+struct CallbackType;
+template <class... A>
+struct CallbackType<void (*)(UserData, A...)> {
+  static constexpr int count = sizeof...(A);
+  static constexpr bool skill = (std::is_same_v<A, int> || ...);
+  static constexpr std::size_t numbers = ((std::is_arithmetic_v<A> ? 1u : 0u) + ... + 0u);
+
+  // The place among the numbers of argument J (the animation key is no number).
+  template <std::size_t J>
+  static constexpr std::size_t number_at() {
+    constexpr bool number[] = {false, std::is_arithmetic_v<A>...};
+    std::size_t k = 0;
+    for (std::size_t i = 1; i <= J; ++i) k += number[i] ? 1 : 0;
+    return k;
+  }
+  template <class T, std::size_t K>
+  static T take(const ActorArgs& a) {
+    if constexpr (std::is_same_v<T, std::string_view>) {
+      return a.text;
+    } else if constexpr (std::is_same_v<T, int>) {
+      return a.whole(K);
+    } else {
+      return a[K];
+    }
+  }
+  template <auto Member, std::size_t... J>
+  static void call_with(const ActorScript& s, UserData ud, const ActorArgs& a, std::index_sequence<J...>) {
+    (s.*Member)(ud, take<A, number_at<J>()>(a)...);
+  }
+  template <auto Member>
+  static void call(const ActorScript& s, UserData ud, const ActorArgs& a) {
+    call_with<Member>(s, ud, a, std::index_sequence_for<A...>{});
+  }
+};
+
+template <auto Member>
+using CallbackOf = CallbackType<decltype(member_type(Member))>;
+
 template <auto Member>
 constexpr bool has(const ActorScript& s) {
   return s.*Member != nullptr;
 }
-template <auto Member>
-void plain(const ActorScript& s, UserData ud, const ActorArgs&) {
-  (s.*Member)(ud);
-}
+
 }  // namespace detail
 
-inline constexpr std::array<ActorCallbackInfo, 15> actor_callbacks{{
-    {"obj_preload", "", 0, false, false, detail::has<&ActorScript::obj_preload>,
-     detail::plain<&ActorScript::obj_preload>},
-    {"obj_init", "", 0, false, false, detail::has<&ActorScript::obj_init>, detail::plain<&ActorScript::obj_init>},
-    {"obj_idle", "", 0, false, false, detail::has<&ActorScript::obj_idle>, detail::plain<&ActorScript::obj_idle>},
-    {"obj_dodge", "", 0, false, false, detail::has<&ActorScript::obj_dodge>, detail::plain<&ActorScript::obj_dodge>},
-    {"obj_enter", "begin_x, begin_y, end_x, end_y, scale, layer", 6, false, true,
-     detail::has<&ActorScript::obj_enter>,
-     [](const ActorScript& s, UserData ud, const ActorArgs& a) { s.obj_enter(ud, a[0], a[1], a[2], a[3], a[4], a[5]); }},
-    {"obj_move", "src_x, src_y, dst_x, dst_y, src_scale, dst_scale", 6, false, true,
-     detail::has<&ActorScript::obj_move>,
-     [](const ActorScript& s, UserData ud, const ActorArgs& a) { s.obj_move(ud, a[0], a[1], a[2], a[3], a[4], a[5]); }},
-    {"obj_aoe_out", "src_x, src_y, scale", 3, false, true, detail::has<&ActorScript::obj_aoe_out>,
-     [](const ActorScript& s, UserData ud, const ActorArgs& a) { s.obj_aoe_out(ud, a[0], a[1], a[2]); }},
-    {"obj_dead", "near_x, near_y, scale", 3, false, true, detail::has<&ActorScript::obj_dead>,
-     [](const ActorScript& s, UserData ud, const ActorArgs& a) { s.obj_dead(ud, a[0], a[1], a[2]); }},
-    {"obj_attack", "begin_x, begin_y, scale, hit_x, hit_y", 5, false, true, detail::has<&ActorScript::obj_attack>,
-     [](const ActorScript& s, UserData ud, const ActorArgs& a) { s.obj_attack(ud, a[0], a[1], a[2], a[3], a[4]); }},
-    {"obj_attack_win", "begin_x, begin_y, enter_x, enter_y, end_x, end_y, scale", 7, false, true,
-     detail::has<&ActorScript::obj_attack_win>,
-     [](const ActorScript& s, UserData ud, const ActorArgs& a) {
-       s.obj_attack_win(ud, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
-     }},
-    {"obj_attack_lost", "hit_x, hit_y, begin_x, begin_y, out_x, out_y, scale", 7, false, true,
-     detail::has<&ActorScript::obj_attack_lost>,
-     [](const ActorScript& s, UserData ud, const ActorArgs& a) {
-       s.obj_attack_lost(ud, a[0], a[1], a[2], a[3], a[4], a[5], a[6]);
-     }},
-    {"obj_attack_lost_to_near", "hit_x, hit_y, begin_x, begin_y, scale", 5, false, true,
-     detail::has<&ActorScript::obj_attack_lost_to_near>,
-     [](const ActorScript& s, UserData ud, const ActorArgs& a) {
-       s.obj_attack_lost_to_near(ud, a[0], a[1], a[2], a[3], a[4]);
-     }},
-    {"obj_skill", "skillid, posx, posy, scale", 4, true, true, detail::has<&ActorScript::obj_skill>,
-     [](const ActorScript& s, UserData ud, const ActorArgs& a) { s.obj_skill(ud, a.whole(0), a[1], a[2], a[3]); }},
-    {"obj_new_skill", "attack_ani_name, skillid, posx, posy, scale", 5, true, true,
-     detail::has<&ActorScript::obj_new_skill>,
-     [](const ActorScript& s, UserData ud, const ActorArgs& a) {
-       s.obj_new_skill(ud, a.text, a.whole(0), a[1], a[2], a[3]);
-     }},
-    {"obj_hurt", "skillid, posx, posy, scale", 4, true, true, detail::has<&ActorScript::obj_hurt>,
-     [](const ActorScript& s, UserData ud, const ActorArgs& a) { s.obj_hurt(ud, a.whole(0), a[1], a[2], a[3]); }},
-}};
+// A row of actor_callbacks: the ActorScript member, its name, its
+// arguments' names (one per argument) and whether the battle awaits it.
+template <auto Member>
+consteval ActorCallbackInfo callback(std::string_view name, std::string_view args, bool timed) {
+  using F = detail::CallbackOf<Member>;
+  if (detail::count_names(args) != static_cast<std::size_t>(F::count)) {
+    throw "a callback's argument names do not match its arguments";
+  }
+  if (F::numbers > ActorArgs{}.v.size()) throw "a callback takes more numbers than ActorArgs holds";
+  return {name,          args, F::count, F::skill, timed, detail::has<Member>, &F::template call<Member>,
+          &detail::member_key<Member>};
+}
+
+// Every actor callback: one row per member of ActorScript.
+inline constexpr auto actor_callbacks = std::to_array<ActorCallbackInfo>({
+    callback<&ActorScript::obj_preload>("obj_preload", "", false),
+    callback<&ActorScript::obj_init>("obj_init", "", false),
+    callback<&ActorScript::obj_idle>("obj_idle", "", false),
+    callback<&ActorScript::obj_dodge>("obj_dodge", "", false),
+    callback<&ActorScript::obj_enter>("obj_enter", "begin_x, begin_y, end_x, end_y, scale, layer", true),
+    callback<&ActorScript::obj_move>("obj_move", "src_x, src_y, dst_x, dst_y, src_scale, dst_scale", true),
+    callback<&ActorScript::obj_aoe_out>("obj_aoe_out", "src_x, src_y, scale", true),
+    callback<&ActorScript::obj_dead>("obj_dead", "near_x, near_y, scale", true),
+    callback<&ActorScript::obj_attack>("obj_attack", "begin_x, begin_y, scale, hit_x, hit_y", true),
+    callback<&ActorScript::obj_attack_win>("obj_attack_win", "begin_x, begin_y, enter_x, enter_y, end_x, end_y, scale",
+                                           true),
+    callback<&ActorScript::obj_attack_lost>("obj_attack_lost", "hit_x, hit_y, begin_x, begin_y, out_x, out_y, scale",
+                                            true),
+    callback<&ActorScript::obj_attack_lost_to_near>("obj_attack_lost_to_near", "hit_x, hit_y, begin_x, begin_y, scale",
+                                                    true),
+    callback<&ActorScript::obj_skill>("obj_skill", "skillid, posx, posy, scale", true),
+    callback<&ActorScript::obj_new_skill>("obj_new_skill", "attack_ani_name, skillid, posx, posy, scale", true),
+    callback<&ActorScript::obj_hurt>("obj_hurt", "skillid, posx, posy, scale", true),
+});
+
+namespace detail {
+consteval bool one_row_per_callback() {
+  for (std::size_t i = 0; i < actor_callbacks.size(); ++i) {
+    for (std::size_t j = i + 1; j < actor_callbacks.size(); ++j) {
+      if (actor_callbacks[i].member == actor_callbacks[j].member) return false;
+      if (actor_callbacks[i].name == actor_callbacks[j].name) return false;
+    }
+  }
+  return true;
+}
+// ActorScript holds nothing but its callbacks: as many rows as members, each once.
+static_assert(sizeof(ActorScript) == actor_callbacks.size() * sizeof(Callback) && one_row_per_callback(),
+              "actor_callbacks holds each member of ActorScript once");
+}  // namespace detail
 
 inline const ActorCallbackInfo* actor_callback(std::string_view name) {
   for (const ActorCallbackInfo& c : actor_callbacks) {
