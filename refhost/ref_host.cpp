@@ -312,14 +312,12 @@ InstanceId RefHost::start_effect(std::string_view raw_key, double x, double y, d
 
 InstanceId RefHost::start_stage(std::string_view key) { return stage_script(key, std::nullopt); }
 
-InstanceId RefHost::start_stage(std::string_view key, const std::array<double, 8>& values) {
+InstanceId RefHost::start_stage(std::string_view key, const CreatValues& values) {
   return stage_script(key, values);
 }
 
-InstanceId RefHost::stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given) {
-  // The host's own values, written as the whole numbers they are.
-  static constexpr std::array<double, 8> own{0, 0, 1, 0, 0, 1, 1, 1};
-  const std::array<double, 8>& v = given ? *given : own;
+InstanceId RefHost::stage_script(std::string_view key, const std::optional<CreatValues>& given) {
+  const CreatValues& v = given ? *given : stage_creat_values;
   const ScriptEntry* entry = registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::effect) {
     diag("start_stage", fmt::format("\"{}\" names no stage script; nothing starts", key));

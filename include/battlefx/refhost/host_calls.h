@@ -181,7 +181,7 @@ inline constexpr char member_key = 0;  // one address per ActorScript member
 template <class C, class T>
 T member_type(T C::*);
 
-// What an actor callback's type says of it: its arguments after user_data,
+// What a callback's type says of it: its arguments after user_data,
 // which of them is the skill id, and how each is taken from ActorArgs (the
 // text for the animation key, the numbers in order, an int rounded).
 template <class F>
@@ -279,6 +279,12 @@ consteval bool one_row_per_callback() {
 static_assert(sizeof(ActorScript) == actor_callbacks.size() * sizeof(Callback) && one_row_per_callback(),
               "actor_callbacks holds each member of ActorScript once");
 }  // namespace detail
+
+// The values of an effect's or a stage script's obj_creat after user_data
+// (posx, posy, scale, time, ismirror, color_r, color_g, color_b), and the
+// host's own for a stage script.
+using CreatValues = std::array<double, detail::CallbackType<decltype(EffectScript::obj_creat)>::count>;
+inline constexpr CreatValues stage_creat_values{0, 0, 1, 0, 0, 1, 1, 1};
 
 inline const ActorCallbackInfo* actor_callback(std::string_view name) {
   for (const ActorCallbackInfo& c : actor_callbacks) {

@@ -178,9 +178,9 @@ class RefHost final : public Host {
   InstanceId start_effect(std::string_view key, double x, double y, double scale, double mirror,
                           double r, double g, double b);
   // Starts a stage script (obj_preload, obj_init, obj_creat). Its obj_creat
-  // gets the host's own values (0, 0, 1, 0, 0, 1, 1, 1) unless given others.
+  // gets the host's own values (stage_creat_values) unless given others.
   InstanceId start_stage(std::string_view key);
-  InstanceId start_stage(std::string_view key, const std::array<double, 8>& values);
+  InstanceId start_stage(std::string_view key, const CreatValues& values);
   // Sets parameters of the stage root by name, in order, before anything
   // runs; a bad name or value is reported and skipped.
   void set_stage_params(const ParamList& params);
@@ -369,7 +369,7 @@ class RefHost final : public Host {
   int hero_of(InstanceId inst);
   int side_query(InstanceId inst, Call call, bool as_bool);
   const SkillData* skill_data(InstanceId inst, int skillid);
-  InstanceId stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given);
+  InstanceId stage_script(std::string_view key, const std::optional<CreatValues>& given);
   void set_params(ObjId target, const ParamList& params, const char* fn);
 
   // The one root query: the root of the given role the instance may ask for.
