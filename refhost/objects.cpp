@@ -326,6 +326,7 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
       break;
     }
     case ObjKind::root:
+    case ObjKind::end_of_list:  // not a kind
       break;
   }
   if (c.timed) update_deadline(index);

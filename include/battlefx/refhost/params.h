@@ -32,20 +32,67 @@ enum class Param : std::uint8_t {
   tex_trans,
   life,
   layer,
+  end_of_list,  // not a parameter: the number of them
 };
 
-inline constexpr std::size_t param_count = 21;
+inline constexpr std::size_t param_count = static_cast<std::size_t>(Param::end_of_list);
+
+struct ParamInfo {
+  Param param;
+  std::string_view name;  // as the scripts, the trace and the state document spell it
+  double initial;         // its value on a new object
+};
+
+// Every parameter with its name and its value on a new object, in the order
+// of the enum: a parameter without its row, or out of its place, does not
+// compile.
+inline constexpr auto param_table = std::to_array<ParamInfo>({
+    {Param::posx, "posx", 0},
+    {Param::posy, "posy", 0},
+    {Param::gravityx, "gravityx", 0},  // the anchor, in content pixels
+    {Param::gravityy, "gravityy", 0},
+    {Param::centerx, "centerx", 0},  // the pivot
+    {Param::centery, "centery", 0},
+    {Param::scalex, "scalex", 1},
+    {Param::scaley, "scaley", 1},
+    {Param::roll, "roll", 0},
+    {Param::mirror, "mirror", 0},
+    {Param::abs, "abs", 0},
+    {Param::alpha, "alpha", 1},
+    {Param::visible, "visible", 1},
+    {Param::color_r, "color_r", 1},
+    {Param::color_g, "color_g", 1},
+    {Param::color_b, "color_b", 1},
+    {Param::shoot, "shoot", 1},  // an emitter emits
+    {Param::length, "length", 0},
+    {Param::tex_trans, "tex_trans", 0},
+    {Param::life, "life", -1},   // ms; no limit
+    {Param::layer, "layer", 0},  // the attachment's layer until set
+});
+
+namespace detail {
+consteval bool params_in_place() {
+  for (std::size_t i = 0; i < param_table.size(); ++i) {
+    if (param_table[i].param != static_cast<Param>(i)) return false;
+  }
+  return param_table.size() == param_count;
+}
+static_assert(params_in_place(), "param_table holds each parameter once, in the order of the enum");
+
+template <class T, class F>
+consteval std::array<T, param_count> each_param(F f) {
+  std::array<T, param_count> out{};
+  for (std::size_t i = 0; i < param_count; ++i) out[i] = f(param_table[i]);
+  return out;
+}
+}  // namespace detail
 
 // Every parameter, in the order of the enum.
-inline constexpr std::array<Param, param_count> all_params{
-    Param::posx,   Param::posy,    Param::gravityx, Param::gravityy, Param::centerx, Param::centery, Param::scalex,
-    Param::scaley, Param::roll,    Param::mirror,   Param::abs,      Param::alpha,   Param::visible, Param::color_r,
-    Param::color_g, Param::color_b, Param::shoot,   Param::length,   Param::tex_trans, Param::life,  Param::layer};
+inline constexpr std::array<Param, param_count> all_params =
+    detail::each_param<Param>([](const ParamInfo& p) { return p.param; });
 
-inline constexpr std::array<std::string_view, param_count> param_names{
-    "posx",  "posy",    "gravityx", "gravityy", "centerx", "centery", "scalex",
-    "scaley", "roll",   "mirror",   "abs",      "alpha",   "visible", "color_r",
-    "color_g", "color_b", "shoot",  "length",   "tex_trans", "life",  "layer"};
+inline constexpr std::array<std::string_view, param_count> param_names =
+    detail::each_param<std::string_view>([](const ParamInfo& p) { return p.name; });
 
 // One value per parameter, indexed by the parameter.
 struct ParamValues {
@@ -56,10 +103,8 @@ struct ParamValues {
   friend bool operator==(const ParamValues&, const ParamValues&) = default;
 };
 
-// Position (0, 0), scale 1, anchor and pivot (0, 0), roll 0, alpha 1,
-// visible 1, mirror 0, abs 0, colour (1, 1, 1), an emitter emits (shoot 1),
-// "length" 0, life without limit (-1), layer 0 until attached.
-inline constexpr ParamValues param_defaults{{0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, -1, 0}};
+// The values of a new object.
+inline constexpr ParamValues param_defaults{detail::each_param<double>([](const ParamInfo& p) { return p.initial; })};
 
 inline constexpr std::string_view name_of(Param p) {
   return param_names[static_cast<std::size_t>(p)];
