@@ -55,9 +55,7 @@ inline void animated_launch(UserData ud, double, double, double, double, double)
 
 // A fresh host on the built-in scripts and catalogue with two fighters: the
 // caster at (200, 400) facing +x, the target at (600, 400) facing -x.
-inline std::unique_ptr<ref::RefHost> duel(bool trace) {
-  ref::HostConfig config;
-  config.trace = trace;
+inline std::unique_ptr<ref::RefHost> duel(const ref::HostConfig& config) {
   auto host = std::make_unique<ref::RefHost>(builtin_scripts(), ref::Catalogue::builtin(), config);
   ref::FighterSetup caster;
   caster.x = 200;
@@ -70,6 +68,12 @@ inline std::unique_ptr<ref::RefHost> duel(bool trace) {
   host->add_fighter(caster);
   host->add_fighter(target);
   return host;
+}
+
+inline std::unique_ptr<ref::RefHost> duel(bool trace) {
+  ref::HostConfig config;
+  config.trace = trace;
+  return duel(config);
 }
 
 }  // namespace bfx::bench
