@@ -71,7 +71,8 @@ void play(const ref::Scenario& scenario, const Registry& scripts, const Output& 
     std::sort(times.begin(), times.end());
     for (std::int64_t t : times) {
       battle->advance_to(t);
-      out << battle->host().state_json().dump() << '\n';
+      battle->host().write_state(out);
+      out << '\n';
     }
     battle->finish();
   }
@@ -122,12 +123,7 @@ std::string callback_help() {
 
 // The script kind a key is listed with.
 std::string_view kind_name(const std::string& key, const ScriptEntry& entry) {
-  switch (entry.kind) {
-    case ScriptKind::actor: return "actor";
-    case ScriptKind::skill: return "skill";
-    case ScriptKind::effect: return ref::is_stage_key(key) ? "stage" : "effect";
-  }
-  return "effect";
+  return ref::shown_kind(entry.kind, entry.kind == ScriptKind::effect && ref::is_stage_key(key));
 }
 
 // The long option names of `app`, with their dashes.

@@ -262,7 +262,7 @@ class Writer {
     const ref::InstanceRecord& i = host_.instance(inst);
     std::string text = i.kind == ScriptKind::actor
                            ? fmt::format("{}: {}#{} (actor)", label(inst), i.key, inst)
-                           : fmt::format("{} ({})", label(inst), i.stage ? std::string_view("stage") : name_of(i.kind));
+                           : fmt::format("{} ({})", label(inst), ref::shown_kind(i.kind, i.stage));
     if (i.started_by != 0) {
       const ref::MessageRecord& m = host_.messages()[i.started_by - 1];
       text += fmt::format(" on \"{}\" from {}", m.name, label(m.sender));

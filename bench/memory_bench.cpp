@@ -31,10 +31,7 @@ void BM_BattleMemory(benchmark::State& state) {
   std::size_t instances = 0;
   std::size_t messages = 0;
   for (auto _ : state) {
-    ref::HostConfig config;
-    config.trace = trace != 0;
-    config.keep_trace = trace == 2;
-    auto host = bench::duel(config);
+    auto host = bench::duel(trace != 0, trace == 2);
     std::size_t next = 0;
     ref::Time launch = 0;
     for (ref::Time t = 0; t <= end; t += 16) {

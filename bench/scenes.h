@@ -54,8 +54,12 @@ inline void animated_launch(UserData ud, double, double, double, double, double)
 }
 
 // A fresh host on the built-in scripts and catalogue with two fighters: the
-// caster at (200, 400) facing +x, the target at (600, 400) facing -x.
-inline std::unique_ptr<ref::RefHost> duel(const ref::HostConfig& config) {
+// caster at (200, 400) facing +x, the target at (600, 400) facing -x. With
+// `keep` off, records handed on are not kept (as the program's runs).
+inline std::unique_ptr<ref::RefHost> duel(bool trace, bool keep = true) {
+  ref::HostConfig config;
+  config.trace = trace;
+  config.keep_trace = keep;
   auto host = std::make_unique<ref::RefHost>(builtin_scripts(), ref::Catalogue::builtin(), config);
   ref::FighterSetup caster;
   caster.x = 200;
@@ -68,12 +72,6 @@ inline std::unique_ptr<ref::RefHost> duel(const ref::HostConfig& config) {
   host->add_fighter(caster);
   host->add_fighter(target);
   return host;
-}
-
-inline std::unique_ptr<ref::RefHost> duel(bool trace) {
-  ref::HostConfig config;
-  config.trace = trace;
-  return duel(config);
 }
 
 }  // namespace bfx::bench

@@ -14,18 +14,7 @@ namespace bfx::ref {
 
 namespace {
 
-// Host-made roots hang on the stage root: fighters on layer 2, skill and
-// effect roots on layer 3.
-constexpr int actor_root_layer = 2;
-constexpr int instance_root_layer = 3;
-// A script that starts scripts within its own call (delay -1) may nest this
-// deep before the host refuses.
-constexpr std::size_t max_nesting = 32;
-
 bool finite(double v) { return std::isfinite(v); }
-
-int signed_side(int side) { return side < 0 ? -1 : 1; }
-int bool_side(int side) { return side < 0 ? 1 : 0; }
 
 }  // namespace
 
@@ -74,7 +63,7 @@ RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig confi
       random_(config_.seed, config_.scripted_random),
       scene_(clock_, catalogue_, config_.trace ? &log_ : nullptr),
       runner_(tracks_, scene_),
-      router_(*this) {
+      router_(registry_, *this) {
   tracks_.reserve(256);
   messages_.reserve(256);
   instances_.push_back(InstanceRecord{});  // instance 0: the host itself
@@ -103,30 +92,19 @@ const InstanceRecord& RefHost::instance(InstanceId id) const {
 InstanceId RefHost::new_instance(InstanceRecord record) {
   record.id = static_cast<InstanceId>(instances_.size());
   record.started_at = now();
-  record.started_by = std::exchange(starting_msg_, 0);
   instances_.push_back(std::move(record));
   if (tracing()) note(rec::ScriptStart{instances_.back().id});
   return instances_.back().id;
 }
 
-template <class F>
-void RefHost::invoke(InstanceId inst, std::string_view callback, Args args, F&& body) {
-  if (tracing()) note(rec::Callback{inst, callback, args});
-  if (frames_.size() >= max_nesting) {
-    diag(callback, "scripts started within their own calls nest too deep; not called");
-    return;
-  }
-  frames_.push_back(Frame{inst, callback});
-  const Call* outer = std::exchange(call_, nullptr);
-  try {
-    body(UserData{this, inst});
-  } catch (const std::exception& e) {
-    diag(callback, fmt::format("the callback threw: {}", e.what()));
-  } catch (...) {
-    diag(callback, "the callback threw");
-  }
-  call_ = outer;
-  frames_.pop_back();
+// The clock runs from the battle's side only: not within a callback, nor
+// within its own run (from a trace stream or a record sink, say).
+bool RefHost::clock_busy(std::string_view fn) {
+  if (frames_.empty() && !advancing_) return false;
+  diag(fn, frames_.empty() ? "the clock is running already; not run again"
+                           : "the clock does not run within a callback; ignored");
+  flush();
+  return true;
 }
 
 int RefHost::hero_of(InstanceId inst) {
@@ -139,252 +117,8 @@ int RefHost::hero_of(InstanceId inst) {
   return -1;
 }
 
-void RefHost::attach_host_root(ObjId root, int layer) { scene_.attach(root, stage_root(), layer); }
-
-int RefHost::add_fighter(const FighterSetup& setup) {
-  const ScriptEntry* entry = registry_.find(setup.actor_key);
-  const int index = static_cast<int>(fighters_.size());
-  Fighter f;
-  f.setup = setup;
-  f.root = scene_.create(Kind::root, 0);
-  Object& root = scene_.at(f.root.index);
-  root.role = scene_.intern(index == 0 ? "caster" : index == 1 ? "target" : fmt::format("fighter{}", index));
-  scene_.params(f.root.index)[Param::posx] = setup.x;
-  scene_.params(f.root.index)[Param::posy] = setup.y;
-  attach_host_root(f.root, actor_root_layer);
-  fighters_.push_back(std::move(f));
-  if (entry == nullptr || entry->kind != ScriptKind::actor) {
-    diag("add_fighter", fmt::format("\"{}\" names no actor script", setup.actor_key));
-    flush();
-    return index;
-  }
-  InstanceRecord r;
-  r.key = setup.actor_key;
-  r.kind = ScriptKind::actor;
-  r.root = fighters_.back().root;
-  r.fighter = index;
-  const InstanceId inst = new_instance(std::move(r));
-  fighters_[static_cast<std::size_t>(index)].inst = inst;
-  const ActorScript& script = *entry->actor;
-  if (script.obj_preload) invoke(inst, "obj_preload", Args{}, script.obj_preload);
-  if (script.obj_init && setup.init) invoke(inst, "obj_init", Args{}, script.obj_init);
-  const ObjId actor_root = fighters_[static_cast<std::size_t>(index)].root;
-  set_params(actor_root, setup.root_params, "add_fighter");
-  set_params(fighter_body(index), setup.body_params, "add_fighter");
-  for (const SetupObject& o : setup.objects) {
-    const ObjId obj = scene_.create(o.kind, 0);
-    const std::size_t n = o.content.size();
-    const bool fits = o.kind == Kind::changeimage ? n == 2 : o.kind == Kind::smart_obj ? n <= 1 : n == 1;
-    if (o.kind == Kind::root || !fits) {
-      diag("add_fighter", fmt::format("a \"{}\" object given {} content keys; left empty", name_of(o.kind), n));
-    } else {
-      for (std::string& text : scene_.load(obj.index, LoadRequest{o.content, -1, setup.figure_set, index})) {
-        diag("add_fighter", std::move(text));
-      }
-    }
-    scene_.at(obj.index).name = scene_.intern(o.name);
-    scene_.attach(obj, actor_root, o.layer);
-  }
-  flush();
-  return index;
-}
-
-void RefHost::set_params(ObjId target, const ParamList& params, const char* fn) {
-  for (const auto& [name, value] : params) {
-    const auto p = param_from_name(name);
-    if (!p || !finite(value) || !target) {
-      diag(fn, fmt::format("cannot set \"{}\" = {}", name, value));
-      continue;
-    }
-    scene_.store(target.index, *p, value);
-  }
-}
-
-void RefHost::set_stage_params(const ParamList& params) {
-  set_params(stage_root(), params, "set_stage_params");
-  flush();
-}
-
-bool RefHost::call_actor(int fighter, const ActorCall& call) {
-  if (fighter < 0 || fighter >= fighter_count()) {
-    diag("call_actor", fmt::format("no fighter {}", fighter));
-    flush();
-    return false;
-  }
-  Fighter& f = fighters_[static_cast<std::size_t>(fighter)];
-  if (f.inst == 0) {
-    diag("call_actor",
-         fmt::format("fighter {} has no actor script (\"{}\"); {} not called", fighter, f.setup.actor_key, call.name));
-    flush();
-    return false;
-  }
-  const ActorCallbackInfo* cb = actor_callback(call.name);
-  if (cb == nullptr) {
-    diag("call_actor", fmt::format("\"{}\" is no actor callback", call.name));
-    flush();
-    return false;
-  }
-  const InstanceId inst = f.inst;
-  const ActorScript& s = *registry_.find(f.setup.actor_key)->actor;
-  ActorArgs a;
-  std::copy_n(call.args.begin(), std::min(call.args.size(), a.v.size()), a.v.begin());
-  a.text = call.text;
-  if (call.name == "obj_skill" || call.name == "obj_new_skill") f.current_skill = a.whole(0);
-  if (cb->present(s)) {  // a callback the script leaves out does nothing
-    Args args = log_.mark();
-    if (tracing()) {
-      if (call.name == "obj_new_skill") log_.put(std::string_view(call.text));
-      for (double v : call.args) log_.put(v);
-      log_.close(args);
-    }
-    if (cb->timed) router_.open_action(inst, cb->name, now());
-    invoke(inst, cb->name, args, [&](UserData ud) { cb->call(s, ud, a); });
-  }
-  flush();
-  return true;
-}
-
-InstanceId RefHost::start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
-                                double src_y, double dst_x, double dst_y, double scale) {
-  const ScriptEntry* entry = registry_.find(key);
-  if (entry == nullptr || entry->kind != ScriptKind::skill) {
-    diag("start_skill", fmt::format("\"{}\" names no skill script; nothing starts", key));
-    flush();
-    return 0;
-  }
-  auto fighter_or_none = [&](int f, const char* role) {
-    if (f == -1 || (f >= 0 && f < fighter_count())) return f;
-    diag("start_skill", fmt::format("no fighter {} to be the {}; the skill has none", f, role));
-    return -1;
-  };
-  caster = fighter_or_none(caster, "caster");
-  target = fighter_or_none(target, "target");
-  InstanceRecord r;
-  r.key = std::string(key);
-  r.kind = ScriptKind::skill;
-  r.root = scene_.create(Kind::root, 0);
-  scene_.at(r.root.index).role = scene_.intern("skill");
-  attach_host_root(r.root, instance_root_layer);
-  r.caster = caster;
-  r.target = target;
-  r.skillid = skillid;
-  r.args = {src_x, src_y, dst_x, dst_y, scale};
-  const InstanceId inst = new_instance(std::move(r));
-  const SkillScript& s = *entry->skill;
-  router_.open_action(inst, "obj_launch", now());
-  if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
-  if (s.obj_init) invoke(inst, "obj_init", Args{}, s.obj_init);
-  if (s.obj_launch) {
-    invoke(inst, "obj_launch", tracing() ? log_.store(src_x, src_y, dst_x, dst_y, scale) : Args{},
-           [&](UserData ud) { s.obj_launch(ud, src_x, src_y, dst_x, dst_y, scale); });
-  }
-  flush();
-  return inst;
-}
-
-InstanceId RefHost::start_effect(std::string_view raw_key, double x, double y, double scale, double mirror,
-                                 double r, double g, double b) {
-  const std::string key = Registry::normalise(raw_key);
-  const ScriptEntry* entry = registry_.find(key);
-  if (entry == nullptr || entry->kind != ScriptKind::effect) {
-    diag("start_effect", fmt::format("\"{}\" names no effect script; nothing starts", raw_key));
-    flush();
-    return 0;
-  }
-  InstanceRecord rec;
-  rec.key = key;
-  rec.kind = ScriptKind::effect;
-  rec.root = scene_.create(Kind::root, 0);
-  scene_.at(rec.root.index).role = scene_.intern("effect");
-  attach_host_root(rec.root, instance_root_layer);
-  const double time = 0;  // the host passes 0 for the effect's time; no script reads it
-  rec.args = {x, y, scale, time, mirror, r, g, b};
-  const InstanceId inst = new_instance(std::move(rec));
-  const EffectScript& s = *entry->effect;
-  if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
-  if (s.obj_init) invoke(inst, "obj_init", Args{}, s.obj_init);
-  if (s.obj_creat) {
-    invoke(inst, "obj_creat", tracing() ? log_.store(x, y, scale, time, mirror, r, g, b) : Args{},
-           [&](UserData ud) { s.obj_creat(ud, x, y, scale, time, mirror, r, g, b); });
-  }
-  flush();
-  return inst;
-}
-
-InstanceId RefHost::start_stage(std::string_view key) { return stage_script(key, std::nullopt); }
-
-InstanceId RefHost::start_stage(std::string_view key, const std::array<double, 8>& values) {
-  return stage_script(key, values);
-}
-
-InstanceId RefHost::stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given) {
-  // The host's own values, written as the whole numbers they are.
-  static constexpr std::array<double, 8> own{0, 0, 1, 0, 0, 1, 1, 1};
-  const std::array<double, 8>& v = given ? *given : own;
-  const ScriptEntry* entry = registry_.find(key);
-  if (entry == nullptr || entry->kind != ScriptKind::effect) {
-    diag("start_stage", fmt::format("\"{}\" names no stage script; nothing starts", key));
-    flush();
-    return 0;
-  }
-  InstanceRecord rec;
-  rec.key = std::string(key);
-  rec.kind = ScriptKind::effect;
-  rec.stage = true;
-  rec.args.assign(v.begin(), v.end());
-  const InstanceId inst = new_instance(std::move(rec));
-  const EffectScript& s = *entry->effect;
-  if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
-  if (s.obj_init) invoke(inst, "obj_init", Args{}, s.obj_init);
-  if (s.obj_creat) {
-    Args args = log_.mark();
-    if (tracing()) {
-      for (double x : v) given ? log_.put(x) : log_.put(static_cast<int>(x));
-      log_.close(args);
-    }
-    invoke(inst, "obj_creat", args,
-           [&](UserData ud) { s.obj_creat(ud, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); });
-  }
-  flush();
-  return inst;
-}
-
 // ---------------------------------------------------------------------------
-// What the host observes of fighters and the clock
-
-ObjId RefHost::stage_root() const { return scene_.handle(0); }
-
-ObjId RefHost::fighter_root(int fighter) const {
-  if (fighter < 0 || fighter >= fighter_count()) return {};
-  return fighters_[static_cast<std::size_t>(fighter)].root;
-}
-
-ObjId RefHost::fighter_body(int fighter) const {
-  const ObjId root = fighter_root(fighter);
-  return root ? scene_.find_child(root.index, "body") : ObjId{};
-}
-
-InstanceId RefHost::fighter_instance(int fighter) const {
-  if (fighter < 0 || fighter >= fighter_count()) return 0;
-  return fighters_[static_cast<std::size_t>(fighter)].inst;
-}
-
-const FighterSetup& RefHost::fighter_setup(int fighter) const {
-  return fighters_.at(static_cast<std::size_t>(fighter)).setup;
-}
-
-Point RefHost::launch_point(int fighter, double offset_x, double offset_y) const {
-  const ObjId root = fighter_root(fighter);
-  if (!root) return {};
-  const double D = signed_side(fighters_[static_cast<std::size_t>(fighter)].setup.side);
-  return {param(root, "posx") + D * offset_x, param(root, "posy") + offset_y};
-}
-
-Point RefHost::hurt_point(int fighter) const {
-  const ObjId root = fighter_root(fighter);
-  if (!root) return {};
-  return {param(root, "posx"), param(root, "posy") - height(fighter_body(fighter)) / 2};
-}
+// The clock
 
 Time RefHost::next_event() const { return clock_.next(); }
 
@@ -681,8 +415,16 @@ void RefHost::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view sr
 void RefHost::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, int layer) {
   Scope s(*this, Call::obj_addto_obj, delay, child, parent, layer);
   if (stranger(inst)) return;
-  if (live(child) == nullptr || live(parent) == nullptr) return;
+  const Object* c = live(child);
+  if (c == nullptr || live(parent) == nullptr) return;
   if (refused(child == parent, "an object cannot be attached to itself; ignored")) return;
+  // The stage root stays at the top of the tree and the other roots the host
+  // made on it: no script moves one, and one moved under a script's object
+  // would leave with it and take the scene along.
+  if (refused(host_made_root(*c), "obj{} is a root the host made; it stays where the host hung it, not attached",
+              child.index)) {
+    return;
+  }
   const Due due = due_of(delay);
   act(due, Attach{child, parent, layer, inst});
 }
@@ -751,9 +493,10 @@ void RefHost::auto_param_add(InstanceId inst, TrackId id, double time, int mode,
     key.v[i] = values[i];
     key.has |= static_cast<std::uint8_t>(1u << i);
   }
-  // Keys out of time order are sorted in (stably); keys added after the
-  // track's end join it the same way and act from the next moment on.
-  t->keys.insert(key);
+  // Keys out of time order are sorted in (stably) when the track is next
+  // read; keys added after the track's end join it the same way and act
+  // from the next moment on.
+  t->add(key);
 }
 
 void RefHost::auto_param_end(InstanceId inst, TrackId id) {
@@ -919,7 +662,8 @@ void RefHost::deliver(std::uint32_t id) {
 }
 
 void RefHost::advance_to(Time t) {
-  if (t < now()) return;
+  if (clock_busy("advance_to") || t < now()) return;
+  advancing_ = true;
   // Applying the tracks at t can make something due at t (a "life" a track
   // shortens), so the events are looked at again after it.
   do {
@@ -931,6 +675,7 @@ void RefHost::advance_to(Time t) {
     clock_.set_now(t);
     runner_.apply(now());
   } while (clock_.next() >= 0 && clock_.next() <= t);
+  advancing_ = false;
   flush();
 }
 
@@ -939,6 +684,7 @@ bool RefHost::quiet() const { return clock_.empty() && !runner_.finite_running()
 int RefHost::open_actions() const { return router_.open_actions(); }
 
 Time RefHost::run_until_quiet(Time limit) {
+  if (clock_busy("run_until_quiet")) return now();
   while (now() < limit) {
     if (quiet() && open_actions() == 0) break;
     Time next = limit;
@@ -966,11 +712,12 @@ void RefHost::diag(std::string_view fn, std::string text) {
   report(f.inst, f.callback, fn, std::move(text));
 }
 
-// The stage root and the fighters', skills' and effects' roots (not a
-// script's clone of one).
-bool RefHost::host_made_root(const Object& obj) { return obj.kind == ObjKind::root && obj.creator == 0; }
+// The stage root and the fighters', skills' and effects' roots: the roots
+// the host gave a role (a clone of one has none, whoever made it).
+bool RefHost::host_made_root(const Object& obj) { return obj.kind == ObjKind::root && obj.role != 0; }
 
 bool RefHost::refuse_stranger(InstanceId inst) {
+  if (inst == 0) return refused(true, "instance 0 is the host's own record, no script's; ignored");
   return refused(true, "instance {} was never issued by this host; ignored", inst);
 }
 
@@ -996,7 +743,7 @@ void RefHost::flush() {
   const std::size_t until = std::min(log_.size(), log_.held_from());
   for (; streamed_ < until; ++streamed_) {
     const Record& r = log_.at(streamed_);
-    if (trace_out_ != nullptr) *trace_out_ << render(*this, r) << '\n';
+    if (trace_out_ != nullptr) write_line(*trace_out_, record_view(), r);
     if (sink_) sink_(log_, streamed_, r);
   }
   if (!config_.keep_trace && streamed_ == log_.size()) log_.drop();
@@ -1017,7 +764,7 @@ void RefHost::set_record_sink(RecordSink sink) {
 const std::vector<std::string>& RefHost::trace() const {
   if (!config_.keep_trace) return lines_;
   const std::size_t until = std::min(log_.size(), log_.held_from());
-  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(render(*this, log_.at(i)));
+  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(render(record_view(), log_.at(i)));
   return lines_;
 }
 
