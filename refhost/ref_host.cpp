@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "battlefx/refhost/document.h"
 #include "battlefx/refhost/limits.h"
 
 namespace bfx::ref {
@@ -724,7 +725,7 @@ void RefHost::refuse(fmt::string_view why, fmt::format_args args) { diag(fmt::vf
 
 void RefHost::report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) {
   diagnostics_.push_back(
-      Diagnostic{now(), instances_[inst].key, inst, std::string(callback), std::string(fn), std::move(text)});
+      Diagnostic{now(), instances_[inst].key, inst, std::string(callback), std::string(fn), excerpt_quoted(text)});
   if (tracing()) note(rec::Diagnosed{diagnostics_.size() - 1});
 }
 
