@@ -123,6 +123,7 @@ double RefHost::param(ObjId id, std::string_view name) const {
   const Object* o = scene_.any(id);
   const auto p = param_from_name(name);
   if (o == nullptr || !p) return 0.0;
+  runner_.catch_up(id);
   return scene_.params(id.index)[*p];
 }
 
@@ -138,15 +139,20 @@ double RefHost::height(ObjId id) const {
 
 bool RefHost::present(ObjId id) const { return scene_.any(id) != nullptr && scene_.present(id.index); }
 
-bool RefHost::shown(ObjId id) const { return scene_.any(id) != nullptr && scene_.shown(id.index); }
+bool RefHost::shown(ObjId id) const {
+  runner_.catch_up_all();
+  return scene_.any(id) != nullptr && scene_.shown(id.index);
+}
 
 bool RefHost::emitting(ObjId id) const {
+  runner_.catch_up(id);
   const Object* o = scene_.any(id);
   return o != nullptr && o->kind == Kind::partical && o->content.loaded && scene_.present(id.index) &&
          scene_.params(id.index)[Param::shoot] != 0;
 }
 
 bool RefHost::drawn_mirrored(ObjId id) const {
+  runner_.catch_up_all();
   const Object* o = scene_.any(id);
   if (o == nullptr) return false;
   bool flipped = scene_.params(id.index)[Param::mirror] != 0;
@@ -164,6 +170,7 @@ bool RefHost::drawn_mirrored(ObjId id) const {
 }
 
 Box RefHost::box(ObjId id) const {
+  runner_.catch_up_all();
   const Object* o = scene_.any(id);
   if (o == nullptr) return {};
   // The frame the object's position counts in: its parents' child frames
@@ -220,6 +227,7 @@ Box RefHost::box(ObjId id) const {
 }
 
 std::vector<ObjId> RefHost::draw_order() const {
+  runner_.catch_up_all();
   // A parent draws before its children; among siblings a higher layer draws
   // in front and, within a layer, the child attached later.
   std::vector<ObjId> out;
@@ -235,6 +243,7 @@ std::vector<ObjId> RefHost::draw_order() const {
 }
 
 ordered_json RefHost::state_json() const {
+  runner_.catch_up_all();
   ordered_json doc;
   doc["t"] = now();
   doc["screen"] = {config_.screen_w, config_.screen_h};
