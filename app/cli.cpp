@@ -1,13 +1,11 @@
 #include "app/cli.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <limits>
+#include <memory>
 #include <sstream>
-#include <stdexcept>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
@@ -15,7 +13,12 @@
 #include <fmt/ranges.h>
 
 #include "app/demo.h"
+#include "app/output.h"
+#include "app/run_document.h"
 #include "app/timeline.h"
+#include "app/values.h"
+#include "battlefx/refhost/host_calls.h"
+#include "battlefx/refhost/limits.h"
 #include "battlefx/refhost/scenario.h"
 #include "battlefx/scripts/registration.h"
 #include "battlefx/version.h"
@@ -24,132 +27,30 @@ namespace bfx::app {
 
 namespace {
 
-using Doc = nlohmann::ordered_json;
-using ref::ScenarioError;
-
 constexpr int run_failed = 1;    // a document or a file is at fault, or the run cannot be written
 constexpr int usage_failed = 2;  // the command line itself is wrong
-
-// A mistake on the command line.
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// "-" for a file: standard input or output.
-constexpr std::string_view standard_stream = "-";
 
 // What `run` and `demo` share: where the trace goes and when to show the state.
 struct Output {
   std::string trace;
-  std::vector<std::int64_t> at;
+  std::vector<std::string> at;  // ms, each checked by whole_check
 };
-
-struct RunOptions {
-  std::string key;
-  std::string scenario;
-  std::string callback;
-  std::vector<std::string> args;
-  std::string fighter;
-  bool wind_up = false;
-  int skill_id = 1;
-  int launch_action = 0;
-  int bear_action = 0;
-  std::vector<double> attack;
-  int caster_side = 1;
-  int target_side = -1;
-  std::uint64_t seed = 1;
-  std::vector<double> random;
-  std::vector<double> screen;
-  std::string catalogue;
-  std::string stage;
-  std::int64_t limit = 0;
-};
-
-// Option values checked as text before CLI11 converts them, so that a bad
-// one is named with what was expected ("--at: must be a whole number of ms
-// from 0 up, not \"-5\"").
-template <class Int>
-CLI::Validator whole(std::int64_t low, std::string_view what) {
-  const std::string expected = fmt::format("must be a whole number{} from {} up", what, low);
-  return CLI::Validator(
-      [=](std::string& text) -> std::string {
-        Int v{};
-        const char* end = text.data() + text.size();
-        const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-        if (ec != std::errc() || ptr != end || static_cast<long double>(v) < static_cast<long double>(low)) {
-          return fmt::format("{}, not \"{}\"", expected, text);
-        }
-        return {};
-      },
-      "", "WHOLE");
-}
-
-CLI::Validator any_whole() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        int v{};
-        const char* end = text.data() + text.size();
-        const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-        if (ec != std::errc() || ptr != end) return fmt::format("must be a whole number, not \"{}\"", text);
-        return {};
-      },
-      "", "WHOLE");
-}
-
-CLI::Validator finite_number(std::string_view expected) {
-  return CLI::Validator(
-      [expected = std::string(expected)](std::string& text) -> std::string {
-        double v = 0;
-        if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v)) return fmt::format("{}, not \"{}\"", expected, text);
-        return {};
-      },
-      "", "NUMBER");
-}
-
-CLI::Validator side() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        if (text == "1" || text == "-1") return {};
-        return fmt::format("must be 1 (facing +x) or -1 (facing -x), not \"{}\"", text);
-      },
-      "", "SIDE");
-}
-
-CLI::Validator screen_size() {
-  return CLI::Validator(
-      [](std::string& text) -> std::string {
-        double v = 0;
-        if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || v <= 0) {
-          return fmt::format("give the screen as WxH, both above 0, e.g. 800x480; \"{}\" is no size", text);
-        }
-        return {};
-      },
-      "", "SIZE");
-}
-
-// A JSON document from a file, or from `in` for "-".
-Doc read_json(const std::string& path, std::istream& in) {
-  if (path != standard_stream) return ref::read_json_file(path);
-  try {
-    return Doc::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ScenarioError(fmt::format("standard input: not a JSON document: {}", e.what()));
-  }
-}
 
 // Plays a scenario: the timeline and the diagnostics, or with `at` the state
 // at each of those times, one JSON document per line. A trace to "-" takes
 // standard output in their place.
 void play(const ref::Scenario& scenario, const Registry& scripts, const Output& output, std::ostream& out) {
-  std::ofstream file;
+  std::unique_ptr<FdOutput> buffer;
+  std::ostream file(nullptr);
   std::ostream* trace = nullptr;
+  const std::string trace_name = fmt::format("--trace: \"{}\"", output.trace);
   if (output.trace == standard_stream) {
     if (!output.at.empty()) throw UsageError("--trace -: the trace takes standard output; --at cannot print there too");
     trace = &out;
   } else if (!output.trace.empty()) {
-    file.open(output.trace);
-    if (!file) throw ScenarioError(fmt::format("--trace: \"{}\" cannot be written", output.trace));
+    buffer = std::make_unique<FdOutput>(output.trace);
+    file.rdbuf(buffer.get());
+    if (buffer->error() != 0) check_written(file, trace_name);  // it cannot be opened
     trace = &file;
   }
   // The host keeps no trace: the timeline takes the few records it shows.
@@ -159,23 +60,23 @@ void play(const ref::Scenario& scenario, const Registry& scripts, const Output& 
     battle->finish();
   } else if (output.at.empty()) {
     battle->finish();
+    if (buffer) check_written(file, trace_name);  // before the timeline says the run is done
     if (!scenario.description.empty()) out << scenario.description << "\n\n";
     write_timeline(out, *battle, &timeline);
     out << '\n';
     write_diagnostics(out, *battle);
   } else {
-    std::vector<std::int64_t> times = output.at;
+    std::vector<std::int64_t> times;
+    for (const std::string& t : output.at) times.push_back(whole_of(t));
     std::sort(times.begin(), times.end());
     for (std::int64_t t : times) {
       battle->advance_to(t);
-      out << battle->host().state_json().dump() << '\n';
+      battle->host().write_state(out);
+      out << '\n';
     }
     battle->finish();
   }
-  if (file.is_open()) {
-    file.flush();
-    if (!file) throw ScenarioError(fmt::format("--trace: writing \"{}\" failed", output.trace));
-  }
+  if (buffer) check_written(file, trace_name);
 }
 
 // A trace is written over an existing file, as output files are; but never
@@ -192,120 +93,37 @@ void refuse_trace_over_input(const Output& output, std::initializer_list<std::pa
   }
 }
 
+// What an option takes when its value is missing, for those whose value
+// name alone does not say it.
+constexpr std::pair<std::string_view, std::string_view> value_forms[] = {
+    {"--trace", "give a FILE, or - for standard output"},
+    {"--screen", "give the screen as WxH, e.g. 800x480"},
+    {"--attack", "give the offset as X,Y, e.g. 80,-150"},
+};
+
 void add_output_options(CLI::App* app, Output& output) {
   app->add_option("--trace", output.trace, "write the trace to FILE (- for standard output), one JSON document per line")
-      ->type_name("FILE")
+      ->option_text("FILE")
       ->check(CLI::Validator(
-          [](const std::string& file) { return file.empty() ? std::string("give a FILE, or - for standard output") : ""; },
-          "FILE"));
+          [](const std::string& file) { return file.empty() ? std::string(value_forms[0].second) : ""; }, ""));
   app->add_option("--at", output.at,
-                  "print the state at T ms as one JSON line instead of the timeline (repeatable)")
-      ->type_name("T")
+                  "print the state at MS (a time in ms) as one JSON line instead of the timeline (repeatable)")
+      ->option_text("MS")
       ->allow_extra_args(false)
-      ->check(whole<std::int64_t>(0, " of ms"));
+      ->check(whole_check(0, ref::max_time, " of ms"));
+}
+
+// The help of --callback: the actor callbacks by name.
+std::string callback_help() {
+  std::vector<std::string_view> names;
+  for (const ref::ActorCallbackInfo& c : ref::actor_callbacks) names.push_back(c.name);
+  return fmt::format("the actor callback to call: {} (a skill runs obj_launch, an effect obj_creat)",
+                     fmt::join(names, ", "));
 }
 
 // The script kind a key is listed with.
 std::string_view kind_name(const std::string& key, const ScriptEntry& entry) {
-  switch (entry.kind) {
-    case ScriptKind::actor: return "actor";
-    case ScriptKind::skill: return "skill";
-    case ScriptKind::effect: return ref::is_stage_key(key) ? "stage" : "effect";
-  }
-  return "effect";
-}
-
-// The scenario `run` describes: the --scenario document (or an empty one)
-// with the command line's settings written over it.
-Doc run_document(const RunOptions& o, const CLI::App& run, const Registry& scripts, std::istream& in) {
-  auto given = [&](const char* name) { return run.count(name) > 0; };
-  if (o.key.empty() && o.scenario.empty()) throw UsageError("run: give a script KEY or --scenario FILE");
-  if (o.scenario == standard_stream && o.catalogue == standard_stream) {
-    throw UsageError("--scenario - and --catalogue -: only one of them can read standard input");
-  }
-  if (!o.key.empty() && scripts.find(o.key) == nullptr) {
-    throw UsageError(fmt::format("run: no script is registered under \"{}\"{} (battlefx list shows the keys)", o.key,
-                                 ref::did_you_mean(o.key, scripts.keys())));
-  }
-  if (given("--stage")) {
-    if (const std::string e = ref::unknown_stage(scripts, o.stage); !e.empty()) throw UsageError("--stage: " + e);
-  }
-  if (given("--wind-up")) {
-    if (given("--callback") && o.callback != "obj_skill") {
-      throw UsageError("--wind-up runs obj_skill; it does not go with --callback " + o.callback);
-    }
-  }
-  Doc doc = o.scenario.empty() ? Doc::object() : read_json(o.scenario, in);
-  const std::string source = o.scenario == standard_stream ? "standard input" : o.scenario;
-  if (!doc.is_object()) throw ScenarioError(fmt::format("{}: must be a JSON object", source));
-  const bool call_options = !o.key.empty() || given("--callback") || given("--args") || given("--fighter") ||
-                            given("--wind-up") || given("--skill-id");
-  if (call_options && doc.contains("battle")) {
-    throw UsageError(fmt::format("{}: holds a battle; KEY, --callback, --args, --fighter, --wind-up and "
-                                 "--skill-id set up a call",
-                                 source));
-  }
-  if (!o.key.empty()) doc["call"]["key"] = o.key;
-  if (given("--callback")) doc["call"]["callback"] = o.callback;
-  if (given("--wind-up")) {
-    const std::string key = doc["call"].value("key", "");
-    const ScriptEntry* entry = scripts.find(key);
-    if (entry == nullptr || entry->kind != ScriptKind::skill) {
-      throw UsageError(fmt::format("--wind-up: \"{}\" is no skill script", key));
-    }
-    doc["call"]["callback"] = "obj_skill";
-  }
-  if (given("--args")) {
-    Doc args = Doc::array();
-    for (const std::string& a : o.args) {
-      double v = 0;
-      if (!CLI::detail::lexical_cast(a, v)) {
-        args.push_back(a);  // obj_new_skill's animation key
-      } else if (!std::isfinite(v)) {
-        throw UsageError(fmt::format("--args: \"{}\" is no finite number", a));
-      } else {
-        args.push_back(v);
-      }
-    }
-    doc["call"]["args"] = std::move(args);
-  }
-  if (given("--fighter")) doc["call"]["fighter"] = o.fighter;
-  if (given("--skill-id")) doc["call"]["skillid"] = o.skill_id;
-  if (given("--launch-action") || given("--bear-action") || given("--attack")) {
-    Doc& data = doc["skills"][std::to_string(o.skill_id)];
-    if (given("--launch-action")) data["launch_action"] = o.launch_action;
-    if (given("--bear-action")) data["bear_action"] = o.bear_action;
-    if (given("--attack")) data["attack"] = o.attack;
-  }
-  if (given("--caster-side") || given("--target-side")) {
-    if (!doc.contains("fighters")) doc["fighters"] = Doc::array({Doc::object(), Doc::object()});
-    Doc& fighters = doc["fighters"];
-    if (fighters.is_array() && fighters.size() == 2) {
-      if (given("--caster-side")) fighters[0]["side"] = o.caster_side;
-      if (given("--target-side")) fighters[1]["side"] = o.target_side;
-    }
-  }
-  if (given("--seed")) doc["seed"] = o.seed;
-  if (given("--random")) doc["random"] = o.random;
-  if (given("--screen")) doc["screen"] = Doc{{"w", o.screen[0]}, {"h", o.screen[1]}};
-  if (given("--catalogue")) {
-    Doc overrides = read_json(o.catalogue, in);
-    try {
-      ref::Catalogue::builtin().merge(nlohmann::json::parse(overrides.dump()));
-    } catch (const std::exception& e) {
-      throw ScenarioError(fmt::format("--catalogue {}: {}", o.catalogue, e.what()));
-    }
-    if (!doc.contains("catalogue")) {
-      doc["catalogue"] = std::move(overrides);
-    } else if (doc["catalogue"].is_array()) {
-      doc["catalogue"].push_back(std::move(overrides));
-    } else {
-      doc["catalogue"] = Doc::array({doc["catalogue"], std::move(overrides)});
-    }
-  }
-  if (given("--stage")) doc["stage"] = o.stage;
-  if (given("--limit")) doc["limit"] = o.limit;
-  return doc;
+  return ref::shown_kind(entry.kind, entry.kind == ScriptKind::effect && ref::is_stage_key(key));
 }
 
 // The long option names of `app`, with their dashes.
@@ -327,17 +145,17 @@ void refuse_extras(const CLI::App& app, const std::vector<const CLI::App*>& comm
     const std::string where = a->get_parent() == nullptr ? std::string() : a->get_name() + ": ";
     if (first.starts_with("-") && first != standard_stream) {
       const std::string name = first.substr(0, first.find('='));
-      throw UsageError(fmt::format("{}unknown option \"{}\"{}", where, name, ref::did_you_mean(name, option_names(*a))));
+      throw UsageError(fmt::format("{}unknown option {}{}", where, ref::quote(name), ref::did_you_mean(name, option_names(*a))));
     }
     if (a == &app) {
       std::vector<std::string> names;
       for (const CLI::App* sub : commands) {
         if (sub != &app) names.push_back(sub->get_name());
       }
-      throw UsageError(fmt::format("unknown command \"{}\"{} (the commands are {})", first,
+      throw UsageError(fmt::format("unknown command {}{} (the commands are {})", ref::quote(first),
                                    ref::did_you_mean(first, names), fmt::join(names, ", ")));
     }
-    throw UsageError(fmt::format("{}unexpected argument \"{}\"", where, first));
+    throw UsageError(fmt::format("{}unexpected argument {}", where, ref::quote(first)));
   }
 }
 
@@ -353,10 +171,11 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   app.set_version_flag("--version", std::string("battlefx ") + std::string(bfx::version.text));
 
   // The demo's options stand before or after `demo`.
-  Output demo_output;
-  add_output_options(&app, demo_output);
+  Output demo_before;
+  Output demo_after;
+  add_output_options(&app, demo_before);
   CLI::App* demo = app.add_subcommand("demo", "play the demo battle and print its timeline (the default)");
-  demo->fallthrough();
+  add_output_options(demo, demo_after);
 
   bool kinds = false;
   CLI::App* list = app.add_subcommand("list", "list the registered script keys");
@@ -365,43 +184,51 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   RunOptions o;
   Output run_output;
   CLI::App* run = app.add_subcommand("run", "start one script, or a scenario, and print its timeline");
-  run->add_option("key", o.key, "the script key to start (hero/..., skill/..., effect/..., scene/...)");
+  run->add_option("KEY", o.key, "the script key to start (hero/..., skill/..., effect/..., scene/...)")->type_name("");
   run->add_option("--scenario", o.scenario,
                   "the scenario document (- for standard input); the options below are written over it")
-      ->type_name("FILE");
-  run->add_option("--callback", o.callback,
-                  "the callback to call (an actor callback; a skill runs obj_launch, an effect obj_creat)");
-  run->add_option("--args", o.args, "the callback's arguments after user_data, comma-separated")
-      ->delimiter(',')
-      ->type_name("LIST");
-  run->add_option("--fighter", o.fighter, "the fighter the call is for (default: the caster)");
+      ->option_text("FILE");
+  run->add_option("--callback", o.callback, callback_help())->option_text("NAME");
+  run->add_option("--args", o.args, "the callback's arguments after user_data, comma-separated (e.g. 240,320,600,260,0.8)")
+      ->option_text("LIST");
+  run->add_option("--fighter", o.fighter, "the fighter the call is for (default: the caster)")->option_text("NAME");
   run->add_flag("--wind-up", o.wind_up, "run the skill KEY through the caster's obj_skill");
   run->add_option("--skill-id", o.skill_id, "the skill id of the call and of the skill data options (default 1)")
-      ->check(any_whole());
-  run->add_option("--launch-action", o.launch_action, "the skill's launch action")->check(any_whole());
-  run->add_option("--bear-action", o.bear_action, "the skill's bear action")->check(any_whole());
-  run->add_option("--attack", o.attack, "the skill's attack point offset X,Y")
+      ->option_text("ID")
+      ->check(whole_check(0, std::numeric_limits<int>::max(), ""));
+  run->add_option("--launch-action", o.launch_action, "the skill's launch action")
+      ->option_text("N")
+      ->check(whole_check(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ""));
+  run->add_option("--bear-action", o.bear_action, "the skill's bear action")
+      ->option_text("N")
+      ->check(whole_check(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), ""));
+  run->add_option("--attack", o.attack, "the skill's attack point offset (e.g. 80,-150)")
       ->delimiter(',')
       ->expected(2)
-      ->type_name("X,Y")
-      ->check(finite_number("give the offset as X,Y, e.g. 80,-150"));
-  run->add_option("--caster-side", o.caster_side, "the caster's signed side: 1 faces +x, -1 faces -x")->check(side());
-  run->add_option("--target-side", o.target_side, "the target's signed side: 1 faces +x, -1 faces -x")->check(side());
-  run->add_option("--seed", o.seed, "the seed of the random draws")->check(whole<std::uint64_t>(0, ""));
+      ->option_text("X,Y")
+      ->check(number_check(value_forms[2].second));
+  run->add_option("--caster-side", o.caster_side, "the caster's signed side: 1 faces +x, -1 faces -x")
+      ->option_text("SIDE")
+      ->check(side_check());
+  run->add_option("--target-side", o.target_side, "the target's signed side: 1 faces +x, -1 faces -x")
+      ->option_text("SIDE")
+      ->check(side_check());
+  run->add_option("--seed", o.seed, "the seed of the random draws")->option_text("N")->check(word_check());
   run->add_option("--random", o.random, "answers to the first random draws, comma-separated")
       ->delimiter(',')
-      ->type_name("LIST")
-      ->check(finite_number("must be numbers, comma-separated"));
-  run->add_option("--screen", o.screen, "the screen size WxH (default 800x480)")
+      ->option_text("LIST")
+      ->check(number_check("must be numbers, comma-separated"));
+  run->add_option("--screen", o.screen, "the screen size (default 800x480)")
       ->delimiter('x')
       ->expected(2)
-      ->type_name("WxH")
-      ->check(screen_size());
+      ->option_text("WxH")
+      ->check(screen_check());
   run->add_option("--catalogue", o.catalogue, "a JSON file of catalogue overrides (- for standard input)")
-      ->type_name("FILE");
-  run->add_option("--stage", o.stage, "dress the stage first (e.g. fb_001)")->type_name("NAME");
+      ->option_text("FILE");
+  run->add_option("--stage", o.stage, "dress the stage first (e.g. fb_001)")->option_text("NAME");
   run->add_option("--limit", o.limit, "stop the run at this time in ms (default 120000)")
-      ->check(whole<std::int64_t>(1, " of ms"));
+      ->option_text("MS")
+      ->check(whole_check(1, ref::max_time, " of ms"));
   add_output_options(run, run_output);
 
   std::vector<const char*> argv{"battlefx"};
@@ -410,13 +237,20 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     try {
       app.parse(static_cast<int>(argv.size()), argv.data());
     } catch (const CLI::Success& e) {
-      return app.exit(e, out, err);  // --help, --version
+      const int code = app.exit(e, out, err);  // --help, --version
+      check_written(out, "standard output");
+      return code;
     } catch (const CLI::ArgumentMismatch& e) {
-      // A pair given short: say what the pair is.
+      // A value missing, or a pair given short: say what the option takes.
       const std::string what = e.what();
-      for (const auto& [name, form] : {std::pair{"--screen", "give the screen as WxH, e.g. 800x480"},
-                                       std::pair{"--attack", "give the offset as X,Y, e.g. 80,-150"}}) {
-        if (what.starts_with(std::string(name) + ":")) throw UsageError(fmt::format("{}: {}", name, form));
+      const std::string name = what.substr(0, what.find(':'));
+      for (const auto& [option, form] : value_forms) {
+        if (name == option) throw UsageError(fmt::format("{}: {}", name, form));
+      }
+      if (what.find(": At Most ") != std::string::npos) throw UsageError(name + ": give it once");
+      for (const CLI::App* a : {&app, demo, run}) {
+        const CLI::Option* opt = a->get_option_no_throw(name);
+        if (opt != nullptr) throw UsageError(fmt::format("{}: give it a value ({})", name, opt->get_option_text()));
       }
       throw UsageError(what);
     } catch (const CLI::ParseError& e) {
@@ -424,10 +258,13 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     refuse_extras(app, {&app, demo, list, run});
     const bool demo_options = app.count("--trace") > 0 || app.count("--at") > 0;
-    if (demo_options && (app.got_subcommand(list) || app.got_subcommand(run))) {
-      throw UsageError(fmt::format("--trace and --at go after the command: battlefx {} ... --at T",
-                                   app.got_subcommand(run) ? "run" : "list"));
+    Output demo_output = demo->count("--trace") > 0 ? demo_after : demo_before;
+    demo_output.at = demo_before.at;
+    demo_output.at.insert(demo_output.at.end(), demo_after.at.begin(), demo_after.at.end());
+    if (demo_options && app.got_subcommand(run)) {
+      throw UsageError("--trace and --at go after the command: battlefx run ... --at MS");
     }
+    if (demo_options && app.got_subcommand(list)) throw UsageError("list takes neither --trace nor --at");
     if (app.got_subcommand(list)) {
       for (const std::string& key : scripts.keys()) {
         if (kinds) {
@@ -436,15 +273,15 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
           out << key << '\n';
         }
       }
-      return 0;
-    }
-    if (app.got_subcommand(run)) {
+    } else if (app.got_subcommand(run)) {
       refuse_trace_over_input(run_output, {{"--scenario", o.scenario}, {"--catalogue", o.catalogue}});
-      const ref::Scenario scenario = ref::parse_scenario(run_document(o, *run, scripts, in), scripts);
+      const ref::Scenario scenario = run_scenario(o, *run, scripts, in);
       play(scenario, scripts, run_output, out);
-      return 0;
+    } else {
+      play(ref::parse_scenario(demo_scenario(), scripts), scripts, demo_output, out);
     }
-    play(ref::parse_scenario(demo_scenario(), scripts), scripts, demo_output, out);
+    // Whatever was written is only done once it has reached the file.
+    check_written(out, "standard output");
     return 0;
   } catch (const UsageError& e) {
     err << "battlefx: error: " << e.what() << '\n';

@@ -1,5 +1,7 @@
 #include "app/demo.h"
 
+#include "battlefx/refhost/document.h"
+
 namespace bfx::app {
 
 // examples/scenarios/demo.json, built in. Stage fb_001; red enters on the
@@ -10,6 +12,7 @@ namespace bfx::app {
 // (bear actions 1, 2, 5, the default 0, and 3).
 extern const char* const demo_scenario_json;
 
-nlohmann::ordered_json demo_scenario() { return nlohmann::ordered_json::parse(demo_scenario_json); }
+// Read as every other document is, with the reader's limits.
+nlohmann::ordered_json demo_scenario() { return ref::parse_document(demo_scenario_json, "examples/scenarios/demo.json"); }
 
 }  // namespace bfx::app

@@ -1,9 +1,16 @@
 #include "app/timeline.h"
 
 #include <algorithm>
-#include <set>
+#include <deque>
+#include <iterator>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -17,8 +24,30 @@ using nlohmann::json;
 using ref::Battle;
 using ref::BattleStep;
 
+// A real as people read it (the trace and the state document keep every
+// digit):
+//   1. from 0.001 to below 10^15 in size, at most three decimals, trailing
+//      zeros dropped: 616.6666666666666 reads 616.667, 0.8 reads 0.8;
+//   2. otherwise (0, smaller, larger, not finite) the shortest text that reads
+//      back to the same double: 1e-07, 1e+21.
+std::string real_text(double v) {
+  std::array<char, 48> text{};
+  const double size = std::fabs(v);
+  if (size >= 1e-3 && size < 1e15) {
+    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed, 3);
+    if (ec == std::errc()) {
+      std::string out(text.data(), end);
+      while (out.back() == '0') out.pop_back();
+      if (out.back() == '.') out.pop_back();
+      return out;
+    }
+  }
+  const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), v);
+  return ec == std::errc() ? std::string(text.data(), end) : fmt::format("{}", v);
+}
+
 std::string value_text(const json& v) {
-  if (v.is_number()) return fmt::format("{}", v.get<double>());
+  if (v.is_number()) return real_text(v.get<double>());
   if (v.is_string()) return fmt::format("\"{}\"", v.get<std::string>());
   return v.dump();
 }
@@ -34,16 +63,37 @@ std::string list_text(const json& values) {
 
 std::string number_list(const std::vector<double>& values) {
   std::string out;
-  for (double v : values) out += fmt::format("{}{}", out.empty() ? "" : ", ", v);
+  for (double v : values) out += fmt::format("{}{}", out.empty() ? "" : ", ", real_text(v));
   return out;
 }
 
+// Why an object left the scene (the trace's "why"), as the timeline says it.
+constexpr std::pair<std::string_view, std::string_view> removal_words[] = {
+    {"life", "its life ran out"},
+    {"plays", "its plays are done"},
+    {"parent", "its parent left"},
+};
+
+// The time column: at least 7 characters (up to 9,999,999 ms), wider when a
+// time needs it, so that the columns stay aligned.
+constexpr std::size_t min_time_width = 7;
+
+std::size_t time_width(std::int64_t latest) { return std::max(min_time_width, fmt::formatted_size("{}", latest)); }
+
 class Writer {
  public:
-  Writer(std::ostream& out, const Battle& battle) : out_(out), battle_(battle), host_(battle.host()) {}
+  Writer(std::ostream& out, const Battle& battle, const TimelineRecords& taken)
+      : out_(out), battle_(battle), host_(battle.host()), taken_(taken) {}
 
-  void write(const std::vector<TimelineRecords::Entry>& trace) {
+  void write() {
+    const std::deque<TimelineRecords::Entry>& trace = taken_.entries();
     const auto& records = battle_.steps();
+    // The time column is as wide as the latest time: the run's end.
+    std::int64_t latest = host_.now();
+    if (!trace.empty()) latest = std::max(latest, trace.back().record.t);
+    width_ = time_width(latest);
+    name_instances();
+    name_roots();
     // Each step's line goes where its trace records begin; the callback line
     // of the step's own call is folded into it.
     std::vector<std::size_t> order;
@@ -56,15 +106,15 @@ class Writer {
       return std::partition_point(trace.begin(), trace.end(),
                                   [&](const TimelineRecords::Entry& e) { return e.index < index; });
     };
-    std::vector<json> folded(records.size());  // the args of each step's own call
-    std::set<std::size_t> skip;
+    std::vector<std::optional<std::string>> folded(records.size());  // the args of each step's own call
+    std::vector<bool> skip(trace.size());  // by place in `trace`
     for (std::size_t i : order) {
       const std::string own = own_callback(battle_.plan().steps[i]);
       for (auto e = first_from(records[i].trace_begin); e != trace.end() && e->index < records[i].trace_end; ++e) {
         const auto* cb = std::get_if<ref::rec::Callback>(&e->record.body);
         if (cb != nullptr && cb->cb == own) {
-          folded[i] = e->args;
-          skip.insert(e->index);
+          folded[i] = taken_.args(*e);
+          skip[static_cast<std::size_t>(e - trace.begin())] = true;
           break;
         }
       }
@@ -76,20 +126,39 @@ class Writer {
         ++next;
       }
       if (k == trace.size()) break;
-      if (skip.contains(trace[k].index)) continue;
+      if (skip[k]) continue;
       const TimelineRecords::Entry& e = trace[k];
       std::visit([&](const auto& body) { event(e, body); }, e.record.body);
     }
     const bool waiting = battle_.awaiting();
-    row(host_.now(), "done",
+    row(host_.now(), "done", "{}",
         waiting ? fmt::format("stopped with {} awaited \"end\"(s) open", host_.open_actions())
                 : std::string(host_.quiet() ? "every awaited \"end\" came; nothing is left to run"
                                             : "every awaited \"end\" came; looping tracks run on"));
+    flush();
   }
 
  private:
-  void row(std::int64_t t, std::string_view tag, const std::string& text) {
-    out_ << fmt::format("{:>7}  {:<9}{}\n", t, tag, text);
+  // Rows gather in one buffer, written out a block at a time.
+  // A row: the time, the tag, and the text made from `form` straight into
+  // the buffer.
+  template <class... A>
+  void row(std::int64_t t, std::string_view tag, fmt::format_string<A...> form, A&&... args) {
+    // "{:>width}  {:<9}" by hand: the one format every row shares.
+    const fmt::format_int time(t);
+    for (std::size_t n = time.size(); n < width_; ++n) buffer_.push_back(' ');
+    buffer_.append(time.data(), time.data() + time.size());
+    buffer_.append(std::string_view("  "));
+    buffer_.append(tag);
+    for (std::size_t n = tag.size(); n < tag_width; ++n) buffer_.push_back(' ');
+    fmt::format_to(std::back_inserter(buffer_), form, std::forward<A>(args)...);
+    buffer_.push_back('\n');
+    if (buffer_.size() >= block) flush();
+  }
+
+  void flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
   }
 
   static std::string own_callback(const BattleStep& s) {
@@ -105,7 +174,19 @@ class Writer {
     return {};
   }
 
-  std::string label(InstanceId inst) const {
+  const std::string& label(InstanceId inst) const {
+    static const std::string host = "host";
+    return inst != 0 && inst < labels_.size() ? labels_[inst] : host;
+  }
+
+  // How the timeline names each instance: a fighter's actor by the
+  // fighter's name, any other as key#instance; made once per run.
+  void name_instances() {
+    labels_.clear();
+    for (InstanceId i = 0; i < host_.instances().size(); ++i) labels_.push_back(instance_name(i));
+  }
+
+  std::string instance_name(InstanceId inst) const {
     if (inst == 0 || inst >= host_.instances().size()) return "host";
     const ref::InstanceRecord& r = host_.instance(inst);
     if (r.kind == ScriptKind::actor && r.fighter >= 0 && r.fighter < battle_.fighter_count()) {
@@ -114,39 +195,53 @@ class Writer {
     return fmt::format("{}#{}", r.key, inst);
   }
 
-  std::string place(std::uint32_t index) const {
-    if (index == host_.stage_root().index) return "stage";
+  // Each root the host made, by its object index, named once: looking a
+  // parent up among every instance at each attachment would grow with the
+  // square of the run.
+  void name_roots() {
+    roots_.clear();
+    roots_.emplace(host_.stage_root().index, "stage");
     for (int f = 0; f < battle_.fighter_count(); ++f) {
-      if (host_.fighter_root(f).index == index) return fmt::format("{} root", battle_.fighter_name(f));
+      roots_.emplace(host_.fighter_root(f).index, fmt::format("{} root", battle_.fighter_name(f)));
     }
     for (const ref::InstanceRecord& r : host_.instances()) {
-      if (r.id != 0 && r.root && r.root.index == index) return fmt::format("{} root", label(r.id));
+      if (r.id != 0 && r.root) roots_.emplace(r.root.index, fmt::format("{} root", label(r.id)));
     }
+  }
+
+  std::string place(std::uint32_t index) const {
+    if (const auto it = roots_.find(index); it != roots_.end()) return it->second;
     return fmt::format("obj{}", index);
   }
 
   std::string object(std::uint32_t index) const {
     const ref::ObjectInfo info = host_.info(ObjId{index, 1});
     std::string out = fmt::format("obj{} {}", index, info.kind);
-    std::string content;
-    for (const std::string& key : info.content) content += fmt::format("{}\"{}\"", content.empty() ? "" : "+", key);
-    if (!content.empty()) out += " " + content;
-    if (!info.name.empty()) out += fmt::format(" named \"{}\"", info.name);
+    for (std::size_t i = 0; i < info.content.size(); ++i) {
+      out += i == 0 ? " \"" : "+\"";
+      out += info.content[i];
+      out += '"';
+    }
+    if (!info.name.empty()) {
+      out += " named \"";
+      out += info.name;
+      out += '"';
+    }
     return out;
   }
 
   // `call`: the arguments of the step's own callback; null when it was not
   // called.
-  void step_line(std::size_t i, const json& call) {
+  void step_line(std::size_t i, const std::optional<std::string>& call) {
     const BattleStep& s = battle_.plan().steps[i];
     const ref::StepRecord& r = battle_.steps()[i];
-    const std::string args = call.is_null() ? number_list(s.args) : list_text(call);
+    const std::string args = call ? *call : number_list(s.args);
     std::string text;
     switch (s.kind) {
       case BattleStep::Kind::actor: {
         std::string given = s.call.text.empty() ? std::string() : fmt::format("\"{}\"", s.call.text);
         if (!s.call.args.empty()) given += fmt::format("{}{}", given.empty() ? "" : ", ", number_list(s.call.args));
-        text = fmt::format("{} {}({})", s.fighter, s.call.name, call.is_null() ? given : args);
+        text = fmt::format("{} {}({})", s.fighter, s.call.name, call ? args : given);
         break;
       }
       case BattleStep::Kind::skill:
@@ -157,8 +252,8 @@ class Writer {
         text = fmt::format("{} obj_creat({})", s.key, args);
         break;
     }
-    if (call.is_null()) text += "  (not called)";
-    row(r.at, fmt::format("step {}", i + 1), text);
+    if (!call) text += "  (not called)";
+    row(r.at, fmt::format("step {}", i + 1), "{}", text);
   }
 
   void event(const TimelineRecords::Entry& e, const ref::rec::ScriptStart& r) {
@@ -167,16 +262,16 @@ class Writer {
     const ref::InstanceRecord& i = host_.instance(inst);
     std::string text = i.kind == ScriptKind::actor
                            ? fmt::format("{}: {}#{} (actor)", label(inst), i.key, inst)
-                           : fmt::format("{} ({})", label(inst), i.stage ? std::string_view("stage") : name_of(i.kind));
+                           : fmt::format("{} ({})", label(inst), ref::shown_kind(i.kind, i.stage));
     if (i.started_by != 0) {
       const ref::MessageRecord& m = host_.messages()[i.started_by - 1];
       text += fmt::format(" on \"{}\" from {}", m.name, label(m.sender));
     }
-    row(t, "start", text);
+    row(t, "start", "{}", text);
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Callback& r) {
     if (r.cb == "obj_preload" || r.cb == "obj_init") return;
-    row(e.record.t, "call", fmt::format("{} {}({})", label(r.inst), r.cb, list_text(e.args)));
+    row(e.record.t, "call", "{} {}({})", label(r.inst), r.cb, taken_.args(e));
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Delivered& r) {
     const std::int64_t t = e.record.t;
@@ -195,24 +290,38 @@ class Writer {
     } else if (!v.empty()) {
       text += fmt::format(": ({})", list_text(v));
     }
-    row(t, m.name, text);
+    row(t, m.name, "{}", text);
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Attached& r) {
     const std::int64_t t = e.record.t;
-    row(t, "attach", fmt::format("{} on {}, layer {}", object(r.obj), place(r.parent), r.layer));
+    row(t, "attach", "{} on {}, layer {}", object(r.obj), place(r.parent), r.layer);
+  }
+  void event(const TimelineRecords::Entry& e, const ref::rec::Removed& r) {
+    std::string_view why = r.why;
+    for (const auto& [reason, words] : removal_words) {
+      if (reason == r.why) why = words;
+    }
+    row(e.record.t, "remove", "{}: {}", object(r.obj), why);
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Finished& r) {
     const std::int64_t t = e.record.t;
-    row(t, "finish", fmt::format("obj{} has played; obj{} is shown again", r.obj, r.show));
+    row(t, "finish", "obj{} has played; obj{} is shown again", r.obj, r.show);
   }
-  // Host calls, track starts, removals and diagnostics are not on the
-  // timeline (the diagnostics follow it).
+  // Host calls, track starts and diagnostics are not on the timeline (the
+  // diagnostics follow it).
   template <class Other>
   void event(const TimelineRecords::Entry&, const Other&) {}
 
   std::ostream& out_;
   const Battle& battle_;
   const ref::RefHost& host_;
+  const TimelineRecords& taken_;
+  static constexpr std::size_t block = 1 << 16;  // bytes
+  static constexpr std::size_t tag_width = 9;
+  fmt::memory_buffer buffer_;
+  std::vector<std::string> labels_;  // by instance id
+  std::size_t width_ = min_time_width;
+  std::unordered_map<std::uint32_t, std::string> roots_;  // object index -> how the timeline names it
 };
 
 }  // namespace
@@ -222,10 +331,12 @@ void TimelineRecords::take(const ref::TraceLog& log, std::size_t index, const re
       [&](const auto& body) {
         using Body = std::decay_t<decltype(body)>;
         if constexpr (std::is_same_v<Body, ref::rec::Callback>) {
-          entries_.push_back(Entry{index, record, ref::args_json(log, body.args)});
+          entries_.push_back(Entry{index, record, static_cast<std::uint32_t>(args_.size())});
+          args_.push_back(list_text(ref::args_json(log, body.args)));
         } else if constexpr (std::is_same_v<Body, ref::rec::ScriptStart> || std::is_same_v<Body, ref::rec::Delivered> ||
-                             std::is_same_v<Body, ref::rec::Attached> || std::is_same_v<Body, ref::rec::Finished>) {
-          entries_.push_back(Entry{index, record, {}});
+                             std::is_same_v<Body, ref::rec::Attached> || std::is_same_v<Body, ref::rec::Removed> ||
+                             std::is_same_v<Body, ref::rec::Finished>) {
+          entries_.push_back(Entry{index, record, 0});
         }
       },
       record.body);
@@ -233,13 +344,13 @@ void TimelineRecords::take(const ref::TraceLog& log, std::size_t index, const re
 
 void write_timeline(std::ostream& out, const ref::Battle& battle, const TimelineRecords* taken) {
   if (taken != nullptr) {
-    Writer(out, battle).write(taken->entries());
+    Writer(out, battle, *taken).write();
     return;
   }
   TimelineRecords kept;
   const ref::TraceLog& log = battle.host().trace_log();
   for (std::size_t i = log.dropped(); i < log.size(); ++i) kept.take(log, i, log.at(i));
-  Writer(out, battle).write(kept.entries());
+  Writer(out, battle, kept).write();
 }
 
 void write_diagnostics(std::ostream& out, const ref::Battle& battle) {
@@ -251,6 +362,9 @@ void write_diagnostics(std::ostream& out, const ref::Battle& battle) {
   }
   out << fmt::format("diagnostics ({}):\n", diags.size() + notes.size());
   const ref::RefHost& host = battle.host();
+  std::int64_t latest = 0;
+  for (const ref::Diagnostic& d : diags) latest = std::max(latest, d.t);
+  const std::size_t width = time_width(latest);
   for (const ref::Diagnostic& d : diags) {
     std::string who = "host";
     if (d.inst != 0 && d.inst < host.instances().size()) {
@@ -260,9 +374,9 @@ void write_diagnostics(std::ostream& out, const ref::Battle& battle) {
                 : fmt::format("{}#{}", r.key, d.inst);
     }
     if (!d.callback.empty()) who += " " + d.callback;
-    out << fmt::format("{:>7}  {}: {}: {}\n", d.t, who, d.call, d.text);
+    out << fmt::format("{:>{}}  {}: {}: {}\n", d.t, width, who, d.call, d.text);
   }
-  for (const std::string& n : notes) out << fmt::format("{:>7}  battle: {}\n", "", n);
+  for (const std::string& n : notes) out << fmt::format("{:>{}}  battle: {}\n", "", width, n);
 }
 
 }  // namespace bfx::app

@@ -1,13 +1,14 @@
 // The readable timeline of a run: the battle's steps, the callbacks the host
-// made, the messages it delivered, the attachments and the scripts started,
-// in the order they happened; then the diagnostics.
+// made, the messages it delivered, the attachments, the removals and the
+// scripts started, in the order they happened; then the diagnostics.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <ostream>
-#include <vector>
+#include <string>
 
-#include <nlohmann/json.hpp>
 
 #include "battlefx/refhost/battle.h"
 
@@ -15,22 +16,26 @@ namespace bfx::app {
 
 // The records the timeline shows, taken as the host makes them (the host
 // need not keep its trace): script starts, callbacks with their arguments,
-// deliveries, attachments and finish bindings.
+// deliveries, attachments, removals and finish bindings.
 class TimelineRecords {
  public:
   struct Entry {
     std::size_t index = 0;  // the record's number in the trace
     ref::Record record;
-    nlohmann::json args;  // a callback's arguments
+    std::uint32_t args = 0;  // a callback's: its arguments in args()
   };
   void take(const ref::TraceLog& log, std::size_t index, const ref::Record& record);
   ref::RecordSink sink() {
     return [this](const ref::TraceLog& log, std::size_t index, const ref::Record& record) { take(log, index, record); };
   }
-  const std::vector<Entry>& entries() const { return entries_; }
+  // A deque: a long run's records are taken without moving those before.
+  const std::deque<Entry>& entries() const { return entries_; }
+  // A callback's arguments, as the timeline shows them.
+  const std::string& args(const Entry& callback) const { return args_[callback.args]; }
 
  private:
-  std::vector<Entry> entries_;
+  std::deque<Entry> entries_;
+  std::deque<std::string> args_;
 };
 
 // `taken`: what the battle's host handed on as it ran; none: the host's kept

@@ -54,10 +54,12 @@ inline void animated_launch(UserData ud, double, double, double, double, double)
 }
 
 // A fresh host on the built-in scripts and catalogue with two fighters: the
-// caster at (200, 400) facing +x, the target at (600, 400) facing -x.
-inline std::unique_ptr<ref::RefHost> duel(bool trace) {
+// caster at (200, 400) facing +x, the target at (600, 400) facing -x. With
+// `keep` off, records handed on are not kept (as the program's runs).
+inline std::unique_ptr<ref::RefHost> duel(bool trace, bool keep = true) {
   ref::HostConfig config;
   config.trace = trace;
+  config.keep_trace = keep;
   auto host = std::make_unique<ref::RefHost>(builtin_scripts(), ref::Catalogue::builtin(), config);
   ref::FighterSetup caster;
   caster.x = 200;

@@ -11,10 +11,15 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "fuzz/invariants.h"
 #include "battlefx/host/api.h"
@@ -28,7 +33,7 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
 constexpr double numbers[] = {0, 1, -1, 0.5, 2, 4, 5, 100, 400, -2, 3.7, 1000, 1e300, -1e15, 1e308, -1e300,
-                              2147483648.0, nan, inf, -inf, 9e18, -9e18};
+                              2147483648.0, nan, inf, -inf, 9e18, -9e18, -1.7e308};
 constexpr int whole_numbers[] = {0, 1, -1, 2, 3, 4, 5, -2, 50, 100, 400, 1000, 100000,
                                  std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 7};
 constexpr std::string_view kinds[] = {"image", "imageex", "changeimage", "image_direct", "animation",
@@ -89,7 +94,7 @@ Session* session = nullptr;
 
 enum class Op : std::uint8_t {
   done, create, load, set_param, query, set_name, find_child, clone, attach,
-  track, bind, loop, post, random, animation_finish, blend, stranger, count
+  track, bind, loop, post, random, animation_finish, blend, stranger, clock, count
 };
 
 void run_ops(UserData ud) {
@@ -226,7 +231,8 @@ void run_ops(UserData ud) {
         api_scene_obj_set_blend(ud, s.object(), "srcalpha", "one");
         break;
       case Op::stranger: {  // calls under an instance id the host never issued
-        const UserData odd{ud.host, in.byte() % 2 ? 999u : 1000000u};
+        constexpr InstanceId odd_ids[] = {999u, 1000000u, 0u};  // 0: the host's own record
+        const UserData odd{ud.host, in.pick(odd_ids)};
         s.keep(api_scene_obj_create(odd, "image"));
         api_post_msg(odd, 0, in.pick(messages));
         api_obj_addto_obj(odd, 0, s.object(), s.object(), 0);
@@ -234,8 +240,67 @@ void run_ops(UserData ud) {
         (void)api_scene_obj_clone(odd, s.object());
         break;
       }
+      case Op::clock: {  // an engine running its clock within a callback
+        auto& host = *static_cast<ref::RefHost*>(ud.host);
+        if (in.byte() % 2) {
+          host.advance_to(host.now() + in.pick(whole_numbers));
+        } else {
+          (void)host.run_until_quiet(host.now() + 1000);
+        }
+        break;
+      }
       case Op::count:
         break;
+    }
+  }
+}
+
+// What the host-call target checks beyond the shared invariants, first (a
+// loop of parents would hang the queries those make):
+// - no chain of parents loops, found by one walk over every object;
+// - the roots the host made stay where it hung them: the stage root at the
+//   top and in the scene, every fighter's, skill's and effect's root on it;
+// - every parameter of every object is a finite number.
+[[noreturn]] void broken(const ref::RefHost& host, const std::string& what) {
+  std::fprintf(stderr, "host invariant broken at %lld ms: %s\n", static_cast<long long>(host.now()), what.c_str());
+  std::abort();
+}
+
+void check_tree(const ref::RefHost& host) {
+  const std::vector<ObjId> all = host.objects();
+  // 0: not seen, 1: on the walk now, 2: its chain ends.
+  std::vector<std::uint8_t> mark(all.size(), 0);
+  std::vector<std::uint32_t> walk;
+  for (ObjId o : all) {
+    walk.clear();
+    ObjId at = o;
+    while (at && at.index < mark.size() && mark[at.index] == 0) {
+      mark[at.index] = 1;
+      walk.push_back(at.index);
+      at = host.info(at).parent;
+    }
+    if (at && at.index < mark.size() && mark[at.index] == 1) {
+      broken(host, fmt::format("the parents of object {} form a loop through object {}", o.index, at.index));
+    }
+    for (std::uint32_t i : walk) mark[i] = 2;
+  }
+  const ObjId stage = host.stage_root();
+  if (host.info(stage).parent) broken(host, fmt::format("the stage root hangs on object {}", host.info(stage).parent.index));
+  if (host.info(stage).removed_at >= 0) broken(host, "the stage root left the scene");
+  std::vector<ObjId> roots;
+  for (int f = 0; f < host.fighter_count(); ++f) roots.push_back(host.fighter_root(f));
+  for (const ref::InstanceRecord& r : host.instances()) roots.push_back(r.root);
+  for (ObjId root : roots) {
+    if (root && !(host.info(root).parent == stage)) {
+      broken(host, fmt::format("the host's root {} hangs on object {}", root.index, host.info(root).parent.index));
+    }
+  }
+  for (ObjId o : all) {
+    for (std::string_view p : params) {
+      if (p == "bogus") continue;
+      if (!std::isfinite(host.param(o, p))) {
+        broken(host, fmt::format("object {} has \"{}\" = {}", o.index, p, host.param(o, p)));
+      }
     }
   }
 }
@@ -314,6 +379,7 @@ int run(const std::uint8_t* data, std::size_t size) {
     setup.actor_key = "fz/actor";
     setup.skills[1] = ref::SkillData{1, 1, 50, -100, "fz/skill"};
     host.add_fighter(setup);
+    check_tree(host);
     inv.check();
   }
   while (!s.in.done()) {
@@ -336,9 +402,11 @@ int run(const std::uint8_t* data, std::size_t size) {
         host.run_until_quiet(host.now() + 20000);
         break;
     }
+    check_tree(host);
     inv.check();
   }
   host.run_until_quiet(host.now() + 20000);
+  check_tree(host);
   inv.check(true);
   session = nullptr;
   return 0;

@@ -1,11 +1,14 @@
 // Fuzz target: bytes read as a scenario document with the game's scripts,
 // and, when the reader takes it, the battle it describes played to its end.
 // A refused document must be refused with a ScenarioError, never a crash or
-// another exception; a battle must keep the host's invariants
+// another exception, and with a message of readable length; a battle must keep the host's invariants
 // (fuzz/invariants.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "fuzz/invariants.h"
@@ -18,7 +21,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ref::Scenario scenario;
   try {
     scenario = ref::parse_scenario(text, "fuzz", builtin_scripts());
-  } catch (const ref::ScenarioError&) {
+  } catch (const ref::ScenarioError& e) {
+    // An error quotes its input cut short (ref::excerpt): at most a path
+    // through every level of nesting, each key cut, and the reason.
+    constexpr std::size_t longest_error = 20000;
+    if (std::strlen(e.what()) > longest_error || std::strchr(e.what(), '\n') != nullptr) {
+      std::fprintf(stderr, "an error of %zu bytes, or of more than one line\n", std::strlen(e.what()));
+      std::abort();
+    }
     return 0;
   }
   // Keep a run short whatever the document asks for; the host-call target

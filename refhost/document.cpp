@@ -13,6 +13,50 @@ namespace bfx::ref {
 
 namespace {
 
+// What ends a word of JSON text.
+constexpr const char* separators = "{}[],: \t\r\n\"";
+
+// What a syntax error of nlohmann's parser means, in this program's words.
+// Its message reads "... syntax error while parsing CONTEXT - PROBLEM[; last
+// read: 'TOKEN'][; expected EXPECTED]".
+// `read`: the parser's last read text; `word`: the whole word of the text
+// where the parser stopped (a literal such as fb_001, read to its end).
+std::string syntax_error(std::string_view message, std::string_view read, std::string_view word) {
+  // The last read text can hold more than the token at fault: the last
+  // character when it is one of JSON's own, otherwise its last word.
+  std::string_view token = read;
+  if (!read.empty() && std::string_view(separators).find(read.back()) != std::string_view::npos) {
+    token = token.substr(token.size() - 1);
+  } else if (const std::size_t cut = token.find_last_of(separators); cut != std::string_view::npos) {
+    token = token.substr(cut + 1);
+  }
+  std::string_view rest = message.substr(std::min(message.size(), message.find(" - ") + 3));
+  std::string_view problem = rest.substr(0, rest.find("; "));
+  std::string_view expected;
+  if (const std::size_t e = rest.find("; expected "); e != std::string_view::npos) expected = rest.substr(e + 11);
+  // The parser's names of what it expected.
+  constexpr std::pair<std::string_view, std::string_view> expectations[] = {
+      {"'[', '{', or a literal", "a value"},
+      {"string literal", "a key in double quotes"},
+      {"end of input", "the end of the document"},
+  };
+  for (const auto& [theirs, ours] : expectations) {
+    if (expected == theirs) expected = ours;
+  }
+  if (problem == "unexpected end of input") return "the document ends before it is complete";
+  if (problem.starts_with("invalid string")) {
+    return "a string is not closed, or holds a control character or a bad escape";
+  }
+  if (problem.starts_with("invalid number")) return fmt::format("{} is not a number", quote(read));
+  if (problem.starts_with("invalid literal")) {
+    return fmt::format("{} is no JSON value (text takes double quotes; the words are true, false and null)",
+                       quote(word));
+  }
+  if (!expected.empty()) return fmt::format("expected {}, not {}", expected, quote(token));
+  if (problem.starts_with("unexpected")) return fmt::format("{} is out of place", quote(token));
+  return fmt::format("{} at {}", problem, quote(token));
+}
+
 // Builds the document from the parser's events. nlohmann's parser keeps its
 // own nesting on a heap stack, so nothing here recurses either; members go
 // straight onto the end of their object (its own insert would search every
@@ -53,7 +97,11 @@ class Builder final : public nlohmann::json_sax<Doc> {
       error = fmt::format("not a JSON document: at {}: the number {} is beyond the range of a double",
                           where(position), last_token);
     } else {
-      error = fmt::format("not a JSON document: {}", ex.what());
+      // A word that is no literal is placed at its first character.
+      const std::string_view word = word_at(position);
+      const bool literal = std::string_view(ex.what()).find("invalid literal") != std::string_view::npos;
+      const std::size_t at = literal ? static_cast<std::size_t>(word.data() - text_.data()) + 1 : position;
+      error = fmt::format("not a JSON document: at {}: {}", where(at), syntax_error(ex.what(), last_token, word));
     }
     return false;
   }
@@ -114,6 +162,16 @@ class Builder final : public nlohmann::json_sax<Doc> {
     return field(p, k);
   }
 
+  // The word of the text around the byte before `position`.
+  std::string_view word_at(std::size_t position) const {
+    std::size_t begin = std::min(position, text_.size());
+    if (begin > 0) --begin;
+    std::size_t end = begin;
+    while (begin > 0 && std::string_view(separators).find(text_[begin - 1]) == std::string_view::npos) --begin;
+    while (end < text_.size() && std::string_view(separators).find(text_[end]) == std::string_view::npos) ++end;
+    return text_.substr(begin, end - begin);
+  }
+
   // "line L, column C" of a byte offset in the text.
   std::string where(std::size_t position) const {
     const std::size_t end = std::min(position, text_.size());
@@ -146,20 +204,46 @@ Doc parse_document(std::string_view text, std::string_view source) {
 }
 
 std::string field(const std::string& path, std::string_view name) {
-  return path.empty() ? std::string(name) : fmt::format("{}.{}", path, name);
+  return path.empty() ? excerpt(name) : fmt::format("{}.{}", path, excerpt(name));
 }
 
 std::string item(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
 
-std::string shown(const Doc& j) {
-  std::string s = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
-  return s;
+std::string excerpt(std::string_view text) {
+  std::size_t end = text.size();
+  if (end > max_excerpt) {
+    end = max_excerpt;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // inside a UTF-8 character
+  }
+  std::string out;
+  for (const char ch : text.substr(0, end)) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (ch) {
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          out += fmt::format("\\u{:04x}", c);
+        } else {
+          out += ch;
+        }
+    }
+  }
+  if (end < text.size()) out += "...";
+  return out;
 }
 
-void fail(const std::string& path, const std::string& text) {
-  throw DocumentError(fmt::format("{}: {}", path, text));
+std::string quote(std::string_view text) { return fmt::format("\"{}\"", excerpt(text)); }
+
+std::string shown(const Doc& j) {
+  // A dump of a huge value is cut after it is made: dump only what shows.
+  if (j.is_string()) return quote(j.get_ref<const std::string&>());
+  return excerpt(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
+
+void fail(const std::string& path, const std::string& text) { throw DocumentError(path, text); }
+
 
 void require_object(const Doc& j, const std::string& path) {
   if (!j.is_object()) fail(path, fmt::format("must be an object, not {}", shown(j)));

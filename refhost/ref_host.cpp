@@ -128,6 +128,33 @@ void RefHost::invoke(InstanceId inst, std::string_view callback, Args args, F&& 
   frames_.pop_back();
 }
 
+// The host holds max_instances script instances at most: one more is
+// refused, reported under the sender of the message that would start it, or
+// under the caller when the battle starts it.
+bool RefHost::crowded(std::string_view fn) {
+  if (instances_.size() - 1 < max_instances) return false;
+  const std::string text = fmt::format("the host holds {} script instances already; nothing starts", max_instances);
+  if (starting_msg_ != 0) {
+    const MessageRecord& m = messages_[starting_msg_ - 1];
+    report(m.sender, m.callback.view(), name_of(Call::post_msg), text);
+    starting_msg_ = 0;
+  } else {
+    diag(fn, text);
+  }
+  flush();
+  return true;
+}
+
+// The clock runs from the battle's side only: not within a callback, nor
+// within its own run (from a trace stream or a record sink, say).
+bool RefHost::clock_busy(std::string_view fn) {
+  if (frames_.empty() && !advancing_) return false;
+  diag(fn, frames_.empty() ? "the clock is running already; not run again"
+                           : "the clock does not run within a callback; ignored");
+  flush();
+  return true;
+}
+
 int RefHost::hero_of(InstanceId inst) {
   const InstanceRecord* r = record_of(inst);
   if (r != nullptr) {
@@ -257,6 +284,7 @@ InstanceId RefHost::start_skill(std::string_view key, int caster, int target, in
     diag("start_skill", fmt::format("no fighter {} to be the {}; the skill has none", f, role));
     return -1;
   };
+  if (crowded("start_skill")) return 0;
   caster = fighter_or_none(caster, "caster");
   target = fighter_or_none(target, "target");
   InstanceRecord r;
@@ -291,6 +319,7 @@ InstanceId RefHost::start_effect(std::string_view raw_key, double x, double y, d
     flush();
     return 0;
   }
+  if (crowded("start_effect")) return 0;
   InstanceRecord rec;
   rec.key = key;
   rec.kind = ScriptKind::effect;
@@ -683,8 +712,16 @@ void RefHost::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view sr
 void RefHost::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, int layer) {
   Scope s(*this, Call::obj_addto_obj, delay, child, parent, layer);
   if (stranger(inst)) return;
-  if (live(child) == nullptr || live(parent) == nullptr) return;
+  const Object* c = live(child);
+  if (c == nullptr || live(parent) == nullptr) return;
   if (refused(child == parent, "an object cannot be attached to itself; ignored")) return;
+  // The stage root stays at the top of the tree and the other roots the host
+  // made on it: no script moves one, and one moved under a script's object
+  // would leave with it and take the scene along.
+  if (refused(host_made_root(*c), "obj{} is a root the host made; it stays where the host hung it, not attached",
+              child.index)) {
+    return;
+  }
   const Due due = due_of(delay);
   act(due, Attach{child, parent, layer, inst});
 }
@@ -754,10 +791,11 @@ void RefHost::auto_param_add(InstanceId inst, TrackId id, double time, int mode,
     key.v[i] = values[i];
     key.has |= static_cast<std::uint8_t>(1u << i);
   }
-  // Keys out of time order are sorted in (stably); keys added after the
-  // track's end join it the same way and act from the next moment on.
+  // Keys out of time order are sorted in (stably) when the track is next
+  // read; keys added after the track's end join it the same way and act
+  // from the next moment on.
   runner_.changing(id.index);
-  t->keys.insert(key);
+  t->add(key);
 }
 
 void RefHost::auto_param_end(InstanceId inst, TrackId id) {
@@ -937,7 +975,8 @@ void RefHost::deliver(std::uint32_t id) {
 }
 
 void RefHost::advance_to(Time t) {
-  if (t < now()) return;
+  if (clock_busy("advance_to") || t < now()) return;
+  advancing_ = true;
   // Applying the tracks at t can make something due at t (a "life" a track
   // shortens), so the events are looked at again after it.
   do {
@@ -949,6 +988,7 @@ void RefHost::advance_to(Time t) {
     clock_.set_now(t);
     runner_.begin(now());
   } while (clock_.next() >= 0 && clock_.next() <= t);
+  advancing_ = false;
   flush();
 }
 
@@ -957,6 +997,7 @@ bool RefHost::quiet() const { return clock_.empty() && !runner_.finite_running()
 int RefHost::open_actions() const { return router_.open_actions(); }
 
 Time RefHost::run_until_quiet(Time limit) {
+  if (clock_busy("run_until_quiet")) return now();
   while (now() < limit) {
     if (quiet() && open_actions() == 0) break;
     Time next = limit;
@@ -984,11 +1025,12 @@ void RefHost::diag(std::string_view fn, std::string text) {
   report(f.inst, f.callback, fn, std::move(text));
 }
 
-// The stage root and the fighters', skills' and effects' roots (not a
-// script's clone of one).
-bool RefHost::host_made_root(const Object& obj) { return obj.kind == ObjKind::root && obj.creator == 0; }
+// The stage root and the fighters', skills' and effects' roots: the roots
+// the host gave a role (a clone of one has none, whoever made it).
+bool RefHost::host_made_root(const Object& obj) { return obj.kind == ObjKind::root && obj.role != 0; }
 
 bool RefHost::refuse_stranger(InstanceId inst) {
+  if (inst == 0) return refused(true, "instance 0 is the host's own record, no script's; ignored");
   return refused(true, "instance {} was never issued by this host; ignored", inst);
 }
 
@@ -1014,7 +1056,7 @@ void RefHost::flush() {
   const std::size_t until = std::min(log_.size(), log_.held_from());
   for (; streamed_ < until; ++streamed_) {
     const Record& r = log_.at(streamed_);
-    if (trace_out_ != nullptr) *trace_out_ << render(*this, r) << '\n';
+    if (trace_out_ != nullptr) write_line(*trace_out_, record_view(), r);
     if (sink_) sink_(log_, streamed_, r);
   }
   if (!config_.keep_trace && streamed_ == log_.size()) log_.drop();
@@ -1035,7 +1077,7 @@ void RefHost::set_record_sink(RecordSink sink) {
 const std::vector<std::string>& RefHost::trace() const {
   if (!config_.keep_trace) return lines_;
   const std::size_t until = std::min(log_.size(), log_.held_from());
-  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(render(*this, log_.at(i)));
+  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(render(record_view(), log_.at(i)));
   return lines_;
 }
 

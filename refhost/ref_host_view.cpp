@@ -1,5 +1,5 @@
-// What the reference host shows: presence, visibility, drawn boxes, the draw
-// order and the state document.
+// What the reference host shows: presence, visibility, drawn boxes and the
+// draw order (the state document is written from them, state_writer.cpp).
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -10,9 +10,6 @@
 #include "battlefx/refhost/ref_host.h"
 
 namespace bfx::ref {
-
-using nlohmann::json;
-using nlohmann::ordered_json;
 
 namespace {
 
@@ -114,6 +111,7 @@ ObjectInfo RefHost::info(ObjId id) const {
   out.creator = o->creator;
   out.attached_at = o->attached_at;
   out.removed_at = o->removed_at;
+  out.loaded = o->content.loaded;
   out.blend_src = std::string(scene_.text(o->blend_src));
   out.blend_dst = std::string(scene_.text(o->blend_dst));
   return out;
@@ -125,6 +123,12 @@ double RefHost::param(ObjId id, std::string_view name) const {
   if (o == nullptr || !p) return 0.0;
   runner_.catch_up(id);
   return scene_.params(id.index)[*p];
+}
+
+ParamValues RefHost::params(ObjId id) const {
+  if (scene_.any(id) == nullptr) return param_defaults;
+  runner_.catch_up(id);
+  return scene_.params(id.index);
 }
 
 double RefHost::width(ObjId id) const {
@@ -240,111 +244,6 @@ std::vector<ObjId> RefHost::draw_order() const {
     scene_.append_front_to_back(i, stack);
   }
   return out;
-}
-
-ordered_json RefHost::state_json() const {
-  runner_.catch_up_all();
-  ordered_json doc;
-  doc["t"] = now();
-  doc["screen"] = {config_.screen_w, config_.screen_h};
-  std::vector<std::int64_t> place(scene_.size(), -1);
-  {
-    std::int64_t n = 0;
-    for (ObjId id : draw_order()) place[id.index] = n++;
-  }
-  ordered_json objs = ordered_json::array();
-  std::vector<std::uint32_t> unbounded;  // objects whose box lies beyond the range of a double
-  for (std::uint32_t i = 0; i < scene_.size(); ++i) {
-    const Object& o = scene_.at(i);
-    const ObjectInfo inf = info(scene_.handle(i));
-    ordered_json j;
-    j["id"] = i;
-    j["kind"] = inf.kind;
-    j["content"] = inf.content;
-    if (!inf.content.empty()) j["loaded"] = o.content.loaded;
-    j["name"] = inf.name;
-    j["parent"] = o.parent == no_object ? ordered_json(nullptr) : ordered_json(o.parent);
-    j["role"] = inf.role.empty() ? ordered_json(nullptr) : ordered_json(inf.role);
-    j["created"] = i;
-    j["created_at"] = o.created_at;
-    j["creator"] = o.creator == 0 ? ordered_json("host") : ordered_json(instances_[o.creator].key);
-    j["attached_at"] = o.attached_at < 0 ? ordered_json(nullptr) : ordered_json(o.attached_at);
-    j["layer"] = scene_.params(i)[Param::layer];
-    j["removed_at"] = o.removed_at < 0 ? ordered_json(nullptr) : ordered_json(o.removed_at);
-    j["present"] = scene_.present(i);
-    j["shown"] = scene_.shown(i);
-    if (o.kind == Kind::partical) j["emitting"] = emitting(scene_.handle(i));
-    ordered_json params;
-    for (Param p : all_params) params[std::string(name_of(p))] = scene_.params(i)[p];
-    j["params"] = std::move(params);
-    j["size"] = {o.content.w, o.content.h};
-    Box b = box(scene_.handle(i));
-    if (!(std::isfinite(b.left) && std::isfinite(b.top) && std::isfinite(b.right) && std::isfinite(b.bottom))) {
-      // Numbers where the document promises them: the whole range, and a
-      // diagnostic below.
-      constexpr double big = std::numeric_limits<double>::max();
-      b = Box{-big, -big, big, big};
-      unbounded.push_back(i);
-    }
-    j["box"] = {b.left, b.top, b.right, b.bottom};
-    j["mirrored"] = drawn_mirrored(scene_.handle(i));
-    j["draw"] = place[i] < 0 ? ordered_json(nullptr) : ordered_json(place[i]);
-    if (!inf.blend_src.empty()) j["blend"] = {inf.blend_src, inf.blend_dst};
-    objs.push_back(std::move(j));
-  }
-  doc["objects"] = std::move(objs);
-  ordered_json msgs = ordered_json::array();
-  for (const MessageRecord& m : messages_) {
-    ordered_json values = ordered_json::array();
-    for (const MsgValue& v : m.values) {
-      if (v.is_number()) {
-        values.push_back(v.number());
-      } else {
-        values.push_back(v.text());
-      }
-    }
-    msgs.push_back(ordered_json{{"id", m.id},
-                                {"name", m.name.str()},
-                                {"from", m.sender_key.str()},
-                                {"inst", m.sender},
-                                {"cb", m.callback.str()},
-                                {"posted_at", m.posted_at},
-                                {"due", m.due},
-                                {"delivered_at", m.delivered_at < 0 ? ordered_json(nullptr) : ordered_json(m.delivered_at)},
-                                {"order", m.order < 0 ? ordered_json(nullptr) : ordered_json(m.order)},
-                                {"values", std::move(values)}});
-  }
-  doc["messages"] = std::move(msgs);
-  ordered_json scripts = ordered_json::array();
-  for (std::size_t i = 1; i < instances_.size(); ++i) {
-    const InstanceRecord& r = instances_[i];
-    scripts.push_back(ordered_json{{"inst", r.id},
-                                   {"key", r.key},
-                                   {"kind", r.stage ? std::string("stage") : std::string(name_of(r.kind))},
-                                   {"started_at", r.started_at},
-                                   {"by_msg", r.started_by == 0 ? ordered_json(nullptr) : ordered_json(r.started_by)},
-                                   {"root", r.root ? ordered_json(r.root.index) : ordered_json(nullptr)},
-                                   {"args", r.args}});
-  }
-  doc["scripts"] = std::move(scripts);
-  ordered_json shake_list = ordered_json::array();
-  for (const ShakeRecord& s : shakes()) {
-    shake_list.push_back(ordered_json{{"t", s.t}, {"strength", s.strength}, {"from", instances_[s.from].key}});
-  }
-  doc["shakes"] = std::move(shake_list);
-  ordered_json diags = ordered_json::array();
-  for (const Diagnostic& d : diagnostics_) {
-    diags.push_back(ordered_json{{"t", d.t}, {"key", d.key}, {"inst", d.inst}, {"cb", d.callback},
-                                 {"fn", d.call}, {"text", d.text}});
-  }
-  for (std::uint32_t i : unbounded) {
-    diags.push_back(ordered_json{{"t", now()}, {"key", ""}, {"inst", 0}, {"cb", ""}, {"fn", "state_json"},
-                                 {"text", fmt::format("obj{}: its drawn box lies beyond the range of a double; "
-                                                      "given as the whole range",
-                                                      i)}});
-  }
-  doc["diagnostics"] = std::move(diags);
-  return doc;
 }
 
 }  // namespace bfx::ref

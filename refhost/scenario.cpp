@@ -2,9 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <initializer_list>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -29,13 +35,13 @@ std::pair<double, double> pair_of_numbers(const Doc& j, const std::string& path)
 
 // --- Actor callbacks (the host's callback table) ---
 
-std::string actor_callback_names() {
-  std::string out;
-  for (const ActorCallbackInfo& c : actor_callbacks) {
-    if (!out.empty()) out += ", ";
-    out += c.name;
-  }
-  return out;
+// The closest callback name to a misspelt one; the list of them all is the
+// program's help.
+std::string callback_suggestion(std::string_view callback) {
+  std::vector<std::string> names{"obj_launch", "obj_creat"};
+  for (const ActorCallbackInfo& c : actor_callbacks) names.emplace_back(c.name);
+  const std::string closest = did_you_mean(callback, names);
+  return closest.empty() ? " (battlefx run --help lists them)" : closest;
 }
 
 std::vector<double> numbers(const Doc& j, const std::string& path, std::size_t from = 0) {
@@ -129,11 +135,14 @@ class Parser {
     std::map<int, SkillData> out;
     for (const auto& [id_text, entry] : j.items()) {
       const std::string p = field(path, id_text);
+      // Decimal digits, at most 10 of them, within int (read without
+      // std::stoi, which throws beyond int).
       int id = 0;
-      const bool digits = !id_text.empty() && id_text.size() < 10 &&
-                          std::all_of(id_text.begin(), id_text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-      if (!digits) fail(p, "a skill id must be a whole number from 0 up");
-      id = std::stoi(id_text);
+      const char* end = id_text.data() + id_text.size();
+      const bool digits = !id_text.empty() && id_text.size() <= 10 &&
+                          std::all_of(id_text.begin(), id_text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) &&
+                          std::from_chars(id_text.data(), end, id).ec == std::errc();
+      if (!digits) fail(p, fmt::format("a skill id must be a whole number from 0 to {}", std::numeric_limits<int>::max()));
       require_object(entry, p);
       known_fields(entry, p, {"launch_action", "bear_action", "attack", "script"});
       SkillData d;
@@ -198,7 +207,7 @@ class Parser {
         const std::string key = nonempty_text(j["actor"], field(p, "actor"));
         const ScriptEntry* entry = registry_.find(key);
         if (entry == nullptr || entry->kind != ScriptKind::actor) {
-          fail(field(p, "actor"), fmt::format("no actor script is registered under \"{}\"", key));
+          fail(field(p, "actor"), fmt::format("no actor script is registered under {}", quote(key)));
         }
         f.setup.actor_key = key;
         explicit_actor_[i] = field(p, "actor");
@@ -211,7 +220,7 @@ class Parser {
       if (j.contains("objects")) f.setup.objects = setup_objects(j["objects"], field(p, "objects"), f);
     }
     if (out_.fighters[0].name == out_.fighters[1].name) {
-      fail("fighters[1].name", fmt::format("both fighters are named \"{}\"", out_.fighters[1].name));
+      fail("fighters[1].name", fmt::format("both fighters are named {}", quote(out_.fighters[1].name)));
     }
   }
 
@@ -229,7 +238,10 @@ class Parser {
       if (!o.contains("kind")) fail(field(p, "kind"), "missing");
       const std::string kind = text(o["kind"], field(p, "kind"));
       const auto k = obj_kind_from_name(kind);
-      if (!k) fail(field(p, "kind"), fmt::format("unknown object kind \"{}\"", kind));
+      if (!k) {
+        const std::vector<std::string> kinds(obj_kind_names.begin() + 1, obj_kind_names.end());  // not "root"
+        fail(field(p, "kind"), fmt::format("unknown object kind {}{}", quote(kind), did_you_mean(kind, kinds)));
+      }
       SetupObject obj;
       obj.kind = *k;
       const std::string cp = field(p, "content");
@@ -254,18 +266,18 @@ class Parser {
           case ObjKind::imageex:
           case ObjKind::changeimage:
           case ObjKind::image_direct:
-            if (cat.image(key) == nullptr) fail(at, fmt::format("the catalogue has no image \"{}\"", key));
+            if (cat.image(key) == nullptr) fail(at, fmt::format("the catalogue has no image {}", quote(key)));
             break;
           case ObjKind::animation:
-            if (cat.animation(key) == nullptr) fail(at, fmt::format("the catalogue has no animation \"{}\"", key));
+            if (cat.animation(key) == nullptr) fail(at, fmt::format("the catalogue has no animation {}", quote(key)));
             break;
           case ObjKind::partical:
-            if (!cat.particle(key)) fail(at, fmt::format("the catalogue has no particle file \"{}\"", key));
+            if (!cat.particle(key)) fail(at, fmt::format("the catalogue has no particle file {}", quote(key)));
             break;
           case ObjKind::smart_obj: {
             const FigureSet* set = cat.figure_set(f.setup.figure_set);
             if (set == nullptr || !set->animations.contains(key)) {
-              fail(at, fmt::format("figure set \"{}\" has no animation \"{}\"", f.setup.figure_set, key));
+              fail(at, fmt::format("figure set {} has no animation {}", quote(f.setup.figure_set), quote(key)));
             }
             break;
           }
@@ -295,7 +307,7 @@ class Parser {
       out_.catalogue.merge_figure_set(f.setup.figure_set, entry, path);
     }
     if (out_.catalogue.figure_set(f.setup.figure_set) == nullptr) {
-      fail(path, fmt::format("the catalogue has no figure set \"{}\"", f.setup.figure_set));
+      fail(path, fmt::format("the catalogue has no figure set {}", quote(f.setup.figure_set)));
     }
   }
 
@@ -310,7 +322,7 @@ class Parser {
       const std::string key = nonempty_text(j[i], item("stage", i));
       const ScriptEntry* entry = registry_.find(key);
       if (entry == nullptr || entry->kind != ScriptKind::effect) {
-        fail(item("stage", i), fmt::format("no stage script is registered under \"{}\"", key));
+        fail(item("stage", i), fmt::format("no stage script is registered under {}", quote(key)));
       }
       out_.stage.keys.push_back(key);
     }
@@ -329,8 +341,8 @@ class Parser {
     for (std::size_t i = 0; i < out_.fighters.size(); ++i) {
       if (out_.fighters[i].name == name) return static_cast<int>(i);
     }
-    fail(path, fmt::format("no fighter is named \"{}\" (the fighters are \"{}\" and \"{}\")", name,
-                           out_.fighters[0].name, out_.fighters[1].name));
+    fail(path, fmt::format("no fighter is named {} (the fighters are {} and {})", quote(name),
+                           quote(out_.fighters[0].name), quote(out_.fighters[1].name)));
   }
 
   // A fighter runs one actor script for the whole battle.
@@ -338,8 +350,8 @@ class Parser {
     std::string& by = explicit_actor_[static_cast<std::size_t>(f)];
     FighterSetup& s = out_.fighters[static_cast<std::size_t>(f)].setup;
     if (!by.empty() && s.actor_key != key) {
-      fail(path, fmt::format("fighter \"{}\" runs \"{}\" (from {}), not \"{}\"",
-                             out_.fighters[static_cast<std::size_t>(f)].name, s.actor_key, by, key));
+      fail(path, fmt::format("fighter {} runs {} (from {}), not {}",
+                             quote(out_.fighters[static_cast<std::size_t>(f)].name), quote(s.actor_key), by, quote(key)));
     }
     s.actor_key = key;
     by = path;
@@ -351,12 +363,32 @@ class Parser {
     for (BattleFighter& f : out_.fighters) {
       SkillData& d = f.setup.skills[skillid];
       if (!d.script.empty() && d.script != key) {
-        fail(path, fmt::format("skill {} of fighter \"{}\" runs \"{}\", not \"{}\"", skillid, f.name, d.script, key));
+        fail(path, fmt::format("skill {} of fighter {} runs {}, not {}", skillid, quote(f.name), quote(d.script), quote(key)));
       }
       d.script = key;
     }
   }
 
+  // What every step gives, read before its kind is known: the script "key"
+  // names, the callback (a skill's obj_launch and an effect's obj_creat when
+  // it names none), the fighter and the arguments.
+  struct StepInput {
+    const Doc& j;
+    std::string path;
+    std::string key;
+    const ScriptEntry* entry = nullptr;
+    std::string callback;
+    int fighter = 0;
+    const Doc& args;
+    std::string args_path;
+
+    bool skill_key() const { return entry != nullptr && entry->kind == ScriptKind::skill; }
+    bool effect_key() const { return entry != nullptr && entry->kind == ScriptKind::effect; }
+    std::string at(std::string_view name) const { return field(path, name); }
+  };
+
+  // A step of the plan (or the call under test): its input, then the part
+  // of its kind (obj_launch, obj_creat, an actor callback), then its timing.
   BattleStep step(const Doc& j, const std::string& path, bool is_call) {
     require_object(j, path);
     if (is_call) {
@@ -364,103 +396,124 @@ class Parser {
     } else {
       known_fields(j, path, {"key", "callback", "fighter", "args", "skillid", "at", "wait"});
     }
+    const StepInput in = step_input(j, path);
     BattleStep s;
-    const std::string key = j.contains("key") ? nonempty_text(j["key"], field(path, "key")) : std::string();
-    std::string callback = j.contains("callback") ? nonempty_text(j["callback"], field(path, "callback")) : std::string();
-    const ScriptEntry* entry = nullptr;
-    if (!key.empty()) {
-      entry = registry_.find(key);
-      if (entry == nullptr) fail(field(path, "key"), fmt::format("no script is registered under \"{}\"", key));
-    }
-    int fighter = 0;
-    if (j.contains("fighter")) fighter = fighter_index(nonempty_text(j["fighter"], field(path, "fighter")), field(path, "fighter"));
-    s.fighter = out_.fighters[static_cast<std::size_t>(fighter)].name;
-    const Doc no_args = Doc::array();
-    const Doc& args = j.contains("args") ? j["args"] : no_args;
-    require_array(args, field(path, "args"));
-    const std::string args_path = field(path, "args");
-
-    const bool skill_key = entry != nullptr && entry->kind == ScriptKind::skill;
-    const bool effect_key = entry != nullptr && entry->kind == ScriptKind::effect;
-    if (skill_key && callback.empty()) callback = "obj_launch";
-    if (effect_key && callback.empty()) callback = "obj_creat";
-    if (callback.empty()) {
-      fail(field(path, "callback"), key.empty() ? "missing: name an actor callback, or a script in \"key\""
-                                                : fmt::format("missing: \"{}\" is an actor script; name its callback", key));
-    }
-
-    if (callback == "obj_launch" || callback == "obj_creat") {
-      if (!(callback == "obj_launch" ? skill_key : effect_key)) {
-        fail(field(path, "callback"),
-             key.empty() ? fmt::format("{} belongs to a script named in \"key\"", callback)
-                         : fmt::format("\"{}\" has no {}", key, callback));
-      }
-      s.key = key;
-      if (callback == "obj_launch") {
-        s.kind = BattleStep::Kind::skill;
-        if (!args.empty() && args.size() != 5) {
-          fail(args_path, argument_count(callback, 5, "src_x, src_y, dst_x, dst_y, scale", args.size()));
-        }
-        s.args = numbers(args, args_path);
-        if (j.contains("skillid")) s.skillid = whole_int_from_0(j["skillid"], field(path, "skillid"));
-        name_skill(s.skillid, key, field(path, "key"));
-      } else {
-        s.kind = is_stage_key(key) ? BattleStep::Kind::stage : BattleStep::Kind::effect;
-        if (j.contains("fighter")) fail(field(path, "fighter"), "an effect or stage script belongs to no fighter");
-        if (j.contains("skillid")) fail(field(path, "skillid"), "an effect or stage script takes no skill id");
-        if (!args.empty() && args.size() != 8) {
-          fail(args_path, argument_count(callback, 8, "posx, posy, scale, time, ismirror, color_r, color_g, color_b", args.size()));
-        }
-        s.args = numbers(args, args_path);
-        // A stage script's values are the scenario's to give; an effect's
-        // time is the host's.
-        if (s.kind == BattleStep::Kind::effect && !s.args.empty() && s.args[3] != 0) {
-          fail(item(args_path, 3), "obj_creat's time is the host's to give, and this host gives 0");
-        }
-      }
+    s.fighter = out_.fighters[static_cast<std::size_t>(in.fighter)].name;
+    if (in.callback == "obj_launch") {
+      launch_step(in, s);
+    } else if (in.callback == "obj_creat") {
+      creat_step(in, s);
     } else {
-      const ActorCallbackInfo* cb = actor_callback(callback);
-      if (cb == nullptr) {
-        fail(field(path, "callback"),
-             fmt::format("\"{}\" is no actor callback (known: {}, and obj_launch, obj_creat for skill and effect "
-                         "scripts)",
-                         callback, actor_callback_names()));
-      }
-      if (effect_key) fail(field(path, "callback"), fmt::format("\"{}\" is an effect or stage script; it runs obj_creat", key));
-      if (skill_key && callback != "obj_skill" && callback != "obj_new_skill") {
-        fail(field(path, "callback"),
-             fmt::format("a skill runs with obj_launch, or through the caster's wind-up with obj_skill or "
-                         "obj_new_skill; not {}",
-                         callback));
-      }
-      s.kind = BattleStep::Kind::actor;
-      s.call.name = callback;
-      std::size_t from = 0;
-      if (callback == "obj_new_skill") {
-        if (args.empty()) {
-          fail(args_path, "obj_new_skill needs at least its attack animation key, e.g. [\"attack_1\"]");
-        }
-        s.call.text = text(args[0], item(args_path, 0));
-        from = 1;
-        if (args.size() != 1 && static_cast<int>(args.size()) != cb->count) {
-          fail(args_path, argument_count(callback, cb->count, cb->args, args.size()));
-        }
-      } else if (!(cb->skill && args.empty()) && static_cast<int>(args.size()) != cb->count) {
-        fail(args_path, argument_count(callback, cb->count, cb->args, args.size()));
-      }
-      s.call.args = numbers(args, args_path, from);
-      if (j.contains("skillid")) {
-        if (!cb->skill) fail(field(path, "skillid"), fmt::format("{} takes no skill id", callback));
-        if (!s.call.args.empty()) fail(field(path, "skillid"), "the skill id is given in \"args\" already");
-        s.skillid = whole_int_from_0(j["skillid"], field(path, "skillid"));
-      }
-      if (cb->skill && !s.call.args.empty()) {
-        s.skillid = whole_int_from_0(args[from], item(args_path, from));
-      }
-      if (entry != nullptr && entry->kind == ScriptKind::actor) use_actor(fighter, key, field(path, "key"));
-      if (skill_key) name_skill(s.skillid, key, field(path, "key"));
+      actor_step(in, s);
     }
+    timing(j, path, s);
+    return s;
+  }
 
+  StepInput step_input(const Doc& j, const std::string& path) {
+    static const Doc no_args = Doc::array();
+    const Doc& args = j.contains("args") ? j["args"] : no_args;
+    StepInput in{j, path, {}, nullptr, {}, 0, args, field(path, "args")};
+    if (j.contains("key")) in.key = nonempty_text(j["key"], in.at("key"));
+    if (j.contains("callback")) in.callback = nonempty_text(j["callback"], in.at("callback"));
+    if (!in.key.empty()) {
+      in.entry = registry_.find(in.key);
+      if (in.entry == nullptr) fail(in.at("key"), fmt::format("no script is registered under {}", quote(in.key)));
+    }
+    if (j.contains("fighter")) in.fighter = fighter_index(nonempty_text(j["fighter"], in.at("fighter")), in.at("fighter"));
+    require_array(args, in.args_path);
+    if (in.skill_key() && in.callback.empty()) in.callback = "obj_launch";
+    if (in.effect_key() && in.callback.empty()) in.callback = "obj_creat";
+    if (in.callback.empty()) {
+      fail(in.at("callback"), in.key.empty()
+                                  ? "missing: name an actor callback, or a script in \"key\""
+                                  : fmt::format("missing: {} is an actor script; name its callback", quote(in.key)));
+    }
+    return in;
+  }
+
+  // obj_launch and obj_creat belong to the script "key" names.
+  void own_script(const StepInput& in, bool of_kind) {
+    if (of_kind) return;
+    fail(in.at("callback"), in.key.empty() ? fmt::format("{} belongs to a script named in \"key\"", in.callback)
+                                           : fmt::format("{} has no {}", quote(in.key), in.callback));
+  }
+
+  // A skill's obj_launch: five values, or none for the host's own.
+  void launch_step(const StepInput& in, BattleStep& s) {
+    own_script(in, in.skill_key());
+    s.key = in.key;
+    s.kind = BattleStep::Kind::skill;
+    if (!in.args.empty() && in.args.size() != 5) {
+      fail(in.args_path, argument_count(in.callback, 5, "src_x, src_y, dst_x, dst_y, scale", in.args.size()));
+    }
+    s.args = numbers(in.args, in.args_path);
+    if (in.j.contains("skillid")) s.skillid = whole_int_from_0(in.j["skillid"], in.at("skillid"));
+    name_skill(s.skillid, in.key, in.at("key"));
+  }
+
+  // An effect's or a stage script's obj_creat: eight values, or none.
+  void creat_step(const StepInput& in, BattleStep& s) {
+    own_script(in, in.effect_key());
+    s.key = in.key;
+    s.kind = is_stage_key(in.key) ? BattleStep::Kind::stage : BattleStep::Kind::effect;
+    if (in.j.contains("fighter")) fail(in.at("fighter"), "an effect or stage script belongs to no fighter");
+    if (in.j.contains("skillid")) fail(in.at("skillid"), "an effect or stage script takes no skill id");
+    if (!in.args.empty() && in.args.size() != 8) {
+      fail(in.args_path, argument_count(in.callback, 8, "posx, posy, scale, time, ismirror, color_r, color_g, color_b",
+                                        in.args.size()));
+    }
+    s.args = numbers(in.args, in.args_path);
+    // A stage script's values are the scenario's to give; an effect's time
+    // is the host's.
+    if (s.kind == BattleStep::Kind::effect && !s.args.empty() && s.args[3] != 0) {
+      fail(item(in.args_path, 3), "obj_creat's time is the host's to give, and this host gives 0");
+    }
+  }
+
+  // An actor callback of the fighter: its arguments by the callback table,
+  // obj_new_skill's animation key first, and the skill id of those that take
+  // one; a skill key runs through the wind-up.
+  void actor_step(const StepInput& in, BattleStep& s) {
+    const ActorCallbackInfo* cb = actor_callback(in.callback);
+    if (cb == nullptr) {
+      fail(in.at("callback"), fmt::format("{} is no actor callback{}", quote(in.callback), callback_suggestion(in.callback)));
+    }
+    if (in.effect_key()) {
+      fail(in.at("callback"), fmt::format("{} is an effect or stage script; it runs obj_creat", quote(in.key)));
+    }
+    if (in.skill_key() && in.callback != "obj_skill" && in.callback != "obj_new_skill") {
+      fail(in.at("callback"), fmt::format("a skill runs with obj_launch, or through the caster's wind-up with "
+                                          "obj_skill or obj_new_skill; not {}",
+                                          in.callback));
+    }
+    s.kind = BattleStep::Kind::actor;
+    s.call.name = in.callback;
+    const Doc& args = in.args;
+    std::size_t from = 0;
+    if (in.callback == "obj_new_skill") {
+      if (args.empty()) fail(in.args_path, "obj_new_skill needs at least its attack animation key, e.g. [\"attack_1\"]");
+      s.call.text = text(args[0], item(in.args_path, 0));
+      from = 1;
+      if (args.size() != 1 && static_cast<int>(args.size()) != cb->count) {
+        fail(in.args_path, argument_count(in.callback, cb->count, cb->args, args.size()));
+      }
+    } else if (!(cb->skill && args.empty()) && static_cast<int>(args.size()) != cb->count) {
+      fail(in.args_path, argument_count(in.callback, cb->count, cb->args, args.size()));
+    }
+    s.call.args = numbers(args, in.args_path, from);
+    if (in.j.contains("skillid")) {
+      if (!cb->skill) fail(in.at("skillid"), fmt::format("{} takes no skill id", in.callback));
+      if (!s.call.args.empty()) fail(in.at("skillid"), "the skill id is given in \"args\" already");
+      s.skillid = whole_int_from_0(in.j["skillid"], in.at("skillid"));
+    }
+    if (cb->skill && !s.call.args.empty()) s.skillid = whole_int_from_0(args[from], item(in.args_path, from));
+    if (in.entry != nullptr && in.entry->kind == ScriptKind::actor) use_actor(in.fighter, in.key, in.at("key"));
+    if (in.skill_key()) name_skill(s.skillid, in.key, in.at("key"));
+  }
+
+  // When a step of the plan runs: at a time, or once what it waits for is over.
+  void timing(const Doc& j, const std::string& path, BattleStep& s) {
     if (j.contains("at")) {
       if (j.contains("wait")) fail(field(path, "wait"), "a step given a time (\"at\") does not wait");
       s.at = whole_time(j["at"], field(path, "at"), 0);
@@ -469,7 +522,6 @@ class Parser {
       if (!j["wait"].is_boolean()) fail(field(path, "wait"), fmt::format("must be true or false, not {}", shown(j["wait"])));
       s.wait = j["wait"].get<bool>();
     }
-    return s;
   }
 
   const Registry& registry_;
@@ -479,7 +531,18 @@ class Parser {
 
 }  // namespace
 
+// The rules, in order:
+// 1. Letters compare without their case ("RUN" is "run").
+// 2. A name without a folder compares with the keys' last part too
+//    ("hero_default" is "hero/hero_default").
+// 3. The one known name that starts with the given one is meant ("--wind" is
+//    "--wind-up"); several that do leave it to rule 4.
+// 4. Otherwise the closest by edit distance, at most max(2, a quarter of its
+//    length) edits away.
+// A text longer than an excerpt is no typo (and its distance to every name
+// would cost its length times theirs).
 std::string did_you_mean(std::string_view given, const std::vector<std::string>& known) {
+  if (given.size() > max_excerpt || given.empty()) return {};
   // Edit distance (insertions, deletions, substitutions) by one row.
   auto distance = [&](std::string_view a, std::string_view b) {
     std::vector<std::size_t> row(b.size() + 1);
@@ -495,17 +558,36 @@ std::string did_you_mean(std::string_view given, const std::vector<std::string>&
     }
     return row[b.size()];
   };
-  const std::size_t allowed = std::max<std::size_t>(2, given.size() / 4);
+  auto lower = [](std::string_view t) {  // rule 1
+    std::string out(t);
+    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+  };
+  const std::string g = lower(given);
+  const bool bare = g.find('/') == std::string::npos;
+  const std::size_t allowed = std::max<std::size_t>(2, g.size() / 4);
   std::string best;
   std::size_t best_distance = allowed + 1;
+  std::vector<const std::string*> starting;  // rule 3
   for (const std::string& k : known) {
-    const std::size_t d = distance(given, k);
-    if (d < best_distance) {
-      best = k;
-      best_distance = d;
+    const std::string name = lower(k);
+    std::vector<std::string_view> forms{name};
+    if (const std::size_t slash = name.rfind('/'); bare && slash != std::string::npos) {  // rule 2
+      forms.push_back(std::string_view(name).substr(slash + 1));
     }
+    bool starts = false;
+    for (const std::string_view form : forms) {
+      const std::size_t d = distance(g, form);
+      if (d < best_distance) {
+        best = k;
+        best_distance = d;
+      }
+      starts = starts || (form.size() > g.size() && form.starts_with(g));
+    }
+    if (starts) starting.push_back(&k);
   }
-  return best.empty() ? std::string() : fmt::format(" (did you mean \"{}\"?)", best);
+  if (best_distance > 0 && starting.size() == 1) best = *starting.front();
+  return best.empty() ? std::string() : fmt::format(" (did you mean {}?)", quote(best));
 }
 
 std::string unknown_stage(const Registry& registry, std::string_view name) {
@@ -514,7 +596,7 @@ std::string unknown_stage(const Registry& registry, std::string_view name) {
   }
   std::string_view bare = name;
   if (bare.starts_with("scene/")) bare.remove_prefix(6);
-  return fmt::format("no stage is named \"{}\"{}", name, did_you_mean(bare, stage_names(registry)));
+  return fmt::format("no stage is named {}{}", quote(name), did_you_mean(bare, stage_names(registry)));
 }
 
 bool is_stage_key(std::string_view key) {
@@ -531,10 +613,16 @@ Scenario parse_scenario(std::string_view text, std::string_view source, const Re
 }
 
 nlohmann::ordered_json read_json_file(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw ScenarioError(fmt::format("{}: cannot be read", path));
+  // A directory opens as a file on some systems and reads as nothing.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) throw ScenarioError(fmt::format("{}: is a directory, not a JSON document", path));
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  const int opened = errno;
+  if (!in) throw ScenarioError(fmt::format("{}: cannot be read: {}", path, std::strerror(opened != 0 ? opened : EIO)));
   std::stringstream text;
   text << in.rdbuf();
+  if (in.bad()) throw ScenarioError(fmt::format("{}: cannot be read: {}", path, std::strerror(errno != 0 ? errno : EIO)));
   return parse_document(text.str(), path);
 }
 

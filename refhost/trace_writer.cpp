@@ -1,10 +1,16 @@
 // The one writer of the trace: each record as one compact JSON document, the
-// form docs/trace.md describes field by field.
+// form docs/trace.md describes field by field, written straight from the
+// record (json_out.h), in the shapes it shares with the state document
+// (json_shapes.h).
+#include <array>
+#include <string>
+
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "battlefx/refhost/ref_host.h"
 #include "battlefx/refhost/trace.h"
+#include "refhost/json_shapes.h"
 
 namespace bfx::ref {
 
@@ -12,22 +18,23 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 void TraceLog::put(std::string_view v) {
-  args_.push_back(Arg{Arg::Kind::text, static_cast<std::uint32_t>(text_.size()), static_cast<std::uint32_t>(v.size()), 0});
+  args_.emplace_back(Arg::Kind::text, static_cast<std::uint32_t>(v.size())).offset =
+      static_cast<std::uint32_t>(text_.size());
   text_.append(v);
 }
 
 void TraceLog::put(std::span<const std::string_view> v) {
-  args_.push_back(Arg{Arg::Kind::list, static_cast<std::uint32_t>(v.size()), 0, 0});
+  args_.emplace_back(Arg::Kind::list, static_cast<std::uint32_t>(v.size()));
   for (std::string_view x : v) put(x);
 }
 
 void TraceLog::put(std::span<const double> v) {
-  args_.push_back(Arg{Arg::Kind::list, static_cast<std::uint32_t>(v.size()), 0, 0});
+  args_.emplace_back(Arg::Kind::list, static_cast<std::uint32_t>(v.size()));
   for (double x : v) put(x);
 }
 
 void TraceLog::put(std::span<const MsgValue> v) {
-  args_.push_back(Arg{Arg::Kind::list, static_cast<std::uint32_t>(v.size()), 0, 0});
+  args_.emplace_back(Arg::Kind::list, static_cast<std::uint32_t>(v.size()));
   for (const MsgValue& x : v) {
     if (x.is_number()) {
       put(x.number());
@@ -83,91 +90,157 @@ json args_json(const TraceLog& log, Args a) {
 
 namespace {
 
-json obj_text(std::uint32_t index) { return fmt::format("obj{}", index); }
-
-json values_json(const std::vector<MsgValue>& values) {
-  json out = json::array();
-  for (const MsgValue& v : values) {
-    if (v.is_number()) {
-      out.push_back(v.number());
-    } else {
-      out.push_back(v.text());
-    }
+// Writes the stretch's entry at i, a list with its items; returns the index
+// after it.
+std::uint32_t write_arg(JsonOut& out, const TraceLog& log, std::uint32_t i) {
+  const Arg& v = log.arg(i++);
+  switch (v.kind) {
+    case Arg::Kind::none: out.null(); break;
+    case Arg::Kind::whole: out.value(static_cast<std::int64_t>(v.number)); break;
+    case Arg::Kind::real: out.value(v.number); break;
+    case Arg::Kind::text: out.value(log.text(v)); break;
+    case Arg::Kind::obj: shape::obj(out, v.a); break;
+    case Arg::Kind::track: shape::track(out, v.a); break;
+    case Arg::Kind::list:
+      out.begin_array();
+      for (std::uint32_t k = 0; k < v.a; ++k) i = write_arg(out, log, i);
+      out.end_array();
+      break;
   }
-  return out;
+  return i;
 }
 
+void write_args(JsonOut& out, const TraceLog& log, Args a) {
+  out.begin_array();
+  for (std::uint32_t i = a.first; i < a.first + a.count;) i = write_arg(out, log, i);
+  out.end_array();
+}
+
+// The run `,"fn":"api_...","args":` of each host call, made once.
+std::string_view fn_run(Call fn) {
+  static const auto runs = [] {
+    std::array<std::string, call_table.size()> out;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      JsonOut o(out[i]);
+      o.raw(R"(,"fn":)").value(call_table[i].name).raw(R"(,"args":)");
+    }
+    return out;
+  }();
+  return runs[static_cast<std::size_t>(fn)];
+}
+
+// The run `,"key":...,"inst":N,"cb":"..."` of the last call line, kept for
+// the next: an instance makes its calls one after another within one
+// callback.
+struct WhoRun {
+  InstanceId inst = 0;
+  std::string cb;
+  std::string key;
+  std::string text;
+};
+
+std::string_view who_run(const InstanceRecord& i, InstanceId inst, std::string_view cb) {
+  thread_local WhoRun last;
+  if (last.text.empty() || last.inst != inst || last.cb != cb || last.key != i.key) {
+    last.inst = inst;
+    last.cb = cb;
+    last.key = i.key;
+    last.text.clear();
+    JsonOut o(last.text);
+    o.raw(R"(,"key":)").value(i.key).raw(R"(,"inst":)").value(inst).raw(R"(,"cb":)").value(cb);
+  }
+  return last.text;
+}
+
+// Each line is made of runs of keys and punctuation known beforehand, with
+// the values between them.
 struct Writer {
-  const RefHost& host;
+  JsonOut& out;
+  const RecordView& view;
   Time t;
 
-  const std::string& key(InstanceId inst) const { return host.instance(inst).key; }
+  const InstanceRecord& instance(InstanceId inst) const { return view.instances.at(inst); }
+  // The type and the time, which open every line.
+  void head(std::string_view opening) const { out.raw(opening).value(t); }
 
-  ordered_json operator()(const rec::ScriptStart& r) const {
-    const InstanceRecord& i = host.instance(r.inst);
-    ordered_json line{{"type", "script_start"},
-                      {"t", t},
-                      {"key", i.key},
-                      {"inst", i.id},
-                      {"kind", i.stage ? std::string("stage") : std::string(name_of(i.kind))},
-                      {"root", i.root ? json(obj_text(i.root.index)) : json(nullptr)}};
-    if (i.started_by != 0) line["by_msg"] = i.started_by;
-    if (!i.args.empty()) line["args"] = i.args;
-    return line;
+  void operator()(const rec::ScriptStart& r) const {
+    const InstanceRecord& i = instance(r.inst);
+    head(R"({"type":"script_start","t":)");
+    out.raw(R"(,"key":)").value(i.key).raw(R"(,"inst":)").value(i.id);
+    out.raw(R"(,"kind":)").value(shown_kind(i.kind, i.stage)).raw(R"(,"root":)");
+    shape::obj_or_null(out, i.root);
+    if (i.started_by != 0) out.raw(R"(,"by_msg":)").value(i.started_by);
+    if (!i.args.empty()) out.raw(R"(,"args":)").array(std::span<const double>(i.args));
   }
-  ordered_json operator()(const rec::Callback& r) const {
-    return ordered_json{{"type", "callback"},
-                        {"t", t},
-                        {"key", key(r.inst)},
-                        {"inst", r.inst},
-                        {"cb", std::string(r.cb)},
-                        {"args", args_json(host.trace_log(), r.args)}};
+  void operator()(const rec::Callback& r) const {
+    head(R"({"type":"callback","t":)");
+    out.raw(R"(,"key":)").value(instance(r.inst).key).raw(R"(,"inst":)").value(r.inst);
+    out.raw(R"(,"cb":)").value(r.cb).raw(R"(,"args":)");
+    write_args(out, view.log, r.args);
   }
-  ordered_json operator()(const rec::HostCall& r) const {
-    const TraceLog& log = host.trace_log();
-    ordered_json line{{"type", "call"},
-                      {"t", t},
-                      {"key", key(r.inst)},
-                      {"inst", r.inst},
-                      {"cb", std::string(r.cb)},
-                      {"fn", std::string(name_of(r.fn))},
-                      {"args", args_json(log, r.args)}};
-    if (r.ret.count > 0) line["ret"] = args_json(log, r.ret)[0];
-    return line;
+  void operator()(const rec::HostCall& r) const {
+    head(R"({"type":"call","t":)");
+    out.raw(who_run(instance(r.inst), r.inst, r.cb)).raw(fn_run(r.fn));
+    write_args(out, view.log, r.args);
+    if (r.ret.count > 0) write_arg(out.raw(R"(,"ret":)"), view.log, r.ret.first);
   }
-  ordered_json operator()(const rec::Attached& r) const {
-    return ordered_json{
-        {"type", "attach"}, {"t", t}, {"obj", obj_text(r.obj)}, {"parent", obj_text(r.parent)}, {"layer", r.layer}};
+  void operator()(const rec::Attached& r) const {
+    head(R"({"type":"attach","t":)");
+    shape::obj(out.raw(R"(,"obj":)"), r.obj);
+    shape::obj(out.raw(R"(,"parent":)"), r.parent);
+    out.raw(R"(,"layer":)").value(r.layer);
   }
-  ordered_json operator()(const rec::TrackStarted& r) const {
-    return ordered_json{
-        {"type", "track_start"}, {"t", t}, {"track", fmt::format("track{}", r.track)}, {"obj", obj_text(r.obj)}};
+  void operator()(const rec::TrackStarted& r) const {
+    head(R"({"type":"track_start","t":)");
+    shape::track(out.raw(R"(,"track":)"), r.track);
+    shape::obj(out.raw(R"(,"obj":)"), r.obj);
   }
-  ordered_json operator()(const rec::Delivered& r) const {
-    const MessageRecord& m = host.messages()[r.msg - 1];
-    return ordered_json{{"type", "deliver"},  {"t", t},           {"msg", m.id},
-                        {"name", m.name.str()},     {"values", values_json(m.values)},
-                        {"from", m.sender_key.str()}, {"inst", m.sender}};
+  void operator()(const rec::Delivered& r) const {
+    const MessageRecord& m = view.messages.at(r.msg - 1);
+    head(R"({"type":"deliver","t":)");
+    out.raw(R"(,"msg":)").value(m.id).raw(R"(,"name":)").value(m.name.view()).raw(R"(,"values":)");
+    shape::values(out, m.values);
+    out.raw(R"(,"from":)").value(m.sender_key.view()).raw(R"(,"inst":)").value(m.sender);
   }
-  ordered_json operator()(const rec::Removed& r) const {
-    return ordered_json{{"type", "remove"}, {"t", t}, {"obj", obj_text(r.obj)}, {"why", std::string(r.why)}};
+  void operator()(const rec::Removed& r) const {
+    head(R"({"type":"remove","t":)");
+    shape::obj(out.raw(R"(,"obj":)"), r.obj);
+    out.raw(R"(,"why":)").value(r.why);
   }
-  ordered_json operator()(const rec::Finished& r) const {
-    return ordered_json{{"type", "finish"}, {"t", t}, {"obj", obj_text(r.obj)}, {"show", obj_text(r.show)}};
+  void operator()(const rec::Finished& r) const {
+    head(R"({"type":"finish","t":)");
+    shape::obj(out.raw(R"(,"obj":)"), r.obj);
+    shape::obj(out.raw(R"(,"show":)"), r.show);
   }
-  ordered_json operator()(const rec::Diagnosed& r) const {
-    const Diagnostic& d = host.diagnostics()[r.index];
-    return ordered_json{{"type", "diag"}, {"t", t},           {"key", d.key}, {"inst", d.inst},
-                        {"cb", d.callback}, {"fn", d.call}, {"text", d.text}};
+  void operator()(const rec::Diagnosed& r) const {
+    out.begin_object().field("type", "diag");
+    shape::diagnostic(out, view.diagnostics.at(r.index));
   }
 };
 
-}  // namespace
-
-nlohmann::ordered_json to_json(const RefHost& host, const Record& record) {
-  return std::visit(Writer{host, record.t}, record.body);
+void write_record(JsonOut& out, const RecordView& view, const Record& record) {
+  std::visit(Writer{out, view, record.t}, record.body);
+  out.end_object();
 }
 
-std::string render(const RefHost& host, const Record& record) { return to_json(host, record).dump(); }
+}  // namespace
+
+std::string render(const RecordView& view, const Record& record) {
+  std::string line;
+  JsonOut out(line);
+  write_record(out, view, record);
+  return line;
+}
+
+void write_line(std::ostream& stream, const RecordView& view, const Record& record) {
+  thread_local std::string room;  // kept from line to line
+  JsonOut out(stream, room);
+  write_record(out, view, record);
+  out.newline();
+}
+
+nlohmann::ordered_json to_json(const RecordView& view, const Record& record) {
+  return nlohmann::ordered_json::parse(render(view, record));
+}
 
 }  // namespace bfx::ref

@@ -232,7 +232,15 @@ Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor) {
     if ((a_has & bit) == 0) continue;
     const auto idx = static_cast<std::size_t>(p);
     double value = track.value(i, p);
-    if ((b_has & bit) != 0) value += (track.value(j, p) - track.value(i, p)) * f;
+    if ((b_has & bit) != 0) {
+      const double a = value;
+      const double b = track.value(j, p);
+      value += (b - a) * f;
+      // Keys far apart with opposite signs (1e308 and -1.7e308) overflow the
+      // difference; weighed apart, the value stays between them. Only then:
+      // the usual sum is the one that traces show to the last bit.
+      if (!std::isfinite(value)) value = (1 - f) * a + f * b;
+    }
     out.v[idx] = value;
     out.set |= bit;
   }

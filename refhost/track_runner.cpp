@@ -7,6 +7,42 @@
 
 namespace bfx::ref {
 
+void Track::add(const TrackKey& key) {
+  if (waiting_.empty() && (keys.empty() || key.t >= keys.last_time())) {
+    keys.insert(key);
+  } else {
+    waiting_.push_back(key);
+  }
+}
+
+// The waiting keys, sorted stably by time, go after the keys already in place
+// of the same time (added before them): on the end when none is earlier
+// than the last key, else the whole track is laid out again, merged.
+void Track::sort_in() const {
+  const auto by_time = [](const TrackKey& x, const TrackKey& y) { return x.t < y.t; };
+  std::stable_sort(waiting_.begin(), waiting_.end(), by_time);
+  if (keys.empty() || waiting_.front().t >= keys.last_time()) {
+    for (const TrackKey& k : waiting_) keys.insert(k);
+  } else {
+    std::vector<TrackKey> placed(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+      TrackKey& k = placed[i];
+      k.t = keys.time(i);
+      k.mode = keys.mode(i);
+      k.has = keys.has(i);
+      for (int p = 0; p < keys.width(); ++p) k.v[static_cast<std::size_t>(p)] = keys.value(i, p);
+    }
+    std::vector<TrackKey> all(placed.size() + waiting_.size());
+    std::merge(placed.begin(), placed.end(), waiting_.begin(), waiting_.end(), all.begin(), by_time);
+    TrackKeys fresh = pool_ != nullptr ? TrackKeys(*pool_) : TrackKeys();
+    fresh.loop = keys.loop;
+    fresh.reserve(all.size(), keys.width());
+    for (const TrackKey& k : all) fresh.insert(k);  // in order: each goes on the end
+    keys = std::move(fresh);
+  }
+  waiting_.clear();
+}
+
 std::size_t TrackRunner::slot_of(const BindKey& k, std::size_t mask) {
   std::uint64_t h = (static_cast<std::uint64_t>(k.track) << 32 | k.obj) * 0x9e3779b97f4a7c15ull;
   h ^= static_cast<std::uint64_t>(k.due) * 0xc2b2ae3d27d4eb4full;
@@ -53,9 +89,10 @@ bool TrackRunner::first_bind(std::uint32_t track, ObjId obj, Time due) {
 // goes to its slot in place, "life" and "layer" through the sink.
 void TrackRunner::apply_one(Binding& b, Time t, ParamValues* values) {
   const Track& track = tracks_[b.track];
-  if (track.keys.empty()) return;
+  const TrackKeys& keys = track.sorted();
+  if (keys.empty()) return;
   const TrackInfo& info = infos_[b.track];
-  const Sample s = sample(track.keys, static_cast<double>(t - b.start), b.cursor);
+  const Sample s = sample(keys, static_cast<double>(t - b.start), b.cursor);
   const std::uint8_t set = s.set & info.known;
   const std::uint8_t direct = values != nullptr ? info.direct : 0;
   for (std::size_t i = 0; i < max_track_params; ++i) {
@@ -72,7 +109,7 @@ void TrackRunner::apply_one(Binding& b, Time t, ParamValues* values) {
 
 // When a bind of a finite track reaches its last key.
 Time TrackRunner::end_of(const Binding& b) const {
-  return time_add(b.start, time_ceil(tracks_[b.track].keys.last_time()));
+  return time_add(b.start, time_ceil(tracks_[b.track].sorted().last_time()));
 }
 
 TrackRunner::Binding* TrackRunner::find(std::uint64_t ord) {
@@ -313,7 +350,7 @@ void TrackRunner::make_eager(std::uint32_t g) {
 // key, must keep one set and have its first key at 0 or before.
 bool TrackRunner::can_wait(const Track& track, const TrackInfo& info) const {
   if (info.known != info.direct) return false;  // "life" (or "layer", kept with it)
-  const TrackKeys& keys = track.keys;
+  const TrackKeys& keys = track.sorted();
   const bool wraps = keys.loop && keys.last_time() > 0;
   if (wraps && keys.first_time() > 0) return false;
   for (std::size_t i = 1; i < keys.size(); ++i) {
@@ -343,7 +380,8 @@ TrackRunner::TrackInfo& TrackRunner::info_of(std::uint32_t track) {
 
 void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t seq) {
   const Track& tr = tracks_[track];
-  if (tr.keys.empty()) return;
+  const TrackKeys& keys = tr.sorted();
+  if (keys.empty()) return;
   TrackInfo& info = info_of(track);
   slot_of(obj);
   catch_up(obj);  // rule 7
@@ -354,7 +392,7 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
   b.seq = seq;
   b.end = end_of(b);
   apply_one(b, now, sink_.values(obj));  // rule 1
-  const bool over = !tr.keys.loop && tr.keys.last_time() <= 0;
+  const bool over = !keys.loop && keys.last_time() <= 0;
   Slot& s = slots_[obj.index];
   if (!over) {
     if (info.state == TrackInfo::State::unbound) {
@@ -365,7 +403,7 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
       if (s.group != no_group) make_eager(s.group);
       bindings_.push_back(b);
       ++s.eager;
-      if (!tr.keys.loop) {
+      if (!keys.loop) {
         endings_.push_back({end_of(b), seq, b.ord});
         std::push_heap(endings_.begin(), endings_.end(), EndsLater{});
       }

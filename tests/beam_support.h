@@ -52,53 +52,49 @@ inline ObjId made(World& w, InstanceId inst, std::string_view content) {
   return found.empty() ? ObjId{} : found.front();
 }
 
-// The host calls of an instance's obj_launch in call order, written short:
+// The host calls of an instance's obj_launch in call order, read from the
+// records (traced_calls) and written short:
 // objects by their first content key ("root", "stage", "target" for the
 // skill root, the stage root and the target's root), tracks by their
 // parameter names. Key adds are left out; key values are checked elsewhere.
 inline std::vector<std::string> launch_calls(World& w, InstanceId inst) {
-  std::map<std::string, std::string> names;
+  std::map<std::uint32_t, std::string> names;
   for (ObjId id : w.created_by(inst)) {
     const auto info = w.host().info(id);
-    names[ref_of(id)] = info.content.empty() ? info.kind : info.content.front();
+    names[id.index] = info.content.empty() ? info.kind : info.content.front();
   }
-  names[ref_of(w.host().instance(inst).root)] = "root";
-  names[ref_of(w.host().stage_root())] = "stage";
-  names[ref_of(w.host().fighter_root(1))] = "target";
-  auto name = [&](const nlohmann::json& j) {
-    return names.contains(j.get<std::string>()) ? names[j.get<std::string>()] : j.get<std::string>();
-  };
-  auto num = [](const nlohmann::json& j) { return fmt::format("{}", j.get<double>()); };
-  std::map<std::string, std::string> track_names;
+  names[w.host().instance(inst).root.index] = "root";
+  names[w.host().stage_root().index] = "stage";
+  names[w.host().fighter_root(1).index] = "target";
+  auto name = [&](const TracedArg& a) { return names.contains(a.index) ? names[a.index] : fmt::format("obj{}", a.index); };
+  auto num = [](const TracedArg& a) { return fmt::format("{}", a.number); };
+  auto whole = [](const TracedArg& a) { return static_cast<int>(a.number); };
+  std::map<std::uint32_t, std::string> track_names;
   std::vector<std::string> out;
-  for (const nlohmann::json& j : calls_of(w.host(), inst, "obj_launch")) {
-    std::string fn = j["fn"].get<std::string>();
+  for (const TracedCall& c : traced_calls(w.host(), inst, "obj_launch")) {
+    std::string fn = c.fn;
     if (fn.starts_with("api_")) fn = fn.substr(4);  // without "api_"; the script's own draws keep their name
-    const auto& a = j["args"];
+    const auto& a = c.args;
     if (fn == "scene_obj_create") {
-      out.push_back("create " + a[0].get<std::string>());
+      out.push_back("create " + a[0].text);
     } else if (fn == "scene_change_image_init") {
-      out.push_back("load " + a[1].get<std::string>() + " " + num(a[2]) + " " + a[3].get<std::string>() + " " +
-                    num(a[4]));
+      out.push_back("load " + a[1].text + " " + num(a[2]) + " " + a[3].text + " " + num(a[4]));
     } else if (fn.starts_with("scene_") && fn.ends_with("_init")) {
       std::string text = "load";
-      for (std::size_t i = 1; i < a.size(); ++i) text += " " + (a[i].is_string() ? a[i].get<std::string>() : num(a[i]));
+      for (std::size_t i = 1; i < a.size(); ++i) text += " " + (a[i].is_text() ? a[i].text : num(a[i]));
       out.push_back(text);
     } else if (fn == "scene_obj_set_param") {
-      out.push_back(name(a[0]) + "." + a[1].get<std::string>() + " = " + num(a[2]));
+      out.push_back(name(a[0]) + "." + a[1].text + " = " + num(a[2]));
     } else if (fn == "scene_obj_get_width" || fn == "scene_obj_get_height") {
       out.push_back(name(a[0]) + (fn == "scene_obj_get_width" ? " width?" : " height?"));
     } else if (fn == "obj_addto_obj") {
-      out.push_back(
-          fmt::format("attach {} to {} at {} layer {}", name(a[1]), name(a[2]), a[0].get<int>(), a[3].get<int>()));
+      out.push_back(fmt::format("attach {} to {} at {} layer {}", name(a[1]), name(a[2]), whole(a[0]), whole(a[3])));
     } else if (fn == "auto_param_begin") {
-      std::vector<std::string> params = a[1].get<std::vector<std::string>>();
-      track_names[a[0].get<std::string>()] = fmt::format("{}", fmt::join(params, ","));
+      track_names[a[0].index] = fmt::format("{}", fmt::join(a[1].texts(), ","));
     } else if (fn == "obj_bind_auto") {
-      out.push_back(
-          fmt::format("bind {} to {} at {}", track_names[a[2].get<std::string>()], name(a[1]), a[0].get<int>()));
+      out.push_back(fmt::format("bind {} to {} at {}", track_names[a[2].index], name(a[1]), whole(a[0])));
     } else if (fn == "post_msg") {
-      out.push_back(fmt::format("post {} at {}", a[1].get<std::string>(), a[0].get<int>()));
+      out.push_back(fmt::format("post {} at {}", a[1].text, whole(a[0])));
     } else if (fn != "auto_create" && fn != "auto_param_add" && fn != "auto_param_end") {
       out.push_back(fn);
     }

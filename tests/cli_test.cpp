@@ -2,6 +2,9 @@
 // (tests/standins.h).
 #include "app/cli.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/output.h"
 #include "tests/standins.h"
 
 namespace bfx::app {
@@ -23,11 +27,29 @@ struct Result {
   std::string err;
 };
 
-Result cli(std::vector<std::string> args) {
-  std::ostringstream out;
+// Where the program's standard output goes.
+enum class Stdout { kept, full };
+
+// `input`: standard input, for "-"; Stdout::full writes standard output to
+// /dev/full, as the program writes it (app/output.h), and keeps nothing.
+Result cli(std::vector<std::string> args, const std::string& input = {}, Stdout to = Stdout::kept) {
+  std::ostringstream kept;
   std::ostringstream err;
-  const int code = run_cli(args, out, err, test::standin_scripts());
-  return {code, out.str(), err.str()};
+  std::istringstream in(input);
+  if (to == Stdout::full) {
+    const int fd = ::open("/dev/full", O_WRONLY | O_CLOEXEC);
+    EXPECT_GE(fd, 0) << "/dev/full";
+    int code = 0;
+    {
+      FdOutput full(fd);
+      std::ostream out(&full);
+      code = run_cli(args, out, err, test::standin_scripts(), in);
+    }
+    ::close(fd);
+    return {code, "", err.str()};
+  }
+  const int code = run_cli(args, kept, err, test::standin_scripts(), in);
+  return {code, kept.str(), err.str()};
 }
 
 std::string temp_file(const std::string& name, const std::string& content = {}) {
@@ -51,7 +73,12 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
     std::vector<std::string> args;
     int code;
     std::string error;  // the whole line after "battlefx: error: "
+    std::string input = {};  // standard input
+    Stdout to = Stdout::kept;
   };
+  const std::string full = "standard output cannot be written: No space left on device";
+  const std::string megabyte(1 << 20, 'k');
+  const std::string cut = std::string(60, 'k') + "...";
   const std::string missing = temp_file("missing.json");
   const std::string broken = temp_file("broken.json", "{\"call\": ");
   const std::vector<Case> cases{
@@ -64,22 +91,45 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
       {{"run", "effect/test_burst", "--sede=3"}, 2, "run: unknown option \"--sede\" (did you mean \"--seed\"?)"},
       {{"run", "effect/test_burst", "extra"}, 2, "run: unexpected argument \"extra\""},
       {{"run"}, 2, "run: give a script KEY or --scenario FILE"},
-      {{"--at", "100", "run", "effect/test_burst"}, 2, "--trace and --at go after the command: battlefx run ... --at T"},
+      {{"demo", "--trace"}, 2, "--trace: give a FILE, or - for standard output"},
+      {{"--trace"}, 2, "--trace: give a FILE, or - for standard output"},
+      {{"demo", "--at"}, 2, "--at: give it a value (MS)"},
+      {{"run", "effect/test_burst", "--limit"}, 2, "--limit: give it a value (MS)"},
+      {{"run", "skill/test_beam", "--args", "1,2", "--args", "3"}, 2, "--args: give it once"},
+      {{"run", "skill/test_beam", "--screen", "800x480x3"}, 2, "--screen: give the screen as WxH, e.g. 800x480"},
+      {{"--at", "100", "run", "effect/test_burst"}, 2, "--trace and --at go after the command: battlefx run ... --at MS"},
+      {{"--at", "100", "list"}, 2, "list takes neither --trace nor --at"},
       // Keys and stages.
       {{"run", "skill/none"}, 2, "run: no script is registered under \"skill/none\" (battlefx list shows the keys)"},
+      // "Did you mean": a key without its folder, a name in capitals or cut short, an object kind.
+      {{"run", "hero_default"}, 2,
+       "run: no script is registered under \"hero_default\" (did you mean \"hero/hero_default\"?) (battlefx list "
+       "shows the keys)"},
+      {{"run", "test_burst"}, 2,
+       "run: no script is registered under \"test_burst\" (did you mean \"effect/test_burst\"?) (battlefx list "
+       "shows the keys)"},
+      {{"run", "skill_001"}, 2,
+       "run: no script is registered under \"skill_001\" (did you mean \"skill/skill_001\"?) (battlefx list "
+       "shows the keys)"},
+      {{"RUN", "effect/test_burst"}, 2,
+       "unknown command \"RUN\" (did you mean \"run\"?) (the commands are demo, list, run)"},
+      {{"run", "effect/test_burst", "--wind"}, 2, "run: unknown option \"--wind\" (did you mean \"--wind-up\"?)"},
+      {{"run", "--scenario", temp_file("imag.json", R"({"fighters": [{"objects": [{"kind": "imag", "content": "redcircle"}]}, {}],
+        "call": {"callback": "obj_idle"}})")}, 1,
+       "fighters[0].objects[0].kind: unknown object kind \"imag\" (did you mean \"image\"?)"},
       {{"run", "effect/test_brust"}, 2,
        "run: no script is registered under \"effect/test_brust\" (did you mean \"effect/test_burst\"?) (battlefx list shows the keys)"},
       {{"run", "effect/test_burst", "--stage", "fb_01"}, 2, "--stage: no stage is named \"fb_01\" (did you mean \"fb_001\"?)"},
       {{"run", "effect/test_burst", "--stage", "moon"}, 2, "--stage: no stage is named \"moon\""},
       {{"run", "effect/test_burst", "--wind-up"}, 2, "--wind-up: \"effect/test_burst\" is no skill script"},
       // Values out of range or of the wrong form.
-      {{"run", "effect/test_burst", "--at", "-5"}, 2, "--at: must be a whole number of ms from 0 up, not \"-5\""},
-      {{"run", "effect/test_burst", "--at", "abc"}, 2, "--at: must be a whole number of ms from 0 up, not \"abc\""},
-      {{"run", "effect/test_burst", "--limit", "0"}, 2, "--limit: must be a whole number of ms from 1 up, not \"0\""},
-      {{"run", "effect/test_burst", "--seed", "-1"}, 2, "--seed: must be a whole number from 0 up, not \"-1\""},
+      {{"run", "effect/test_burst", "--at", "-5"}, 2, "--at: must be a whole number of ms from 0 to 1000000000000000, not \"-5\""},
+      {{"run", "effect/test_burst", "--at", "abc"}, 2, "--at: must be a whole number of ms from 0 to 1000000000000000, not \"abc\""},
+      {{"run", "effect/test_burst", "--limit", "0"}, 2, "--limit: must be a whole number of ms from 1 to 1000000000000000, not \"0\""},
+      {{"run", "effect/test_burst", "--seed", "-1"}, 2, "--seed: must be a whole number from 0 to 18446744073709551615, not \"-1\""},
       {{"run", "effect/test_burst", "--seed", "18446744073709551616"}, 2,
-       "--seed: must be a whole number from 0 up, not \"18446744073709551616\""},
-      {{"run", "effect/test_burst", "--skill-id", "1.5"}, 2, "--skill-id: must be a whole number, not \"1.5\""},
+       "--seed: must be a whole number from 0 to 18446744073709551615, not \"18446744073709551616\""},
+      {{"run", "effect/test_burst", "--skill-id", "1.5"}, 2, "--skill-id: must be a whole number from 0 to 2147483647, not \"1.5\""},
       {{"run", "hero/test_actor", "--callback", "obj_idle", "--caster-side", "3"}, 2,
        "--caster-side: must be 1 (facing +x) or -1 (facing -x), not \"3\""},
       {{"run", "effect/test_burst", "--screen", "wide"}, 2,
@@ -88,7 +138,41 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
        "--screen: give the screen as WxH, both above 0, e.g. 800x480; \"0\" is no size"},
       {{"run", "effect/test_burst", "--screen", "800"}, 2, "--screen: give the screen as WxH, e.g. 800x480"},
       {{"run", "skill/test_beam", "--attack", "80"}, 2, "--attack: give the offset as X,Y, e.g. 80,-150"},
-      {{"run", "effect/test_burst", "--args", "1,inf"}, 2, "--args: \"inf\" is no finite number"},
+      {{"run", "effect/test_burst", "--args", "1,inf"}, 2, "--args: item 2, \"inf\", is not a number"},
+      // A value the document's reader refuses is still the option's.
+      {{"run", "hero/test_actor", "--callback", "obj_enter", "--args", "1,2"}, 2,
+       "--args: obj_enter takes 6 arguments (begin_x, begin_y, end_x, end_y, scale, layer), not 2"},
+      {{"run", "hero/test_actor", "--callback", "obj_hurt", "--skill-id", "-1"}, 2,
+       "--skill-id: must be a whole number from 0 to 2147483647, not \"-1\""},
+      {{"run", "hero/test_actor", "--callback", "obj_hurt", "--skill-id", "2147483648"}, 2,
+       "--skill-id: must be a whole number from 0 to 2147483647, not \"2147483648\""},
+      {{"run", "hero/test_actor", "--callback", "obj_idle", "--fighter", "green"}, 2,
+       "--fighter: no fighter is named \"green\" (the fighters are \"caster\" and \"target\")"},
+      {{"run", "--scenario", temp_file("red_blue.json", R"({"fighters": [{"name": "red"}, {"name": "blue"}],
+        "call": {"callback": "obj_idle"}})"), "--fighter", "green"}, 2,
+       "--fighter: no fighter is named \"green\" (the fighters are \"red\" and \"blue\")"},
+      {{"run", "hero/test_actor", "--callback", "obj_atack"}, 2,
+       "--callback: \"obj_atack\" is no actor callback (did you mean \"obj_attack\"?)"},
+      {{"run", "hero/test_actor", "--callback", "fly"}, 2,
+       "--callback: \"fly\" is no actor callback (battlefx run --help lists them)"},
+      {{"run", "effect/test_burst", "--limit", "1000000000000001"}, 2,
+       "--limit: must be a whole number of ms from 1 to 1000000000000000, not \"1000000000000001\""},
+      {{"run", "effect/test_burst", "--limit", "9223372036854775807"}, 2,
+       "--limit: must be a whole number of ms from 1 to 1000000000000000, not \"9223372036854775807\""},
+      {{"run", "effect/test_burst", "--at", "1000000000000001"}, 2,
+       "--at: must be a whole number of ms from 0 to 1000000000000000, not \"1000000000000001\""},
+      {{"run", "skill/test_beam", "--launch-action", "0x10"}, 2,
+       "--launch-action: must be a whole number from -2147483648 to 2147483647, not \"0x10\""},
+      {{"run", "skill/test_beam", "--args", "240,,600,260,0.8"}, 2,
+       "--args: item 2 is empty; give the arguments comma-separated, e.g. 240,320,600,260,0.8"},
+      {{"run", "skill/test_beam", "--args", "0x10,320,600,260,0.8"}, 2, "--args: item 1, \"0x10\", is not a number"},
+      {{"run", "skill/test_beam", "--args", "240;320;600;260;0.8"}, 2,
+       "--args: item 1, \"240;320;600;260;0.8\", is not a number"},
+      {{"run", "skill/test_beam", "--attack", "0x10,5"}, 2, "--attack: give the offset as X,Y, e.g. 80,-150, not \"0x10\""},
+      {{"run", "hero/test_actor", "--callback", "obj_new_skill", "--args", "attack_1,1e400,200,400,1"}, 2,
+       "--args: item 2, \"1e400\", is not a number"},
+      {{"run", "hero/test_actor", "--callback", "obj_new_skill", "--args", "1,200,400,1"}, 2,
+       "--args: item 1: must be a string, not 1.0"},
       {{"run", "effect/test_burst", "--trace", "-", "--at", "5"}, 2,
        "--trace -: the trace takes standard output; --at cannot print there too"},
       {{"run", "--scenario", "-", "--catalogue", "-"}, 2,
@@ -101,21 +185,47 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
         temp_file("own_catalogue.json")},
        2, "--trace: \"" + temp_file("own_catalogue.json") + "\" is the --catalogue file this run reads; give the trace another FILE"},
       // Documents and files.
-      {{"run", "--scenario", missing}, 1, missing + ": cannot be read"},
-      {{"run", "--scenario", broken}, 1, ""},  // the parser's own words follow the path
+      {{"run", "--scenario", missing}, 1, missing + ": cannot be read: No such file or directory"},
+      {{"run", "--scenario", testing::TempDir()}, 1, testing::TempDir() + ": is a directory, not a JSON document"},
+      {{"run", "skill/test_beam", "--catalogue", testing::TempDir()}, 1,
+       testing::TempDir() + ": is a directory, not a JSON document"},
+      {{"run", "--scenario", broken}, 1, broken + ": not a JSON document: at line 1, column 9: the document ends before it is complete"},
+      {{"run", "--scenario", "-"}, 1, "standard input: not a JSON document: at line 1, column 6: expected ':', not \"1\"",
+       R"({"a" 1})"},
+      {{"run", "--scenario", "-"}, 1,
+       "standard input: not a JSON document: at line 2, column 11: \"fb_001\" is no JSON value (text takes double quotes; "
+       "the words are true, false and null)",
+       "{\"call\": {\"callback\": \"obj_idle\"},\n \"stage\": fb_001}"},
       {{"run", "--scenario", temp_file("bad_side.json", R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"side": 0}]})")},
        1, "fighters[1].side: must be 1 (facing +x) or -1 (facing -x), not 0"},
       {{"run", "--scenario", temp_file("bad_stage.json", R"({"call": {"key": "effect/test_burst"}, "stage": "fb_02"})")},
        1, "stage: no stage is named \"fb_02\" (did you mean \"fb_002\"?)"},
-      {{"run", "hero/test_actor", "--callback", "obj_enter", "--args", "1,2"}, 1,
-       "call.args: obj_enter takes 6 arguments (begin_x, begin_y, end_x, end_y, scale, layer), not 2"},
       {{"run", "effect/test_burst", "--trace", "/nonexistent/trace.jsonl"}, 1,
-       "--trace: \"/nonexistent/trace.jsonl\" cannot be written"},
+       "--trace: \"/nonexistent/trace.jsonl\" cannot be written: No such file or directory"},
       {{"run", "skill/test_beam", "--catalogue", temp_file("bad_catalogue.json", R"({"images": []})")}, 1,
        "--catalogue " + temp_file("bad_catalogue.json") + ": images: must be an object, not []"},
+      // Input quoted in an error is cut short, and kept on one line.
+      {{"run", "--scenario", temp_file("long_key.json", R"({"call": {"callback": "obj_idle"}, ")" + megabyte + R"(": 1})")},
+       1, cut + ": unknown field (known: description, screen, seed, random, wall_clock, catalogue, stage, fighters, "
+       "skills, call, battle, limit, stage_params)"},
+      {{"run", megabyte}, 2, "run: no script is registered under \"" + cut + "\" (battlefx list shows the keys)"},
+      {{"run", "effect/test_burst", "--stage", megabyte}, 2, "--stage: no stage is named \"" + cut + "\""},
+      {{"run", "effect/test_burst", "--seed", megabyte}, 2,
+       "--seed: must be a whole number from 0 to 18446744073709551615, not \"" + cut + "\""},
+      {{"run", "effect/test\nburst"}, 2,
+       "run: no script is registered under \"effect/test\\nburst\" (did you mean \"effect/test_burst\"?) (battlefx "
+       "list shows the keys)"},
+      // Output that cannot be written, however short.
+      {{"demo"}, 1, full, {}, Stdout::full},
+      {{"run", "effect/test_burst", "--at", "100"}, 1, full, {}, Stdout::full},
+      {{"run", "effect/test_burst", "--trace", "-"}, 1, full, {}, Stdout::full},
+      {{"list"}, 1, full, {}, Stdout::full},
+      {{"--help"}, 1, full, {}, Stdout::full},
+      {{"run", "effect/test_burst", "--trace", "/dev/full"}, 1,
+       "--trace: \"/dev/full\" cannot be written: No space left on device"},
   };
   for (const Case& c : cases) {
-    const Result r = cli(c.args);
+    const Result r = cli(c.args, c.input, c.to);
     std::string shown;
     for (const auto& a : c.args) shown += a + " ";
     EXPECT_EQ(r.code, c.code) << shown;
@@ -124,12 +234,50 @@ TEST(Cli, EachMistakeIsOneLineOnStderrWithItsExitCode) {
     ASSERT_TRUE(r.err.ends_with("\n")) << shown;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << shown << "\nstderr: " << r.err;
     const std::string line = r.err.substr(prefix.size(), r.err.size() - prefix.size() - 1);
-    if (c.error.empty()) {
-      EXPECT_TRUE(line.starts_with(c.args.back() + ": not a JSON document")) << shown << "\nstderr: " << r.err;
-    } else {
-      EXPECT_EQ(line, c.error) << shown;
-    }
+    EXPECT_EQ(line, c.error) << shown;
     EXPECT_EQ(r.out, "") << shown;
+  }
+}
+
+// A document on standard input goes through the same reader, with the same
+// limits, as one from a file: each limit is one row, run on every source.
+TEST(Cli, EverySourceOfADocumentKeepsTheReadersLimits) {
+  struct Limit {
+    const char* name;
+    std::string scenario;         // as a scenario
+    std::string scenario_error;   // after the source's name
+    std::string catalogue;        // as a catalogue override
+    std::string catalogue_error;
+  };
+  const std::string deep(100000, '[');
+  const std::vector<Limit> limits{
+      {"nesting", R"({"call": )" + deep, "nested deeper than 256 levels",  //
+       R"({"images": )" + deep, "nested deeper than 256 levels"},
+      {"a key given twice", R"({"call": {"key": "effect/test_burst", "key": "effect/test_burst"}})",
+       "call.key: the key is given twice in one object",  //
+       R"({"images": {"redcircle": {"w": 1, "w": 2}}})", "images.redcircle.w: the key is given twice in one object"},
+      {"a number beyond a double", "{\"call\": {\"key\": \"effect/test_burst\"},\n \"seed\": 1e400}",
+       "not a JSON document: at line 2, column 14: the number 1e400 is beyond the range of a double",
+       "{\"images\": {\"redcircle\": {\"w\":\n 1e400}}}",
+       "not a JSON document: at line 2, column 6: the number 1e400 is beyond the range of a double"},
+  };
+  for (const bool catalogue : {false, true}) {
+    for (const bool standard_input : {false, true}) {
+      for (std::size_t i = 0; i < limits.size(); ++i) {
+        const Limit& l = limits[i];
+        const std::string& text = catalogue ? l.catalogue : l.scenario;
+        const std::string file = temp_file(fmt::format("limit_{}_{}.json", i, catalogue), text);
+        const std::string source = standard_input ? "-" : file;
+        const std::vector<std::string> args = catalogue ? std::vector<std::string>{"run", "skill/test_beam", "--catalogue", source}
+                                                        : std::vector<std::string>{"run", "--scenario", source};
+        const std::string what = fmt::format("{} from {}", l.name, source);
+        const Result r = cli(args, standard_input ? text : std::string());
+        EXPECT_EQ(r.code, 1) << what;
+        EXPECT_EQ(r.err, fmt::format("battlefx: error: {}: {}\n", standard_input ? "standard input" : file,
+                                     catalogue ? l.catalogue_error : l.scenario_error))
+            << what;
+      }
+    }
   }
 }
 
@@ -195,6 +343,37 @@ TEST(Cli, ACallOfObjInitMakesOneBody) {
   }
 }
 
+// Each option's value is named once, in words (no "FILE:FILE", "X,Y x 2",
+// "WxH x 2" or "T ..."), and `demo --help` lists the options `demo` takes.
+TEST(Cli, HelpNamesEachValueOnce) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> lines;  // the start of lines that must be in the help
+  };
+  const std::vector<Case> cases{
+      {{"--help"}, {"  --trace FILE  ", "  --at MS  "}},
+      {{"demo", "--help"}, {"Usage: battlefx demo [OPTIONS]", "  --trace FILE  ", "  --at MS  "}},
+      {{"run", "--help"},
+       {"Usage: battlefx run [OPTIONS] [KEY]", "  KEY  ", "  --scenario FILE  ", "  --callback NAME  ", "  --args LIST  ",
+        "  --skill-id ID  ", "  --attack X,Y  ", "  --caster-side SIDE  ", "  --random LIST  ", "  --screen WxH  ",
+        "  --limit MS  ", "  --trace FILE  ", "  --at MS  "}},
+  };
+  for (const Case& c : cases) {
+    const Result r = cli(c.args);
+    ASSERT_EQ(r.code, 0) << c.args.front();
+    const auto help = lines(r.out);
+    for (const std::string& start : c.lines) {
+      EXPECT_TRUE(std::any_of(help.begin(), help.end(), [&](const std::string& l) { return l.starts_with(start); }))
+          << "no line starts with \"" << start << "\" in\n" << r.out;
+    }
+    for (const char* parser_words : {"FILE:FILE", " x 2", " ...", "TEXT"}) {
+      EXPECT_EQ(r.out.find(parser_words), std::string::npos) << parser_words << " in\n" << r.out;
+    }
+  }
+  // The callbacks are listed in the help, so that an error need not list them.
+  EXPECT_NE(cli({"run", "--help"}).out.find("obj_attack_lost_to_near"), std::string::npos);
+}
+
 TEST(Cli, HelpAndListSucceed) {
   const Result help = cli({"--help"});
   EXPECT_EQ(help.code, 0);
@@ -214,11 +393,40 @@ TEST(Cli, RunPrintsTheTimeline) {
       "      0  attach   obj7 partical \"partical/par_baozha.xml\" on stage, layer 4",
       "    100  attach   obj6 image \"redcircle\" on effect/test_burst#3 root, layer 2",
       "    200  end      effect/test_burst#3 obj_creat",
+      // The burst image lives 300 ms from its attachment.
+      "    400  remove   obj6 image \"redcircle\": its life ran out",
   };
   for (const std::string& line : expected) {
     EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << "missing: " << line << "\nout:\n" << r.out;
   }
   EXPECT_NE(r.out.find("no diagnostics"), std::string::npos) << r.out;
+}
+
+// The time column widens for times from 10^7 ms on, and keeps every line
+// aligned; reals show with at most three decimals, or as the shortest text that reads
+// back to them when they are smaller or larger than that reads well.
+TEST(Cli, TheTimelineStaysAlignedBeyondTenMillionMs) {
+  const std::string path = temp_file("late.json", R"({"limit": 30000000, "battle": {"steps": [
+    {"key": "effect/test_burst", "args": [0.1, 616.6666666666666, 1e21, 0, 1, 1, 1e-7, 1], "at": 20000000}]}})");
+  const Result r = cli({"run", "--scenario", path});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::vector<std::string> expected{
+      "       0  attach   obj1 root on stage, layer 2",
+      "20000000  step 1   effect/test_burst obj_creat(0.1, 616.667, 1e+21, 0, 1, 1, 1e-07, 1)",
+      "20000100  attach   obj6 image \"redcircle\" on effect/test_burst#3 root, layer 2",
+  };
+  for (const std::string& line : expected) {
+    EXPECT_NE(r.out.find(line + "\n"), std::string::npos) << "missing: " << line << "\nout:\n" << r.out;
+  }
+  // Every line: the time right-aligned in 8 characters, two spaces, the tag.
+  for (const std::string& line : lines(r.out.substr(0, r.out.find("\n\n")))) {
+    const std::string time = line.substr(0, 8);
+    const std::size_t digits = time.find_first_not_of(' ');
+    ASSERT_NE(digits, std::string::npos) << line;
+    EXPECT_EQ(time.find_first_not_of("0123456789", digits), std::string::npos) << line;
+    EXPECT_EQ(line.substr(8, 2), "  ") << line;
+    EXPECT_NE(line[10], ' ') << line;
+  }
 }
 
 TEST(Cli, AWindUpRunsTheSkillKeyFromTheCastersObjSkill) {

@@ -1,6 +1,6 @@
-// Reads the host calls one script instance made back from the reference
-// host's trace, as lines "fn arg arg ...": objects by the labels a test
-// gives, tracks as T1, T2 ... in order of first use, numbers as written.
+// The host calls one script instance made, read from the reference host's
+// records (traced_calls), as lines "fn arg arg ...": objects by the labels a
+// test gives, tracks as T1, T2 ... in order of first use, numbers as written.
 #pragma once
 
 #include <map>
@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
 
 #include "battlefx/refhost/ref_host.h"
 #include "tests/support.h"
@@ -21,32 +20,32 @@ using Labels = std::vector<std::pair<ObjId, std::string>>;
 
 inline std::vector<std::string> host_calls(const ref::RefHost& host, InstanceId inst, const Labels& labels,
                                            const std::set<std::string>& only = {}) {
-  std::map<std::string, std::string> names;
-  for (const auto& [obj, label] : labels) names[fmt::format("obj{}", obj.index)] = label;
-  int tracks = 0;
-  auto render = [&](const nlohmann::json& v, auto& self) -> std::string {
-    if (v.is_number()) return fmt::format("{}", v.get<double>());
-    if (v.is_null()) return "none";
-    if (v.is_array()) {
-      std::string out;
-      for (const auto& item : v) out += (out.empty() ? "" : ",") + self(item, self);
-      return out;
+  std::map<std::uint32_t, std::string> objects;
+  for (const auto& [obj, label] : labels) objects[obj.index] = label;
+  std::map<std::uint32_t, std::string> tracks;  // T1, T2 ... in order of first use
+  auto render = [&](const TracedArg& v, auto& self) -> std::string {
+    switch (v.kind) {
+      case ref::Arg::Kind::whole:
+      case ref::Arg::Kind::real: return fmt::format("{}", v.number);
+      case ref::Arg::Kind::none: return "none";
+      case ref::Arg::Kind::text: return v.text;
+      case ref::Arg::Kind::obj: return objects.contains(v.index) ? objects[v.index] : fmt::format("?obj{}", v.index);
+      case ref::Arg::Kind::track:
+        if (!tracks.contains(v.index)) tracks[v.index] = fmt::format("T{}", tracks.size() + 1);
+        return tracks[v.index];
+      case ref::Arg::Kind::list: {
+        std::string out;
+        for (const TracedArg& item : v.items) out += (out.empty() ? "" : ",") + self(item, self);
+        return out;
+      }
     }
-    if (!v.is_string()) return v.dump();
-    const std::string s = v.get<std::string>();
-    if (s.rfind("obj", 0) == 0) return names.count(s) != 0 ? names[s] : "?" + s;
-    if (s.rfind("track", 0) == 0) {
-      if (names.count(s) == 0) names[s] = fmt::format("T{}", ++tracks);
-      return names[s];
-    }
-    return s;
+    return {};
   };
   std::vector<std::string> out;
-  for (const nlohmann::json& line : calls_of(host, inst)) {
-    const std::string fn = line["fn"].get<std::string>();
-    if (!only.empty() && only.count(fn) == 0) continue;
-    std::string call = fn;
-    for (const auto& arg : line["args"]) {
+  for (const TracedCall& c : traced_calls(host, inst)) {
+    if (!only.empty() && only.count(c.fn) == 0) continue;
+    std::string call = c.fn;
+    for (const TracedArg& arg : c.args) {
       const std::string text = render(arg, render);
       if (!text.empty()) call += " " + text;
     }

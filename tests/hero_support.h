@@ -93,30 +93,28 @@ struct BuiltTrack {
   std::string obj;
 };
 
-// Every track the callback made, in the order it made them.
+// Every track the callback made, in the order it made them, read from the
+// records (traced_calls).
 inline std::vector<BuiltTrack> built_tracks(World& w, InstanceId inst, std::string_view callback) {
-  std::vector<std::pair<std::string, BuiltTrack>> tracks;
-  auto find = [&](const nlohmann::json& ref) -> BuiltTrack* {
+  std::vector<std::pair<std::uint32_t, BuiltTrack>> tracks;  // by the track's creation index
+  auto find = [&](const TracedArg& track) -> BuiltTrack* {
     for (auto& [id, t] : tracks) {
-      if (id == ref.get<std::string>()) return &t;
+      if (track.kind == ref::Arg::Kind::track && id == track.index) return &t;
     }
     return nullptr;
   };
-  for (const auto& c : host_calls(w, inst, callback)) {
-    const std::string fn = c["fn"];
-    const auto& a = c["args"];
-    if (fn == "api_auto_create") {
-      tracks.emplace_back(c["ret"].get<std::string>(), BuiltTrack{});
-    } else if (fn == "api_auto_param_begin") {
-      if (BuiltTrack* t = find(a[0])) t->names = a[1].get<std::vector<std::string>>();
-    } else if (fn == "api_auto_param_add") {
-      if (BuiltTrack* t = find(a[0])) {
-        t->keys.push_back({a[1].get<double>(), a[2].get<int>(), a[3].get<std::vector<double>>()});
-      }
-    } else if (fn == "api_obj_bind_auto") {
+  for (const TracedCall& c : traced_calls(w.host(), inst, callback)) {
+    const auto& a = c.args;
+    if (c.fn == "api_auto_create") {
+      if (c.ret && c.ret->kind == ref::Arg::Kind::track) tracks.emplace_back(c.ret->index, BuiltTrack{});
+    } else if (c.fn == "api_auto_param_begin") {
+      if (BuiltTrack* t = find(a[0])) t->names = a[1].texts();
+    } else if (c.fn == "api_auto_param_add") {
+      if (BuiltTrack* t = find(a[0])) t->keys.push_back({a[1].number, static_cast<int>(a[2].number), a[3].numbers()});
+    } else if (c.fn == "api_obj_bind_auto") {
       if (BuiltTrack* t = find(a[2])) {
-        t->delay = a[0].get<int>();
-        t->obj = a[1].get<std::string>();
+        t->delay = static_cast<int>(a[0].number);
+        t->obj = a[1].kind == ref::Arg::Kind::obj ? ref_of(ObjId{a[1].index, 1}) : std::string("null");
       }
     }
   }

@@ -2,6 +2,7 @@
 // the host never issued and roots a script may not remove. Each gets a
 // clamped, documented result or a diagnostic, never a crash, a hang or a
 // silently wrong result.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "battlefx/refhost/limits.h"
 #include "blocks/track.h"
 #include "tests/host_probe.h"
 
@@ -231,6 +233,110 @@ TEST(HostHostile, AScriptCannotRemoveARootTheHostMade) {
   EXPECT_EQ(calls, (std::vector<std::string>{"api_scene_obj_set_param", "api_scene_obj_set_param", "api_obj_bind_auto"}));
 }
 
+// Instance 0 is the host's own record: the engine acts under it between
+// callbacks, but a script's call carrying it while a callback runs is
+// refused like an id never issued, under the script that runs.
+TEST(HostHostile, AScriptCallingUnderTheHostsOwnIdIsRefused) {
+  struct Case {
+    const char* name;
+    const char* fn;
+    std::function<void(UserData, ObjId)> call;
+  };
+  const Case cases[] = {
+      {"create", "api_scene_obj_create", [](UserData ud, ObjId) { (void)api_scene_obj_create(ud, "image"); }},
+      {"attach", "api_obj_addto_obj",
+       [](UserData ud, ObjId o) { api_obj_addto_obj(ud, -1, o, test::host_of(ud).stage_root(), 0); }},
+      {"clone the stage root", "api_scene_obj_clone",
+       [](UserData ud, ObjId) { (void)api_scene_obj_clone(ud, test::host_of(ud).stage_root()); }},
+      {"set a parameter", "api_scene_obj_set_param", [](UserData ud, ObjId o) { api_scene_obj_set_param(ud, o, "posx", 5); }},
+      {"post a message", "api_post_msg", [](UserData ud, ObjId) { api_post_msg(ud, 0, "end"); }},
+  };
+  for (const Case& c : cases) {
+    Probe probe;
+    ObjId o;
+    std::size_t objects = 0;
+    probe.launch("skill/p", [&](UserData ud) {
+      o = api_scene_obj_create(ud, "image");
+      objects = test::host_of(ud).objects().size();
+      c.call(UserData{ud.host, 0}, o);
+    });
+    probe.at(100);
+    const ref::RefHost& host = probe.host();
+    EXPECT_EQ(host.objects().size(), objects) << c.name;
+    EXPECT_TRUE(host.messages().empty()) << c.name;
+    EXPECT_EQ(host.info(o).parent, ObjId{}) << c.name;
+    EXPECT_DOUBLE_EQ(probe.p(o, "posx"), 0) << c.name;
+    ASSERT_EQ(host.diagnostics().size(), 1u) << c.name;
+    const ref::Diagnostic& d = host.diagnostics()[0];
+    EXPECT_EQ(d.call, c.fn) << c.name;
+    EXPECT_EQ(d.key, "skill/p") << c.name;
+    EXPECT_EQ(d.callback, "obj_launch") << c.name;
+    EXPECT_EQ(d.t, 0) << c.name;
+  }
+}
+
+// The roots the host made stay where it hung them: a script's attachment of
+// one, at once or later, is refused at the call with a diagnostic, and the
+// stage and the fighters stay. Without it the stage could follow a script's
+// object out of the scene, and a later skill root hung on it close a loop.
+TEST(HostHostile, ARootTheHostMadeStaysWhereItHangs) {
+  struct Case {
+    const char* name;
+    int delay;  // of the attachment of the root
+    std::function<ObjId(UserData)> root;
+  };
+  const Case cases[] = {
+      {"the stage root at once", -1, [](UserData ud) { return api_mgr_root(ud); }},
+      {"the stage root later", 5, [](UserData ud) { return api_mgr_root(ud); }},
+      {"the caster's root", -1, [](UserData ud) { return api_my_skill_launch_hero_root(ud); }},
+      {"the target's root later", 5, [](UserData ud) { return api_my_skill_positive_hero_root(ud); }},
+      {"the skill's own root", -1, [](UserData ud) { return api_my_skill_root(ud); }},
+  };
+  for (const Case& c : cases) {
+    Probe probe;
+    probe.actor("hero/p", {});
+    ref::FighterSetup setup;
+    setup.actor_key = "hero/p";
+    setup.figure_set = "probe_fig";
+    ref::RefHost& host = probe.host();
+    host.add_fighter(setup);
+    host.add_fighter(setup);
+    ObjId holder, root;
+    probe.launch("skill/p", [&](UserData ud) {
+      // A script object under an unattached one, leaving at 10 ms.
+      const ObjId top = api_scene_obj_create(ud, "image");
+      holder = api_scene_obj_create(ud, "image");
+      api_obj_addto_obj(ud, -1, holder, top, 0);
+      api_scene_obj_set_param(ud, holder, "life", 10);
+      root = c.root(ud);
+      api_obj_addto_obj(ud, c.delay, root, holder, 0);
+    });
+    ref::Time t = 0;
+    for (; t <= 20; ++t) probe.at(t);
+    EXPECT_FALSE(host.info(root).parent == holder) << c.name;
+    ASSERT_EQ(host.diagnostics().size(), 1u) << c.name;
+    const ref::Diagnostic& d = host.diagnostics()[0];
+    EXPECT_EQ(d.key, "skill/p") << c.name;
+    EXPECT_EQ(d.callback, "obj_launch") << c.name;
+    EXPECT_EQ(d.call, "api_obj_addto_obj") << c.name;
+    EXPECT_EQ(d.t, 0) << c.name << ": refused at the call";
+    // A later skill hangs its root on the stage and tries to close a loop
+    // through the holder's top.
+    ObjId top;
+    probe.launch("skill/q", [&](UserData ud) {
+      top = test::host_of(ud).info(holder).parent;
+      api_obj_addto_obj(ud, -1, top, api_my_skill_root(ud), 0);
+    });
+    std::size_t steps = 0;
+    for (ObjId p = host.info(top).parent; p && steps <= host.objects().size(); p = host.info(p).parent) ++steps;
+    ASSERT_LE(steps, host.objects().size()) << c.name << ": the parents of the holder's top loop";
+    EXPECT_TRUE(host.present(host.stage_root())) << c.name;
+    EXPECT_TRUE(host.present(host.fighter_root(0))) << c.name;
+    EXPECT_TRUE(host.present(host.fighter_root(1))) << c.name;
+    (void)host.state_json().dump();
+  }
+}
+
 // An effect that starts itself at delay 0 makes a chain within one moment;
 // the host cuts it at its limit, reports it, and time goes on.
 TEST(HostHostile, AScriptStartingItselfAtOnceIsCut) {
@@ -250,6 +356,57 @@ TEST(HostHostile, AScriptStartingItselfAtOnceIsCut) {
   EXPECT_EQ(host.diagnostics()[0].call, "api_post_msg");
   EXPECT_EQ(host.diagnostics()[0].t, 0);
   EXPECT_TRUE(host.quiet());
+}
+
+// An effect that posts two copies of itself a moment later doubles every
+// moment: the host holds at most max_instances instances, refuses the next
+// start under the sender, and the chain ends.
+TEST(HostHostile, AScriptCopyingItselfLaterIsBounded) {
+  Probe probe;
+  probe.effect("effect/twice", [](UserData ud) {
+    for (int i = 0; i < 2; ++i) api_post_msg(ud, 1, "effect", {0, 0, 1, "effect/twice", 0, 1, 1, 1});
+  });
+  probe.start_effect("effect/twice");
+  ref::RefHost& host = probe.host();
+  EXPECT_LT(host.run_until_quiet(1000), 200);
+  EXPECT_TRUE(host.quiet());
+  // The host's own record and max_instances scripts.
+  EXPECT_EQ(host.instances().size(), ref::max_instances + 1);
+  const auto refused = std::find_if(host.diagnostics().begin(), host.diagnostics().end(), [](const ref::Diagnostic& d) {
+    return d.text == "the host holds 100000 script instances already; nothing starts";
+  });
+  ASSERT_NE(refused, host.diagnostics().end());
+  EXPECT_EQ(refused->key, "effect/twice");
+  EXPECT_EQ(refused->call, "api_post_msg");
+  EXPECT_EQ(refused->callback, "obj_creat");
+  EXPECT_LT(refused->t, 200);
+}
+
+// The clock runs from the battle's side: an engine that advances it within
+// a callback is refused, and the callback's clock stays where it was.
+TEST(HostHostile, TheClockDoesNotRunWithinACallback) {
+  Probe probe;
+  ref::Time seen = -1;
+  probe.launch("skill/p", [&](UserData ud) {
+    api_post_msg(ud, 100, "end");
+    test::host_of(ud).advance_to(500);
+    EXPECT_EQ(test::host_of(ud).run_until_quiet(1000), 0);
+    seen = test::host_of(ud).now();
+  });
+  const ref::RefHost& host = probe.host();
+  EXPECT_EQ(seen, 0);
+  ASSERT_EQ(host.messages().size(), 1u);
+  EXPECT_EQ(host.messages()[0].delivered_at, -1) << "not delivered within the callback";
+  std::vector<std::string> calls;
+  for (const ref::Diagnostic& d : host.diagnostics()) {
+    calls.push_back(d.call);
+    EXPECT_EQ(d.key, "skill/p");
+    EXPECT_EQ(d.callback, "obj_launch");
+    EXPECT_EQ(d.t, 0);
+  }
+  EXPECT_EQ(calls, (std::vector<std::string>{"advance_to", "run_until_quiet"}));
+  probe.at(100);
+  EXPECT_EQ(host.messages()[0].delivered_at, 100);
 }
 
 // Deep chains are removed and cloned without recursion.

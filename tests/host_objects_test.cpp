@@ -103,7 +103,9 @@ TEST(HostDrawOrder, ALayerChangedAfterTheAttachmentReordersTheSiblings) {
     api_scene_obj_set_param(ud, kids[4], "life", 30);
     copy = api_scene_obj_clone(ud, root);
     api_obj_addto_obj(ud, -1, copy, api_mgr_root(ud), 0);
-    // At 10 the layer is 1e308 + (-inf) * 0, NaN; then -inf; from 110 on -1e308.
+    // From 10 the layer moves from 1e308 to -1e308, finite all the way
+    // (the difference of the keys overflows): at 60 it is 0; from 110 on
+    // -1e308.
     const TrackId t = api_auto_create(ud, "param");
     api_auto_param_begin(ud, t, "layer");
     api_auto_param_add(ud, t, 0, 1, 1e308);
@@ -127,12 +129,14 @@ TEST(HostDrawOrder, ALayerChangedAfterTheAttachmentReordersTheSiblings) {
   EXPECT_TRUE(std::signbit(probe.p(copies[3], "layer"))) << "the copy keeps -0";
   EXPECT_EQ(drawn_among(copies), (std::vector<ObjId>{copies[2], copies[3], copies[0], copies[4], copies[1]}));
   probe.at(10);
-  EXPECT_TRUE(std::isnan(probe.p(a, "layer")));
-  EXPECT_EQ(drawn_among(kids).size(), 5u) << "a NaN layer hides nothing";
+  EXPECT_EQ(probe.p(a, "layer"), 1e308);
+  EXPECT_EQ(drawn_among(kids), (std::vector<ObjId>{c, d, e, b, a}));
   probe.at(20);
-  EXPECT_EQ(drawn_among(kids), (std::vector<ObjId>{a, c, d, e, b}));
+  EXPECT_DOUBLE_EQ(probe.p(a, "layer"), 0.8e308);
+  EXPECT_EQ(drawn_among(kids), (std::vector<ObjId>{c, d, e, b, a}));
   probe.at(60);
-  EXPECT_EQ(drawn_among(kids), (std::vector<ObjId>{a, c, d, b})) << "e left at 30";
+  EXPECT_EQ(probe.p(a, "layer"), 0);
+  EXPECT_EQ(drawn_among(kids), (std::vector<ObjId>{a, c, d, b})) << "e left at 30; a first on layer 0";
   probe.at(200);
   EXPECT_EQ(probe.p(a, "layer"), -1e308);
   EXPECT_EQ(drawn_among(kids), (std::vector<ObjId>{a, c, d, b}));

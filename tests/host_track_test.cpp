@@ -1,6 +1,8 @@
 // Keyframe tracks: the evaluation rules of sample(), then the same rules as
 // the host observes them on objects.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,6 +119,35 @@ TEST(TrackSample, RulesTable) {
     for (std::size_t i = c.want.size(); i < 4; ++i) {
       EXPECT_EQ(s.set & (1u << i), 0u) << c.name << ": name " << i << " is not named";
     }
+  }
+}
+
+// Keys far apart with opposite signs: every value between them is finite,
+// lies between them, and the first key's value is its own on the key.
+TEST(TrackSample, AStretchBetweenHugeKeysStaysFinite) {
+  struct Case {
+    const char* name;
+    double from;
+    double to;
+  };
+  constexpr double top = std::numeric_limits<double>::max();
+  const Case cases[] = {
+      {"1e308 to -1.7e308", 1e308, -1.7e308},
+      {"-1.7e308 to 1.7e308", -1.7e308, 1.7e308},
+      {"the largest double to its negative", top, -top},
+  };
+  for (const Case& c : cases) {
+    const TrackKeys keys = track({key(0, 1, {c.from}), key(100, 1, {c.to})});
+    for (double tau : {0.0, 1.0, 50.0, 99.0, 100.0}) {
+      std::size_t cursor = 0;
+      const double v = ref::sample(keys, tau, cursor).v[0];
+      EXPECT_TRUE(std::isfinite(v)) << c.name << " at " << tau << ": " << v;
+      EXPECT_GE(v, std::min(c.from, c.to)) << c.name << " at " << tau;
+      EXPECT_LE(v, std::max(c.from, c.to)) << c.name << " at " << tau;
+    }
+    std::size_t cursor = 0;
+    EXPECT_EQ(ref::sample(keys, 0, cursor).v[0], c.from) << c.name;
+    EXPECT_EQ(ref::sample(keys, 100, cursor).v[0], c.to) << c.name;
   }
 }
 
@@ -404,6 +435,89 @@ TEST(HostTracks, KeysAddedAfterTheEndJoinTheTrack) {
   EXPECT_DOUBLE_EQ(probe.p(obj, "alpha"), 0.5);
   probe.at(300);
   EXPECT_DOUBLE_EQ(probe.p(obj, "alpha"), 1);
+}
+
+// Keys added in any order make the track they make in time order, keys of
+// one time in the order they were added, also when some are added after the
+// track's first read. (What the order costs is measured by BM_TrackKeys.)
+TEST(HostTracks, KeysInAnyOrderMakeTheSameTrack) {
+  struct Add {
+    double t;
+    int mode;
+    double v;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Add> before;  // added before the bind at 0
+    std::vector<Add> after;   // added at 50, after the track was first read
+  };
+  // In time order: 0 -> 100 (to 10, mode 1), 100 jumps to 20 (a second key
+  // at 100), 200 -> 40, then 300 holds 40 (mode 0) until 400 sets 0.
+  const Case cases[] = {
+      {"in time order", {{0, 1, 0}, {100, 1, 10}, {100, 1, 20}, {200, 0, 40}, {300, 0, 40}, {400, 1, 0}}, {}},
+      {"in reverse, the twins in their order", {{400, 1, 0}, {300, 0, 40}, {200, 0, 40}, {100, 1, 10}, {100, 1, 20}, {0, 1, 0}}, {}},
+      {"shuffled", {{200, 0, 40}, {100, 1, 10}, {400, 1, 0}, {0, 1, 0}, {300, 0, 40}, {100, 1, 20}}, {}},
+      {"the early half after the first read", {{200, 0, 40}, {300, 0, 40}, {400, 1, 0}}, {{100, 1, 10}, {0, 1, 0}, {100, 1, 20}}},
+  };
+  struct Row {
+    ref::Time t;
+    double posx;
+  };
+  const Row rows[] = {{60, 6}, {100, 20}, {150, 30}, {250, 40}, {350, 40}, {400, 0}, {1000, 0}};
+  for (const Case& c : cases) {
+    Probe probe;
+    ObjId obj;
+    TrackId t;
+    const auto add = [&t](UserData ud, const std::vector<Add>& keys) {
+      for (const Add& k : keys) api_auto_param_add(ud, t, k.t, k.mode, k.v);
+    };
+    probe.launch("skill/p", [&](UserData ud) {
+      obj = make_box(ud);
+      t = api_auto_create(ud, "param");
+      api_auto_param_begin(ud, t, "posx");
+      add(ud, c.before);
+      api_auto_param_end(ud, t);
+      api_obj_bind_auto(ud, -1, obj, t);
+    });
+    probe.at(50);
+    probe.launch("skill/q", [&](UserData ud) { add(ud, c.after); });
+    for (const Row& r : rows) {
+      probe.at(r.t);
+      EXPECT_DOUBLE_EQ(probe.p(obj, "posx"), r.posx) << c.name << " at " << r.t;
+    }
+  }
+}
+
+// A track between huge keys of opposite signs writes finite values on the
+// object, and the state document shows them as numbers, keys given as
+// infinities or NaN are refused with a diagnostic, and so is such a value set
+// at once: a parameter the host stores is always a finite number.
+TEST(HostTracks, StoredParametersStayFinite) {
+  Probe probe;
+  ObjId obj;
+  probe.launch("skill/p", [&](UserData ud) {
+    obj = make_box(ud);
+    api_obj_addto_obj(ud, -1, obj, api_my_skill_root(ud), 0);
+    const TrackId t = make_track(ud, {"posx", "layer", "life", "visible"},
+                                 {{0, 1, {1e308, 1e308, 1e308, 1e308}}, {100, 1, {-1.7e308, -1.7e308, -1.7e308, -1.7e308}}});
+    api_obj_bind_auto(ud, -1, obj, t);
+    const TrackId odd = make_track(ud, {"alpha"}, {});
+    api_auto_param_add(ud, odd, 0, 1, std::numeric_limits<double>::infinity());
+    api_auto_param_add(ud, odd, 10, 1, std::numeric_limits<double>::quiet_NaN());
+    api_scene_obj_set_param(ud, obj, "roll", -std::numeric_limits<double>::infinity());
+  });
+  ASSERT_EQ(probe.host().diagnostics().size(), 3u);
+  for (const ref::Diagnostic& d : probe.host().diagnostics()) EXPECT_EQ(d.key, "skill/p") << d.text;
+  for (ref::Time t : {0, 1, 50, 99, 100}) {
+    probe.at(t);
+    for (const char* name : {"posx", "layer", "life", "visible", "alpha", "roll"}) {
+      EXPECT_TRUE(std::isfinite(probe.p(obj, name))) << name << " at " << t << ": " << probe.p(obj, name);
+    }
+    const auto doc = probe.host().state_json();
+    for (const auto& [name, value] : doc["objects"][obj.index]["params"].items()) {
+      EXPECT_TRUE(value.is_number()) << name << " at " << t << ": " << value.dump();
+    }
+  }
 }
 
 }  // namespace

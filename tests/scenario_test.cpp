@@ -228,6 +228,10 @@ TEST(ScenarioParse, ABadDocumentIsToldWhichFieldIsWrong) {
       {R"({"call": {"callback": "obj_idle"}, "fighters": [{"actor": "skill/test_beam"}, {}]})", "fighters[0].actor: no actor script is registered under \"skill/test_beam\""},
       {R"({"call": {"callback": "obj_idle"}, "fighters": [{"x": null}, {}]})", "fighters[0].x: must be a number"},
       {R"({"call": {"callback": "obj_idle"}, "skills": {"one": {}}})", "skills.one: a skill id must be a whole number"},
+      {R"({"call": {"callback": "obj_idle"}, "skills": {"12345678901": {}}})",
+       "skills.12345678901: a skill id must be a whole number from 0 to 2147483647"},
+      {R"({"call": {"callback": "obj_idle"}, "fighters": [{}, {"skills": {"2147483648": {}}}]})",
+       "fighters[1].skills.2147483648: a skill id must be a whole number from 0 to 2147483647"},
       {R"({"call": {"callback": "obj_idle"}, "skills": {"1": {"attack": [1]}}})", "skills.1.attack: must be a list of two numbers"},
       {R"({"call": {"callback": "obj_idle"}, "skills": {"1": {"bear": 1}}})", "skills.1.bear: unknown field"},
       {R"({"call": {"callback": "obj_idle"}, "fighters": [{"skills": {"2": {"launch_action": 0.5}}}, {}]})", "fighters[0].skills.2.launch_action: must be a whole number"},
@@ -298,7 +302,7 @@ TEST(ScenarioParse, AHostileDocumentIsRefusedWithWhereItGoesWrong) {
   for (int i = 0; i < 100000; ++i) objects += R"({"a": )";
   const std::vector<Case> cases{
       // The document object is level 1: 255 lists inside it are 256 levels and parse.
-      {"{\"description\": " + nested(255) + ", " + call + "}", "description: must be a string, not [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[..."},
+      {"{\"description\": " + nested(255) + ", " + call + "}", "description: must be a string, not " + std::string(60, '[') + "..."},
       {"{\"description\": " + nested(256) + ", " + call + "}", "test: nested deeper than 256 levels"},
       {"{\"description\": " + nested(300000) + ", " + call + "}", "test: nested deeper than 256 levels"},
       {objects, "test: nested deeper than 256 levels"},

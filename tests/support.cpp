@@ -124,7 +124,7 @@ std::vector<ref::MessageRecord> World::delivered_from(InstanceId inst) const {
 std::vector<nlohmann::json> trace_records(const ref::RefHost& host, std::initializer_list<std::string_view> types) {
   std::vector<nlohmann::json> out;
   for (const ref::Record& r : host.records()) {
-    nlohmann::json rec = ref::to_json(host, r);
+    nlohmann::json rec = ref::to_json(host.record_view(), r);
     const bool wanted = types.size() == 0 || std::find(types.begin(), types.end(), rec["type"].get<std::string>()) != types.end();
     if (wanted) out.push_back(std::move(rec));
   }
@@ -139,6 +139,67 @@ std::vector<nlohmann::json> calls_of(const ref::RefHost& host, InstanceId inst, 
     if (!cb.empty() && j["cb"] != cb) continue;
     if (!fn.empty() && j["fn"] != fn) continue;
     out.push_back(std::move(j));
+  }
+  return out;
+}
+
+std::vector<std::string> TracedArg::texts() const {
+  std::vector<std::string> out;
+  for (const TracedArg& a : items) out.push_back(a.text);
+  return out;
+}
+
+std::vector<double> TracedArg::numbers() const {
+  std::vector<double> out;
+  for (const TracedArg& a : items) out.push_back(a.number);
+  return out;
+}
+
+namespace {
+
+// The entry at i of the records' argument store, a list with its items;
+// moves i past it.
+TracedArg read_arg(const ref::TraceLog& log, std::uint32_t& i) {
+  const ref::Arg& a = log.arg(i++);
+  TracedArg out;
+  out.kind = a.kind;
+  switch (a.kind) {
+    case ref::Arg::Kind::whole:
+    case ref::Arg::Kind::real: out.number = a.number; break;
+    case ref::Arg::Kind::text: out.text = std::string(log.text(a)); break;
+    case ref::Arg::Kind::obj:
+    case ref::Arg::Kind::track: out.index = a.a; break;
+    case ref::Arg::Kind::list:
+      for (std::uint32_t k = 0; k < a.a; ++k) out.items.push_back(read_arg(log, i));
+      break;
+    case ref::Arg::Kind::none: break;
+  }
+  return out;
+}
+
+std::vector<TracedArg> read_args(const ref::TraceLog& log, ref::Args args) {
+  std::vector<TracedArg> out;
+  for (std::uint32_t i = args.first; i < args.first + args.count;) out.push_back(read_arg(log, i));
+  return out;
+}
+
+}  // namespace
+
+std::vector<TracedCall> traced_calls(const ref::RefHost& host, InstanceId inst, std::string_view cb,
+                                     std::string_view fn) {
+  std::vector<TracedCall> out;
+  const ref::TraceLog& log = host.trace_log();
+  for (const ref::Record& r : host.records()) {
+    const auto* c = std::get_if<ref::rec::HostCall>(&r.body);
+    if (c == nullptr || c->inst != inst) continue;
+    if (!cb.empty() && c->cb != cb) continue;
+    if (!fn.empty() && ref::name_of(c->fn) != fn) continue;
+    TracedCall call{r.t, c->inst, std::string(c->cb), std::string(ref::name_of(c->fn)), read_args(log, c->args), {}};
+    if (c->ret.count > 0) {
+      std::uint32_t i = c->ret.first;
+      call.ret = read_arg(log, i);
+    }
+    out.push_back(std::move(call));
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,13 +133,45 @@ std::vector<std::string> described(const std::vector<ref::MessageRecord>& messag
 }
 
 // The trace's records of the given types (all when none is given), each as
-// its JSON document, in order: read from the host's records, not from the
-// trace's text.
+// its JSON document (its line read back), in order: for tests of the trace's
+// text. Tests of what a script called read typed records (traced_calls).
 std::vector<nlohmann::json> trace_records(const ref::RefHost& host, std::initializer_list<std::string_view> types = {});
 
 // The trace's "call" records of one instance, in order, optionally only those
 // made within callback `cb` and only those of host function `fn`.
 std::vector<nlohmann::json> calls_of(const ref::RefHost& host, InstanceId inst, std::string_view cb = {},
+                                     std::string_view fn = {});
+
+// One argument or result of a host call as the host kept it in its records,
+// typed: no text is written and read back in between.
+struct TracedArg {
+  ref::Arg::Kind kind = ref::Arg::Kind::none;  // none: a handle that is none
+  double number = 0;                           // whole, real
+  std::string text;                            // text
+  std::uint32_t index = 0;                     // obj, track: the creation index
+  std::vector<TracedArg> items;                // list
+
+  bool is_number() const { return kind == ref::Arg::Kind::whole || kind == ref::Arg::Kind::real; }
+  bool is_text() const { return kind == ref::Arg::Kind::text; }
+  // The items of a list as texts, or as numbers.
+  std::vector<std::string> texts() const;
+  std::vector<double> numbers() const;
+};
+
+// One host call, typed.
+struct TracedCall {
+  ref::Time t = 0;
+  InstanceId inst = 0;
+  std::string cb;  // the running callback
+  std::string fn;  // the api_ name, or script_random, ...
+  std::vector<TracedArg> args;
+  std::optional<TracedArg> ret;
+};
+
+// The one reader of the records for the tests' formats: the host calls of
+// one instance, in order, optionally only those made within callback `cb`
+// and only those of host function `fn`.
+std::vector<TracedCall> traced_calls(const ref::RefHost& host, InstanceId inst, std::string_view cb = {},
                                      std::string_view fn = {});
 
 // "name@due" for each message, e.g. {"begin@0", "hit@600"}.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -21,7 +22,20 @@ using Doc = nlohmann::ordered_json;
 // document that is not JSON at all.
 class DocumentError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // An error that names no field.
+  explicit DocumentError(const std::string& text) : std::runtime_error(text), reason_(text) {}
+  // An error at the field `path`: "path: reason".
+  DocumentError(std::string path, std::string reason)
+      : std::runtime_error(path + ": " + reason), path_(std::move(path)), reason_(std::move(reason)) {}
+
+  // The field at fault, as fail() named it; "" when the error names none.
+  const std::string& path() const { return path_; }
+  // What is wrong with it (the whole text when it names no field).
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string path_;
+  std::string reason_;
 };
 
 // How deeply arrays and objects may nest in a document.
@@ -33,12 +47,23 @@ inline constexpr int max_document_nesting = 256;
 // in one object (with its path). Keys keep the order of the text.
 Doc parse_document(std::string_view text, std::string_view source);
 
-// Path helpers: field("a", "b") is "a.b" (just "b" at the top), item("a", 2)
-// is "a[2]".
+// Path helpers: field("a", "b") is "a.b" (just "b" at the top; the name as
+// an excerpt), item("a", 2) is "a[2]".
 std::string field(const std::string& path, std::string_view name);
 std::string item(const std::string& path, std::size_t i);
 
-// A short rendering of a value for error messages.
+// How many bytes of a text from outside an error shows; a longer one is cut.
+inline constexpr std::size_t max_excerpt = 60;
+
+// Text from a document or a command line (a key, a name, a value) as every
+// error shows it: at most max_excerpt bytes, cut at a character boundary
+// with "..." after it, and control characters escaped as in JSON ("\\n"),
+// so that an error stays one readable line however long its input.
+std::string excerpt(std::string_view text);
+// The same in double quotes ("\"fb_01\"").
+std::string quote(std::string_view text);
+
+// A short rendering of a value for error messages (its JSON, as an excerpt).
 std::string shown(const Doc& j);
 
 [[noreturn]] void fail(const std::string& path, const std::string& text);

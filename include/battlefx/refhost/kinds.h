@@ -1,11 +1,15 @@
 // The kinds of scene object the reference host makes, and their names as
-// api_scene_obj_create, the trace and the state document spell them.
+// api_scene_obj_create, the trace and the state document spell them; and the
+// kinds of script as the trace, the state document, the timeline and
+// `battlefx list --kinds` name them.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+#include "battlefx/host/registry.h"
 
 namespace bfx::ref {
 
@@ -31,6 +35,14 @@ inline std::optional<ObjKind> obj_kind_from_name(std::string_view name) {
     if (obj_kind_names[i] == name) return static_cast<ObjKind>(i);
   }
   return std::nullopt;
+}
+
+// A script's kind as it is shown: the registry's kind, except that a stage
+// script (an effect under a stage key, started by start_stage) is a kind of
+// its own, "stage".
+inline constexpr std::string_view stage_kind_name = "stage";
+inline constexpr std::string_view shown_kind(ScriptKind kind, bool stage) {
+  return stage ? stage_kind_name : name_of(kind);
 }
 
 }  // namespace bfx::ref

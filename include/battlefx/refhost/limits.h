@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -84,5 +85,13 @@ inline std::uint64_t seed_from(double v) {
   if (w >= -two63) return static_cast<std::uint64_t>(static_cast<std::int64_t>(w));
   return static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::min());
 }
+
+// Script instances. The host keeps every instance it starts, with its root,
+// for the rest of the battle, so each counts against this bound: a skill or
+// an effect that would start beyond it is refused with a diagnostic (under
+// the sender of the message that starts it). A battle starts some tens of
+// instances a skill; an effect that posts copies of itself reaches the bound
+// within moments, and its chain ends there.
+inline constexpr std::size_t max_instances = 100'000;
 
 }  // namespace bfx::ref

@@ -151,6 +151,7 @@ struct ObjectInfo {
   InstanceId creator = 0;
   Time attached_at = -1;
   Time removed_at = -1;
+  bool loaded = false;  // its content was loaded (an object with content only)
   std::string blend_src;
   std::string blend_dst;
 };
@@ -190,6 +191,8 @@ class RefHost final : public Host {
   Time now() const { return clock_.now(); }
   // Carries out everything due up to and including t, then applies the
   // running tracks at t (those that can wait, when their object is read).
+  // Called within a callback (or within itself), it is refused with a
+  // diagnostic, as is run_until_quiet.
   void advance_to(Time t);
   // Nothing scheduled and no finite track running.
   bool quiet() const;
@@ -228,6 +231,8 @@ class RefHost final : public Host {
   // Handles stay readable here after the object is removed.
   bool exists(ObjId id) const { return scene_.any(id) != nullptr; }  // ever created
   double param(ObjId id, std::string_view name) const;
+  // Every parameter of an object, by Param; the defaults for none.
+  ParamValues params(ObjId id) const;
   double width(ObjId id) const;
   double height(ObjId id) const;
   bool present(ObjId id) const;   // attached (along its chain), alive
@@ -247,8 +252,10 @@ class RefHost final : public Host {
 
   // The trace as records, in the order things happened (trace.h).
   // With HostConfig::keep_trace off they are not kept: both stay empty.
-  const std::deque<Record>& records() const { return log_.records(); }
+  const TraceLog::Records& records() const { return log_.records(); }
   const TraceLog& trace_log() const { return log_; }
+  // What the trace's writer reads (trace.h).
+  RecordView record_view() const { return RecordView{log_, instances_, messages_, diagnostics_}; }
   // The trace, one JSON document per line (docs/trace.md), written from the
   // records when asked for.
   const std::vector<std::string>& trace() const;
@@ -258,7 +265,10 @@ class RefHost final : public Host {
   // place (empty: stop).
   void set_record_sink(RecordSink sink);
 
-  // The state at now() as one JSON document (docs/scenario.md).
+  // The state at now() as one JSON document (docs/scenario.md), written to
+  // `out` as it is made: the memory it takes is that of one object's part.
+  void write_state(std::ostream& out) const;
+  // The same document read back, for tests and tools.
   nlohmann::ordered_json state_json() const;
 
   const Catalogue& catalogue() const { return catalogue_; }
@@ -371,6 +381,10 @@ class RefHost final : public Host {
   const SkillData* skill_data(InstanceId inst, int skillid);
   InstanceId stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given);
   void set_params(ObjId target, const ParamList& params, const char* fn);
+  // True, with a diagnostic, when the host holds max_instances already.
+  bool crowded(std::string_view fn);
+  // True, with a diagnostic, when a callback or the clock itself is running.
+  bool clock_busy(std::string_view fn);
 
   // The one root query: the root of the given role the instance may ask for.
   enum class RootRole : std::uint8_t { actor, skill, effect, launch_hero, positive_hero };
@@ -414,9 +428,11 @@ class RefHost final : public Host {
   }
   void refuse(std::string_view why);
   void refuse(fmt::string_view why, fmt::format_args args);
-  // A call under an instance id the host never issued: reported, and true.
+  // A call under an instance id the host never issued, or under 0 (the
+  // host's own record, the engine's between callbacks) while a script's
+  // callback runs: reported, and true.
   bool stranger(InstanceId inst) {
-    if (inst >= instances_.size()) [[unlikely]] return refuse_stranger(inst);
+    if ((inst == 0 && !frames_.empty()) || inst >= instances_.size()) [[unlikely]] return refuse_stranger(inst);
     return false;
   }
   bool refuse_stranger(InstanceId inst);
@@ -446,6 +462,7 @@ class RefHost final : public Host {
   std::vector<InstanceRecord> instances_;
   std::vector<Diagnostic> diagnostics_;
   std::uint32_t starting_msg_ = 0;  // the message whose delivery starts the next script
+  bool advancing_ = false;          // advance_to is running
   const Call* call_ = nullptr;      // the host call running now
   std::ostream* trace_out_ = nullptr;
   RecordSink sink_;

@@ -5,8 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <type_traits>
 #include <functional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,14 +27,97 @@
 namespace bfx::ref {
 
 // One argument or result of a host call or a callback, as given: a flat
-// entry of the trace's argument store. A list is an entry holding its length,
-// followed by its items; a text lies in the store's text.
+// entry of the trace's argument store, 16 bytes. A list is an entry holding
+// its length, followed by its items; a text lies in the store's text.
 struct Arg {
   enum class Kind : std::uint8_t { none, whole, real, text, obj, track, list };
+  constexpr Arg() = default;
+  constexpr Arg(Kind k, std::uint32_t index_or_length, double value = 0) : kind(k), a(index_or_length), number(value) {}
+
   Kind kind = Kind::none;  // none: a handle that is none
-  std::uint32_t a = 0;     // obj, track: the index; text: its offset; list: its length
-  std::uint32_t b = 0;     // text: its length
-  double number = 0;       // whole, real
+  std::uint32_t a = 0;     // obj, track: the index; text, list: its length
+  union {
+    double number = 0;     // whole, real
+    std::uint32_t offset;  // text: where it begins in the store's text
+  };
+};
+
+// A sequence that grows in chunks of N items made in place: an item never
+// moves, a push is a store and a bump, and no chunk is copied as it grows.
+// Clearing keeps the first chunk for what comes next.
+template <class T, std::size_t N>
+class Chunks {
+  static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>,
+                "items are made in raw room and never destroyed");
+
+ public:
+  void push_back(const T& item) { emplace_back(item); }
+  // Makes the item where it stays, from its fields (no copy of a whole item
+  // just written field by field).
+  template <class... A>
+  T& emplace_back(A&&... fields) {
+    if (next_ == end_) [[unlikely]] grow();
+    ++size_;
+    return *::new (static_cast<void*>(next_++)) T{std::forward<A>(fields)...};
+  }
+  // Puts `item` at i, moving the items from i on one place up (few: the
+  // records a call made while it ran).
+  void insert(std::size_t i, const T& item) {
+    push_back(item);
+    for (std::size_t k = size() - 1; k > i; --k) std::swap((*this)[k], (*this)[k - 1]);
+  }
+  T& operator[](std::size_t i) { return chunk(i / N)[i % N]; }
+  const T& operator[](std::size_t i) const { return chunk(i / N)[i % N]; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() {
+    size_ = 0;
+    if (chunks_.empty()) return;
+    chunks_.resize(1);
+    next_ = chunk(0);
+    end_ = next_ + N;
+  }
+
+  class const_iterator {
+   public:
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    const_iterator() = default;
+    const_iterator(const Chunks* c, std::size_t i) : c_(c), i_(i) {}
+    const T& operator*() const { return (*c_)[i_]; }
+    const T* operator->() const { return &(*c_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator out = *this;
+      ++i_;
+      return out;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
+
+   private:
+    const Chunks* c_ = nullptr;
+    std::size_t i_ = 0;
+  };
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, size()); }
+
+ private:
+  struct Room {
+    alignas(T) std::byte bytes[sizeof(T) * N];
+  };
+  [[gnu::noinline]] void grow() {
+    chunks_.push_back(std::unique_ptr<Room>(new Room));  // not zeroed: each item is made as it is pushed
+    next_ = std::launder(reinterpret_cast<T*>(chunks_.back()->bytes));
+    end_ = next_ + N;
+  }
+  T* chunk(std::size_t k) const { return std::launder(reinterpret_cast<T*>(chunks_[k]->bytes)); }
+  std::vector<std::unique_ptr<Room>> chunks_;
+  T* next_ = nullptr;  // where the next item goes, in the last chunk
+  T* end_ = nullptr;   // the end of the last chunk
+  std::size_t size_ = 0;
 };
 
 // The arguments of a record: a stretch of the trace's argument store.
@@ -97,10 +184,8 @@ struct Record {
 // handed on are dropped (`drop`) and only the ones still to come stay.
 class TraceLog {
  public:
-  void add(Time t, RecordBody body) { records_.push_back(Record{t, std::move(body)}); }
-  void insert(std::size_t at, Time t, RecordBody body) {
-    records_.insert(records_.begin() + static_cast<std::ptrdiff_t>(at - base_), Record{t, std::move(body)});
-  }
+  void add(Time t, const RecordBody& body) { records_.emplace_back(t, body); }
+  void insert(std::size_t at, Time t, RecordBody body) { records_.insert(at - base_, Record{t, std::move(body)}); }
   // Stores values as one stretch of arguments.
   template <class... A>
   Args store(const A&... values) {
@@ -111,24 +196,25 @@ class TraceLog {
   }
   Args mark() const { return Args{static_cast<std::uint32_t>(args_.size()), 0}; }
   void close(Args& a) const { a.count = static_cast<std::uint32_t>(args_.size()) - a.first; }
-  void put(int v) { args_.push_back(Arg{Arg::Kind::whole, 0, 0, static_cast<double>(v)}); }
-  void put(double v) { args_.push_back(Arg{Arg::Kind::real, 0, 0, v}); }
+  void put(int v) { args_.emplace_back(Arg::Kind::whole, 0u, static_cast<double>(v)); }
+  void put(double v) { args_.emplace_back(Arg::Kind::real, 0u, v); }
   void put(std::string_view v);
-  void put(ObjId v) { args_.push_back(v ? Arg{Arg::Kind::obj, v.index, 0, 0} : Arg{}); }
-  void put(TrackId v) { args_.push_back(v ? Arg{Arg::Kind::track, v.index, 0, 0} : Arg{}); }
+  void put(ObjId v) { args_.emplace_back(v ? Arg::Kind::obj : Arg::Kind::none, v ? v.index : 0u); }
+  void put(TrackId v) { args_.emplace_back(v ? Arg::Kind::track : Arg::Kind::none, v ? v.index : 0u); }
   void put(std::span<const std::string_view> v);
   void put(std::span<const double> v);
   void put(std::span<const MsgValue> v);
 
   // The records still held: every record when none was dropped.
-  const std::deque<Record>& records() const { return records_; }
+  using Records = Chunks<Record, 8>;  // 512 bytes a chunk, which the allocator keeps at hand
+  const Records& records() const { return records_; }
   // The number of records made.
   std::size_t size() const { return base_ + records_.size(); }
   // The number of records dropped: record i is records()[i - dropped()].
   std::size_t dropped() const { return base_; }
   const Record& at(std::size_t i) const { return records_[i - base_]; }
   const Arg& arg(std::size_t i) const { return args_[i]; }
-  std::string_view text(const Arg& a) const { return std::string_view(text_).substr(a.a, a.b); }
+  std::string_view text(const Arg& a) const { return std::string_view(text_).substr(a.offset, a.a); }
 
   // Records from here on wait for the record of a call that answers, which
   // goes before them: they are not written out yet.
@@ -149,8 +235,8 @@ class TraceLog {
 
  private:
   std::size_t base_ = 0;
-  std::deque<Record> records_;
-  std::deque<Arg> args_;
+  Records records_;
+  Chunks<Arg, 32> args_;  // 512 bytes a chunk
   std::string text_;
   std::size_t held_from_ = npos;
 };
@@ -158,13 +244,28 @@ class TraceLog {
 // A stretch of arguments as JSON values, lists as arrays.
 nlohmann::json args_json(const TraceLog& log, Args a);
 
-class RefHost;
+struct InstanceRecord;
+struct MessageRecord;
+struct Diagnostic;
+
+// What the trace's writer reads: the records and the host's tables they
+// point into (instances by id, messages by id from 1, diagnostics by index),
+// through a const view (RefHost::record_view()).
+struct RecordView {
+  const TraceLog& log;
+  const std::vector<InstanceRecord>& instances;
+  const std::vector<MessageRecord>& messages;
+  const std::vector<Diagnostic>& diagnostics;
+};
 
 // Takes each record, with its number from 0, once it is in its place.
 using RecordSink = std::function<void(const TraceLog& log, std::size_t index, const Record& record)>;
 
-// One record as its document of the trace (docs/trace.md), and as its line.
-nlohmann::ordered_json to_json(const RefHost& host, const Record& record);
-std::string render(const RefHost& host, const Record& record);
+// One record as its line of the trace (docs/trace.md); the line with a
+// newline after it, written to a stream; and the line read back as a
+// document.
+std::string render(const RecordView& view, const Record& record);
+void write_line(std::ostream& out, const RecordView& view, const Record& record);
+nlohmann::ordered_json to_json(const RecordView& view, const Record& record);
 
 }  // namespace bfx::ref

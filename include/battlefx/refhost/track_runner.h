@@ -19,7 +19,7 @@ namespace bfx::ref {
 // A track as a script built it.
 struct Track {
   Track() = default;
-  explicit Track(KeyPool& pool) : keys(pool) {}
+  explicit Track(KeyPool& pool) : keys(pool), pool_(&pool) {}
 
   std::uint32_t generation = 1;
   InstanceId owner = 0;
@@ -27,7 +27,24 @@ struct Track {
   bool ended = false;
   int name_count = 0;
   std::array<std::optional<Param>, max_track_params> params{};  // none: a name the host does not know
-  TrackKeys keys;
+  // The keys in time order, keys of one time in the order they were added.
+  // Read them through sorted(): a key added before the last one waits until
+  // the track is next read, and is then sorted in with the others that wait.
+  mutable TrackKeys keys;
+
+  // Adds a key: one at or after the last key goes on the end at once.
+  void add(const TrackKey& key);
+  // The keys with every key added so far in its place. Keys added in any
+  // order cost n log n in all, not a move of every later key each.
+  const TrackKeys& sorted() const {
+    if (!waiting_.empty()) [[unlikely]] sort_in();
+    return keys;
+  }
+
+ private:
+  void sort_in() const;
+  mutable std::vector<TrackKey> waiting_;  // in the order added
+  KeyPool* pool_ = nullptr;                // where the keys lie; null: a pool of their own
 };
 
 // Where the runner writes: the objects a track may still drive, and their

@@ -1,0 +1,179 @@
+// The JSON the reference host writes (traces and state documents), written
+// straight out as it is made: no document tree, compact, in the bytes
+// nlohmann's dump() gives for the same values, so that the trace and the
+// state document read as they always have. The rules, in order:
+//  1. structure: objects and arrays with no space; a comma before every
+//     item but the first; a key is a text followed by ':';
+//  2. a whole number: its decimal digits, '-' first when negative;
+//  3. a real (double): not finite (NaN, infinity) is null; otherwise the
+//     digits nlohmann's number writer makes (Grisu2: digits that read back
+//     to the same double, the shortest in nearly every case, so no other
+//     shortest-digits writer gives the same bytes): plain from 10^-4 up to
+//     below 10^15, with ".0" when whole ("250.0", "0.0001"), and with an
+//     exponent of at least two digits otherwise ("1e-05", "1e+15"). A whole
+//     number below 10^15 is its integer's digits and ".0", which is what
+//     Grisu2 gives for it, made without it ("-0.0" for minus zero);
+//  4. a text: '"' and '\' escaped, \b \f \n \r \t for those controls, other
+//     controls below 0x20 as \u00xx (lowercase hex); other bytes as they
+//     are, when they form valid UTF-8; a byte that does not is written as
+//     U+FFFD, the replacement character (dump() would throw there);
+//  5. true, false and null as themselves.
+// Written to a stream, the text is handed on whenever it outgrows a few
+// kilobytes at the end of an item: memory stays that of one item.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace bfx::ref {
+
+class JsonOut {
+ public:
+  // Appends to `text`, which holds the whole once the writer is finished
+  // (or destroyed).
+  explicit JsonOut(std::string& text) : text_(text), len_(text.size()) {}
+  // Writes to `out`, through a buffer of its own; the rest when finished.
+  explicit JsonOut(std::ostream& out) : text_(own_), out_(&out) {}
+  // The same through `buffer`, whose room is kept for the next writer.
+  JsonOut(std::ostream& out, std::string& buffer) : text_(buffer), out_(&out) {}
+  ~JsonOut() { finish(); }
+  JsonOut(const JsonOut&) = delete;
+  JsonOut& operator=(const JsonOut&) = delete;
+
+  // Rule 1.
+  JsonOut& begin_object() { return open('{'); }
+  JsonOut& end_object() { return close('}'); }
+  JsonOut& begin_array() { return open('['); }
+  JsonOut& end_array() { return close(']'); }
+  // A key: one of the writer's own names, plain ASCII, written as it is.
+  JsonOut& key(std::string_view name) {
+    char* p = room(name.size() + 4);
+    if (!first_) *p++ = ',';
+    *p++ = '"';
+    p = copy(p, name);
+    *p++ = '"';
+    *p++ = ':';
+    end(p);
+    first_ = true;  // the value takes no comma
+    return *this;
+  }
+
+  // Rule 2.
+  JsonOut& value(std::int64_t v);
+  JsonOut& value(std::uint64_t v);
+  JsonOut& value(int v) { return value(static_cast<std::int64_t>(v)); }
+  JsonOut& value(unsigned v) { return value(static_cast<std::uint64_t>(v)); }
+  // Rule 3.
+  JsonOut& value(double v);
+  // Rule 4.
+  JsonOut& value(std::string_view v);
+  JsonOut& value(const char* v) { return value(std::string_view(v)); }
+  JsonOut& value(const std::string& v) { return value(std::string_view(v)); }
+  // Rule 5.
+  JsonOut& value(bool v) { return word(v ? std::string_view("true") : std::string_view("false")); }
+  JsonOut& null() { return word("null"); }
+  // Text of the caller's own, written as it is: a run of punctuation and
+  // keys known when the program is built (`,"inst":`), which ends where a
+  // value follows. The next item takes no comma.
+  JsonOut& raw(std::string_view text) {
+    end(copy(room(text.size()), text));
+    first_ = true;
+    return *this;
+  }
+  // A newline after a document: a stream of documents, one a line.
+  JsonOut& newline() {
+    char* p = room(1);
+    *p++ = '\n';
+    end(p);
+    first_ = true;
+    return *this;
+  }
+  // A text made of a prefix and a number: "obj12", "track3".
+  JsonOut& named(std::string_view prefix, std::uint32_t index);
+
+  // A key and its value.
+  template <class V>
+  JsonOut& field(std::string_view name, const V& v) {
+    key(name);
+    return value(v);
+  }
+  // An array of values.
+  template <class V>
+  JsonOut& array(std::span<const V> values) {
+    begin_array();
+    for (const V& v : values) value(v);
+    return end_array();
+  }
+
+  // The text is complete: a string gets its final size, a stream the rest.
+  void finish();
+
+ private:
+  // Room for n more bytes at the end; end() says where the writing stopped.
+  // The string is kept larger than the text (len_) while writing.
+  char* room(std::size_t n) {
+    if (len_ + n > text_.size()) grow(n);
+    return text_.data() + len_;
+  }
+  void end(char* p) { len_ = static_cast<std::size_t>(p - text_.data()); }
+  void grow(std::size_t n);
+  // Short runs (most keys, names and numbers) without a call to memcpy.
+  static char* copy(char* p, std::string_view v) {
+    const std::size_t n = v.size();
+    const char* s = v.data();
+    if (n >= 8 && n <= 16) {
+      std::memcpy(p, s, 8);
+      std::memcpy(p + n - 8, s + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(p, s, 4);
+      std::memcpy(p + n - 4, s + n - 4, 4);
+    } else if (n < 4) {
+      for (std::size_t i = 0; i < n; ++i) p[i] = s[i];
+    } else {
+      std::memcpy(p, s, n);
+    }
+    return p + n;
+  }
+  // The comma before each item but the first of its object or array (or
+  // the value of a key). An item that closes leaves its parent with an item,
+  // so one flag serves every depth.
+  char* item(std::size_t n) {
+    char* p = room(n + 1);
+    if (!first_) *p++ = ',';
+    first_ = false;
+    return p;
+  }
+  JsonOut& word(std::string_view w) {
+    end(copy(item(w.size()), w));
+    return *this;
+  }
+  JsonOut& open(char c) {
+    char* p = item(1);
+    *p++ = c;
+    end(p);
+    first_ = true;
+    return *this;
+  }
+  JsonOut& close(char c) {
+    char* p = room(1);
+    *p++ = c;
+    end(p);
+    first_ = false;
+    if (out_ != nullptr && len_ >= flush_at) flush();
+    return *this;
+  }
+  void flush();
+
+  static constexpr std::size_t flush_at = 16 * 1024;  // bytes held before a stream gets them
+  std::string own_;
+  std::string& text_;
+  std::size_t len_ = 0;  // the bytes of text_ written
+  std::ostream* out_ = nullptr;
+  bool first_ = true;
+};
+
+}  // namespace bfx::ref
