@@ -238,12 +238,11 @@ void TrackRunner::catch_up_group(std::uint32_t g, Time t) {
   if (!sink_.alive(group.obj)) return release(g);  // rule 2
   ParamValues* values = sink_.values(group.obj);
   std::vector<Binding>& binds = group.binds;
-  group_finishing_.clear();
-  for (std::size_t i = 0; i < binds.size(); ++i) {
-    const Binding& b = binds[i];
-    if (b.end <= t && !tracks_[b.track].keys.loop) group_finishing_.push_back({b.end, b.seq, i});
-  }
-  if (!group_finishing_.empty()) {  // rule 3
+  if (group.first_end <= t) {  // rule 3
+    group_finishing_.clear();
+    for (std::size_t i = 0; i < binds.size(); ++i) {
+      if (binds[i].end <= t) group_finishing_.push_back({binds[i].end, binds[i].seq, i});
+    }
     std::sort(group_finishing_.begin(), group_finishing_.end(),
               [](const Finishing& x, const Finishing& y) { return x.end != y.end ? x.end < y.end : x.seq < y.seq; });
     for (const Finishing& f : group_finishing_) {
@@ -252,6 +251,8 @@ void TrackRunner::catch_up_group(std::uint32_t g, Time t) {
     }
     binds.erase(std::remove_if(binds.begin(), binds.end(), [](const Binding& b) { return b.finished; }), binds.end());
     if (binds.empty()) return release(g);
+    group.first_end = max_time;
+    for (const Binding& b : binds) group.first_end = std::min(group.first_end, b.end);
   }
   for (Binding& b : binds) apply_one(b, t, values);  // rule 4
 }
@@ -308,6 +309,7 @@ std::uint32_t TrackRunner::new_group(ObjId obj) {
   Group& group = groups_[g];
   group.obj = obj;
   group.applied_at = applied_at_;
+  group.first_end = max_time;
   group.active_at = static_cast<std::uint32_t>(active_.size());
   active_.push_back(g);
   slots_[obj.index].group = g;
@@ -390,7 +392,7 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
   b.obj = obj;
   b.start = now;
   b.seq = seq;
-  b.end = end_of(b);
+  b.end = keys.loop ? max_time : end_of(b);
   apply_one(b, now, sink_.values(obj));  // rule 1
   const bool over = !keys.loop && keys.last_time() <= 0;
   Slot& s = slots_[obj.index];
@@ -408,8 +410,9 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
         std::push_heap(endings_.begin(), endings_.end(), EndsLater{});
       }
     } else {
-      const std::uint32_t g = s.group != no_group ? s.group : new_group(obj);
-      groups_[g].binds.push_back(b);
+      Group& group = groups_[s.group != no_group ? s.group : new_group(obj)];
+      group.binds.push_back(b);
+      group.first_end = std::min(group.first_end, b.end);
     }
     return;
   }

@@ -109,7 +109,7 @@ class TrackRunner {
     std::uint64_t seq = 0;
     std::uint64_t ord = 0;  // binds kept before it, plus 1
     TrackCursor cursor;
-    Time end = 0;           // a bind that waits, of a finite track: when it reaches its last key
+    Time end = 0;           // a bind that waits: when it reaches its last key (max_time: never)
     bool finished = false;  // reached its last key at the moment being applied
   };
   // When a bind of a finite track reaches its last key, as far as known: keys
@@ -140,6 +140,7 @@ class TrackRunner {
   struct Group {
     ObjId obj;
     Time applied_at = -1;
+    Time first_end = 0;           // the earliest end of its binds
     std::uint32_t active_at = 0;  // its place in active_
     std::vector<Binding> binds;
   };
