@@ -61,11 +61,9 @@ RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig confi
       catalogue_(std::move(catalogue)),
       config_(std::move(config)),
       random_(config_.seed, config_.scripted_random),
-      scene_(clock_, catalogue_, config_.trace ? &log_ : nullptr),
+      scene_(clock_, catalogue_, *this),
       runner_(tracks_, scene_),
       router_(registry_, *this) {
-  tracks_.reserve(256);
-  messages_.reserve(256);
   instances_.push_back(InstanceRecord{});  // instance 0: the host itself
   const ObjId stage = scene_.create(Kind::root, 0);
   Object& root = scene_.at(stage.index);
@@ -151,33 +149,33 @@ ObjId RefHost::root_for(InstanceId inst, RootRole role) {
 }
 
 ObjId RefHost::my_root(InstanceId inst) {
-  Scope s(*this, Call::my_root);
+  Scope s(*this, call_of<&Host::my_root>);
   return s.answer(root_for(inst, RootRole::actor));
 }
 
 ObjId RefHost::my_skill_root(InstanceId inst) {
-  Scope s(*this, Call::my_skill_root);
+  Scope s(*this, call_of<&Host::my_skill_root>);
   return s.answer(root_for(inst, RootRole::skill));
 }
 
 ObjId RefHost::my_effect_root(InstanceId inst) {
-  Scope s(*this, Call::my_effect_root);
+  Scope s(*this, call_of<&Host::my_effect_root>);
   return s.answer(root_for(inst, RootRole::effect));
 }
 
 ObjId RefHost::mgr_root(InstanceId inst) {
-  Scope s(*this, Call::mgr_root);
+  Scope s(*this, call_of<&Host::mgr_root>);
   if (stranger(inst)) return s.answer(ObjId{});
   return s.answer(stage_root());
 }
 
 ObjId RefHost::my_skill_launch_hero_root(InstanceId inst) {
-  Scope s(*this, Call::my_skill_launch_hero_root);
+  Scope s(*this, call_of<&Host::my_skill_launch_hero_root>);
   return s.answer(root_for(inst, RootRole::launch_hero));
 }
 
 ObjId RefHost::my_skill_positive_hero_root(InstanceId inst) {
-  Scope s(*this, Call::my_skill_positive_hero_root);
+  Scope s(*this, call_of<&Host::my_skill_positive_hero_root>);
   return s.answer(root_for(inst, RootRole::positive_hero));
 }
 
@@ -189,19 +187,19 @@ int RefHost::side_query(InstanceId inst, Call call, bool as_bool) {
 }
 
 int RefHost::scene_hero_launch_get_side(InstanceId inst) {
-  return side_query(inst, Call::scene_hero_launch_get_side, false);
+  return side_query(inst, call_of<&Host::scene_hero_launch_get_side>, false);
 }
 
 int RefHost::scene_hero_launch_get_bool_side(InstanceId inst) {
-  return side_query(inst, Call::scene_hero_launch_get_bool_side, true);
+  return side_query(inst, call_of<&Host::scene_hero_launch_get_bool_side>, true);
 }
 
-int RefHost::hero_get_side(InstanceId inst) { return side_query(inst, Call::hero_get_side, false); }
+int RefHost::hero_get_side(InstanceId inst) { return side_query(inst, call_of<&Host::hero_get_side>, false); }
 
-int RefHost::hero_get_bool_side(InstanceId inst) { return side_query(inst, Call::hero_get_bool_side, true); }
+int RefHost::hero_get_bool_side(InstanceId inst) { return side_query(inst, call_of<&Host::hero_get_bool_side>, true); }
 
 // The figure of a fighter facing -x is drawn mirrored.
-int RefHost::scene_hero_get_mirror(InstanceId inst) { return side_query(inst, Call::scene_hero_get_mirror, true); }
+int RefHost::scene_hero_get_mirror(InstanceId inst) { return side_query(inst, call_of<&Host::scene_hero_get_mirror>, true); }
 
 const SkillData* RefHost::skill_data(InstanceId inst, int skillid) {
   const int h = hero_of(inst);
@@ -213,7 +211,7 @@ const SkillData* RefHost::skill_data(InstanceId inst, int skillid) {
 }
 
 double RefHost::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
-  Scope s(*this, Call::scene_hero_get_attack, skillid, axis);
+  Scope s(*this, call_of<&Host::scene_hero_get_attack>, skillid, axis);
   const SkillData* data = skill_data(inst, skillid);
   if (data == nullptr || refused(axis != 0 && axis != 1, "axis {} is neither 0 (x) nor 1 (y)", axis)) {
     return s.answer(0.0);
@@ -222,13 +220,13 @@ double RefHost::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
 }
 
 int RefHost::get_skill_data_launch_action(InstanceId inst, int skillid) {
-  Scope s(*this, Call::get_skill_data_launch_action, skillid);
+  Scope s(*this, call_of<&Host::get_skill_data_launch_action>, skillid);
   const SkillData* data = skill_data(inst, skillid);
   return s.answer(data != nullptr ? data->launch_action : 0);
 }
 
 int RefHost::get_skill_data_bear_action(InstanceId inst, int skillid) {
-  Scope s(*this, Call::get_skill_data_bear_action, skillid);
+  Scope s(*this, call_of<&Host::get_skill_data_bear_action>, skillid);
   const SkillData* data = skill_data(inst, skillid);
   return s.answer(data != nullptr ? data->bear_action : 0);
 }
@@ -271,7 +269,7 @@ void RefHost::load(ObjId id, LoadRequest request) {
 }
 
 ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
-  Scope s(*this, Call::scene_obj_create, kind);
+  Scope s(*this, call_of<&Host::scene_obj_create>, kind);
   if (stranger(inst)) return s.answer(ObjId{});
   const auto k = obj_kind_from_name(kind);
   if (refused(!k, "unknown object kind \"{}\"", kind)) return s.answer(ObjId{});
@@ -279,7 +277,7 @@ ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
 }
 
 void RefHost::scene_image_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
-  Scope s(*this, Call::scene_image_init, id, image, extra);
+  Scope s(*this, call_of<&Host::scene_image_init>, id, image, extra);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image)) return;
@@ -287,7 +285,7 @@ void RefHost::scene_image_init(InstanceId inst, ObjId id, std::string_view image
 }
 
 void RefHost::scene_imageex_init(InstanceId inst, ObjId id, std::string_view image, double a, double b, double c) {
-  Scope s(*this, Call::scene_imageex_init, id, image, a, b, c);
+  Scope s(*this, call_of<&Host::scene_imageex_init>, id, image, a, b, c);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::imageex)) return;
@@ -296,7 +294,7 @@ void RefHost::scene_imageex_init(InstanceId inst, ObjId id, std::string_view ima
 
 void RefHost::scene_change_image_init(InstanceId inst, ObjId id, std::string_view first, double a,
                                       std::string_view second, double b) {
-  Scope s(*this, Call::scene_change_image_init, id, first, a, second, b);
+  Scope s(*this, call_of<&Host::scene_change_image_init>, id, first, a, second, b);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::changeimage)) return;
@@ -304,7 +302,7 @@ void RefHost::scene_change_image_init(InstanceId inst, ObjId id, std::string_vie
 }
 
 void RefHost::scene_image_direct_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
-  Scope s(*this, Call::scene_image_direct_init, id, image, extra);
+  Scope s(*this, call_of<&Host::scene_image_direct_init>, id, image, extra);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image_direct)) return;
@@ -312,7 +310,7 @@ void RefHost::scene_image_direct_init(InstanceId inst, ObjId id, std::string_vie
 }
 
 void RefHost::scene_animation_init(InstanceId inst, ObjId id, std::string_view animation, int plays, int flag) {
-  Scope s(*this, Call::scene_animation_init, id, animation, plays, flag);
+  Scope s(*this, call_of<&Host::scene_animation_init>, id, animation, plays, flag);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::animation)) return;
@@ -320,7 +318,7 @@ void RefHost::scene_animation_init(InstanceId inst, ObjId id, std::string_view a
 }
 
 void RefHost::scene_partical_init(InstanceId inst, ObjId id, std::string_view file) {
-  Scope s(*this, Call::scene_partical_init, id, file);
+  Scope s(*this, call_of<&Host::scene_partical_init>, id, file);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::partical)) return;
@@ -330,7 +328,7 @@ void RefHost::scene_partical_init(InstanceId inst, ObjId id, std::string_view fi
 // A figure and a figure-set animation come from the figure set of the
 // calling instance's hero (a skill's: the launching hero's).
 void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
-  Scope s(*this, Call::scene_smart_obj_default_init, id);
+  Scope s(*this, call_of<&Host::scene_smart_obj_default_init>, id);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::smart_obj)) return;
@@ -341,7 +339,7 @@ void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
 
 void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view what, std::string_view animation,
                                    int plays, int flag) {
-  Scope s(*this, Call::scene_smart_obj_init, id, what, animation, plays, flag);
+  Scope s(*this, call_of<&Host::scene_smart_obj_init>, id, what, animation, plays, flag);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::smart_obj)) return;
@@ -355,7 +353,7 @@ void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view w
 // Object access and the tree
 
 void RefHost::scene_obj_set_param(InstanceId inst, ObjId id, std::string_view key, double value) {
-  Scope s(*this, Call::scene_obj_set_param, id, key, value);
+  Scope s(*this, call_of<&Host::scene_obj_set_param>, id, key, value);
   if (stranger(inst)) return;
   const Object* obj = live(id);
   if (obj == nullptr) return;
@@ -370,41 +368,41 @@ void RefHost::scene_obj_set_param(InstanceId inst, ObjId id, std::string_view ke
 }
 
 double RefHost::scene_obj_get_width(InstanceId inst, ObjId id) {
-  Scope s(*this, Call::scene_obj_get_width, id);
+  Scope s(*this, call_of<&Host::scene_obj_get_width>, id);
   if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   return s.answer(obj != nullptr ? obj->content.w : 0.0);
 }
 
 double RefHost::scene_obj_get_height(InstanceId inst, ObjId id) {
-  Scope s(*this, Call::scene_obj_get_height, id);
+  Scope s(*this, call_of<&Host::scene_obj_get_height>, id);
   if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   return s.answer(obj != nullptr ? obj->content.h : 0.0);
 }
 
 void RefHost::scene_obj_set_name(InstanceId inst, ObjId id, std::string_view name) {
-  Scope s(*this, Call::scene_obj_set_name, id, name);
+  Scope s(*this, call_of<&Host::scene_obj_set_name>, id, name);
   if (stranger(inst)) return;
   if (Object* obj = live(id)) obj->name = scene_.intern(name);
 }
 
 ObjId RefHost::scene_obj_find_child(InstanceId inst, ObjId parent, std::string_view name) {
-  Scope s(*this, Call::scene_obj_find_child, parent, name);
+  Scope s(*this, call_of<&Host::scene_obj_find_child>, parent, name);
   if (stranger(inst)) return s.answer(ObjId{});
   if (live(parent) == nullptr) return s.answer(ObjId{});
   return s.answer(scene_.find_child(parent.index, name));
 }
 
 ObjId RefHost::scene_obj_clone(InstanceId inst, ObjId id) {
-  Scope s(*this, Call::scene_obj_clone, id);
+  Scope s(*this, call_of<&Host::scene_obj_clone>, id);
   if (stranger(inst)) return s.answer(ObjId{});
   if (live(id) == nullptr) return s.answer(ObjId{});
   return s.answer(scene_.handle(scene_.clone(id.index, inst)));
 }
 
 void RefHost::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view src, std::string_view dst) {
-  Scope s(*this, Call::scene_obj_set_blend, id, src, dst);
+  Scope s(*this, call_of<&Host::scene_obj_set_blend>, id, src, dst);
   if (stranger(inst)) return;
   if (Object* obj = live(id)) {
     obj->blend_src = scene_.intern(src);
@@ -413,7 +411,7 @@ void RefHost::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view sr
 }
 
 void RefHost::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, int layer) {
-  Scope s(*this, Call::obj_addto_obj, delay, child, parent, layer);
+  Scope s(*this, call_of<&Host::obj_addto_obj>, delay, child, parent, layer);
   if (stranger(inst)) return;
   const Object* c = live(child);
   if (c == nullptr || live(parent) == nullptr) return;
@@ -439,7 +437,7 @@ Track* RefHost::live_track(TrackId id) {
 }
 
 TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
-  Scope s(*this, Call::auto_create, kind);
+  Scope s(*this, call_of<&Host::auto_create>, kind);
   if (stranger(inst)) return s.answer(TrackId{});
   if (refused(kind != "param", "unknown track kind \"{}\"", kind)) return s.answer(TrackId{});
   Track& t = tracks_.emplace_back(key_pool_);
@@ -448,7 +446,7 @@ TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
 }
 
 void RefHost::auto_set_loop(InstanceId inst, TrackId id, int loop) {
-  Scope s(*this, Call::auto_set_loop, id, loop);
+  Scope s(*this, call_of<&Host::auto_set_loop>, id, loop);
   if (stranger(inst)) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
@@ -457,7 +455,7 @@ void RefHost::auto_set_loop(InstanceId inst, TrackId id, int loop) {
 }
 
 void RefHost::auto_param_begin(InstanceId inst, TrackId id, std::span<const std::string_view> names) {
-  Scope s(*this, Call::auto_param_begin, id, names);
+  Scope s(*this, call_of<&Host::auto_param_begin>, id, names);
   if (stranger(inst)) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
@@ -475,7 +473,7 @@ void RefHost::auto_param_begin(InstanceId inst, TrackId id, std::span<const std:
 }
 
 void RefHost::auto_param_add(InstanceId inst, TrackId id, double time, int mode, std::span<const double> values) {
-  Scope s(*this, Call::auto_param_add, id, time, mode, values);
+  Scope s(*this, call_of<&Host::auto_param_add>, id, time, mode, values);
   if (stranger(inst)) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
@@ -500,13 +498,13 @@ void RefHost::auto_param_add(InstanceId inst, TrackId id, double time, int mode,
 }
 
 void RefHost::auto_param_end(InstanceId inst, TrackId id) {
-  Scope s(*this, Call::auto_param_end, id);
+  Scope s(*this, call_of<&Host::auto_param_end>, id);
   if (stranger(inst)) return;
   if (Track* t = live_track(id)) t->ended = true;
 }
 
 void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
-  Scope s(*this, Call::obj_bind_auto, delay, obj, id);
+  Scope s(*this, call_of<&Host::obj_bind_auto>, delay, obj, id);
   if (stranger(inst)) return;
   const Object* o = live(obj);
   if (o == nullptr) return;
@@ -527,7 +525,7 @@ void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
 // Messages, screen, chance, animation timing
 
 void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::span<const MsgValue> values) {
-  Scope s(*this, Call::post_msg, delay, name, values);
+  Scope s(*this, call_of<&Host::post_msg>, delay, name, values);
   if (stranger(inst)) return;
   const Due due = due_of(delay);
   MessageRecord& m = messages_.emplace_back();
@@ -543,19 +541,19 @@ void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::s
 }
 
 double RefHost::get_scr_w(InstanceId inst) {
-  Scope s(*this, Call::get_scr_w);
+  Scope s(*this, call_of<&Host::get_scr_w>);
   if (stranger(inst)) return s.answer(0.0);
   return s.answer(config_.screen_w);
 }
 
 double RefHost::get_scr_h(InstanceId inst) {
-  Scope s(*this, Call::get_scr_h);
+  Scope s(*this, call_of<&Host::get_scr_h>);
   if (stranger(inst)) return s.answer(0.0);
   return s.answer(config_.screen_h);
 }
 
 int RefHost::get_random(InstanceId inst, int low, int high) {
-  Scope s(*this, Call::get_random, low, high);  // recorded as given
+  Scope s(*this, call_of<&Host::get_random>, low, high);  // recorded as given
   if (refused(low > high, "low {} above high {}; swapped", low, high)) std::swap(low, high);
   if (stranger(inst)) return s.answer(0);
   double scripted = 0;
@@ -564,7 +562,7 @@ int RefHost::get_random(InstanceId inst, int low, int high) {
 }
 
 double RefHost::script_random(InstanceId inst, double low, double high) {
-  Scope s(*this, Call::script_random, low, high);  // recorded as given
+  Scope s(*this, call_of<&Host::script_random>, low, high);  // recorded as given
   if (refused(!finite(low) || !finite(high), "a bound that is not a finite number; 0 drawn")) return s.answer(0.0);
   if (stranger(inst)) return s.answer(0.0);
   if (low > high) std::swap(low, high);
@@ -574,20 +572,20 @@ double RefHost::script_random(InstanceId inst, double low, double high) {
 }
 
 double RefHost::script_clock(InstanceId inst) {
-  Scope s(*this, Call::script_clock);
+  Scope s(*this, call_of<&Host::script_clock>);
   if (stranger(inst)) return s.answer(0.0);
   return s.answer(static_cast<double>(config_.wall_clock));
 }
 
 void RefHost::script_randomseed(InstanceId inst, double seed) {
-  Scope s(*this, Call::script_randomseed, seed);
+  Scope s(*this, call_of<&Host::script_randomseed>, seed);
   if (stranger(inst)) return;
   if (refused(!finite(seed), "a seed that is not a finite number; ignored")) return;
   random_.reseed(seed_from(seed));
 }
 
 double RefHost::get_ani_time(InstanceId inst, ObjId id) {
-  Scope s(*this, Call::get_ani_time, id);
+  Scope s(*this, call_of<&Host::get_ani_time>, id);
   if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   if (obj == nullptr) return s.answer(0.0);
@@ -598,7 +596,7 @@ double RefHost::get_ani_time(InstanceId inst, ObjId id) {
 }
 
 void RefHost::bind_animation_finish(InstanceId inst, ObjId animation, ObjId body) {
-  Scope s(*this, Call::bind_animation_finish, animation, body);
+  Scope s(*this, call_of<&Host::bind_animation_finish>, animation, body);
   if (stranger(inst)) return;
   Object* anim = live(animation);
   if (anim == nullptr || live(body) == nullptr) return;
@@ -630,7 +628,7 @@ void RefHost::process(const TimedEvent& te) {
     void operator()(const Attach& ev) const {
       // An attachment that falls due reports under the script that asked for
       // it; no callback is running then.
-      auto refuse = [&](std::string text) { h.report(ev.by, "", name_of(Call::obj_addto_obj), std::move(text)); };
+      auto refuse = [&](std::string text) { h.report(ev.by, "", name_of(call_of<&Host::obj_addto_obj>), std::move(text)); };
       if (!h.scene_.is_live(ev.child) || !h.scene_.is_live(ev.parent)) {
         return refuse("the object or its parent left the scene before the attachment");
       }
@@ -642,7 +640,7 @@ void RefHost::process(const TimedEvent& te) {
     }
     void operator()(const Bind& ev) const {
       if (!h.scene_.is_live(ev.obj)) {
-        return h.report(ev.by, "", name_of(Call::obj_bind_auto), "the object left the scene before the bind");
+        return h.report(ev.by, "", name_of(call_of<&Host::obj_bind_auto>), "the object left the scene before the bind");
       }
       if (h.tracing()) h.note(rec::TrackStarted{ev.track, ev.obj.index});
       h.runner_.bind(ev.track, ev.obj, h.now(), te.seq);
@@ -734,6 +732,18 @@ void RefHost::report(InstanceId inst, std::string_view callback, std::string_vie
 void RefHost::note(RecordBody body) {
   log_.add(now(), std::move(body));
   flush();
+}
+
+void RefHost::attached(std::uint32_t child, std::uint32_t parent, int layer) {
+  if (tracing()) log_.add(now(), rec::Attached{child, parent, layer});
+}
+
+void RefHost::removed(std::uint32_t index, Departure why) {
+  if (tracing()) log_.add(now(), rec::Removed{index, name_of(why)});
+}
+
+void RefHost::finished(std::uint32_t animation, std::uint32_t body) {
+  if (tracing()) log_.add(now(), rec::Finished{animation, body});
 }
 
 // Hands the records now in their place to the trace stream and the sink; not

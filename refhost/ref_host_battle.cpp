@@ -30,10 +30,10 @@ constexpr std::size_t max_nesting = 32;
 // The callback a start ends with, and its call with the record's values.
 auto last_of(const SkillScript& s) { return s.obj_launch; }
 auto last_of(const EffectScript& s) { return s.obj_creat; }
-void call(decltype(SkillScript::obj_launch) f, UserData ud, const std::array<double, 8>& v) {
+void call(decltype(SkillScript::obj_launch) f, UserData ud, const CreatValues& v) {
   f(ud, v[0], v[1], v[2], v[3], v[4]);
 }
-void call(decltype(EffectScript::obj_creat) f, UserData ud, const std::array<double, 8>& v) {
+void call(decltype(EffectScript::obj_creat) f, UserData ud, const CreatValues& v) {
   f(ud, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]);
 }
 
@@ -256,7 +256,7 @@ bool RefHost::crowded(const Guard& g, std::uint32_t by) {
   const std::string text = fmt::format("the host holds {} script instances already; nothing starts", max_instances);
   if (by != 0) {
     const MessageRecord& m = messages_[by - 1];
-    report(m.sender, m.callback.view(), name_of(Call::post_msg), text);
+    report(m.sender, m.callback.view(), name_of(call_of<&Host::post_msg>), text);
   } else {
     g.diag(text);
   }
@@ -291,7 +291,7 @@ InstanceId RefHost::start(const Guard& g, const StartKind& kind, const Launch& l
     attach_host_root(r.root, instance_root_layer);
   }
   r.started_by = launch.by;
-  std::array<double, 8> v{};
+  CreatValues v{};
   const std::size_t n = std::min(r.args.size(), v.size());
   std::copy_n(r.args.begin(), n, v.begin());
   const InstanceId inst = new_instance(std::move(r));
@@ -350,15 +350,14 @@ InstanceId RefHost::effect_script(const EffectStart& e, std::string_view named, 
 
 InstanceId RefHost::start_stage(std::string_view key) { return stage_script(key, std::nullopt); }
 
-InstanceId RefHost::start_stage(std::string_view key, const std::array<double, 8>& values) {
+InstanceId RefHost::start_stage(std::string_view key, const CreatValues& values) {
   return stage_script(key, values);
 }
 
-InstanceId RefHost::stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given) {
+InstanceId RefHost::stage_script(std::string_view key, const std::optional<CreatValues>& given) {
   static constexpr StartKind stage{ScriptKind::effect, "stage", "", "obj_creat", false};
   // The host's own values, written as the whole numbers they are.
-  static constexpr std::array<double, 8> own{0, 0, 1, 0, 0, 1, 1, 1};
-  const std::array<double, 8>& v = given ? *given : own;
+  const CreatValues& v = given ? *given : stage_creat_values;
   Guard g(*this, "start_stage");
   return start<EffectScript>(g, stage, Launch{key, key, 0, !given}, [&](InstanceRecord& r) {
     r.stage = true;

@@ -31,6 +31,7 @@ PUBLIC = [
     "refhost/kinds.h",
     "refhost/limits.h",
     "refhost/document.h",
+    "refhost/draw_order.h",
     "refhost/objects.h",
     "refhost/params.h",
     "refhost/random.h",

@@ -84,7 +84,7 @@ struct ObjectInfo {
   std::string blend_dst;
 };
 
-class RefHost final : public Host, private RouteSink {
+class RefHost final : public Host, private RouteSink, private SceneListener {
  public:
   RefHost(const Registry& registry, Catalogue catalogue, HostConfig config = {});
   ~RefHost() override;
@@ -107,9 +107,9 @@ class RefHost final : public Host, private RouteSink {
   InstanceId start_effect(std::string_view key, double x, double y, double scale, double mirror,
                           double r, double g, double b);
   // Starts a stage script (obj_preload, obj_init, obj_creat). Its obj_creat
-  // gets the host's own values (0, 0, 1, 0, 0, 1, 1, 1) unless given others.
+  // gets the host's own values (stage_creat_values) unless given others.
   InstanceId start_stage(std::string_view key);
-  InstanceId start_stage(std::string_view key, const std::array<double, 8>& values);
+  InstanceId start_stage(std::string_view key, const CreatValues& values);
   // Sets parameters of the stage root by name, in order, before anything
   // runs; a bad name or value is reported and skipped.
   void set_stage_params(const ParamList& params);
@@ -314,7 +314,7 @@ class RefHost final : public Host, private RouteSink {
   template <class Script, class Fill>
   InstanceId start(const Guard& g, const StartKind& kind, const Launch& launch, Fill&& fill);
   InstanceId effect_script(const EffectStart& e, std::string_view named, std::uint32_t by);
-  InstanceId stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given);
+  InstanceId stage_script(std::string_view key, const std::optional<CreatValues>& given);
   void set_params(const Guard& g, ObjId target, const ParamList& params);
   // What routing asks of the host (routing.h): the starts it makes carry the
   // message that made them.
@@ -377,6 +377,10 @@ class RefHost final : public Host, private RouteSink {
   void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) override;
   void note(RecordBody body);
   bool tracing() const { return config_.trace; }
+  // What the scene tells: recorded in the trace.
+  void attached(std::uint32_t child, std::uint32_t parent, int layer) override;
+  void removed(std::uint32_t index, Departure why) override;
+  void finished(std::uint32_t animation, std::uint32_t body) override;
   void flush();
 
   const Registry& registry_;
