@@ -137,6 +137,7 @@ TEST(TrackRunner, AKeyAddedLaterMovesTheEndOn) {
   k.mode = 1;
   k.v[0] = 20;
   k.has = 1;
+  runner.changing(0);
   tracks[0].keys.insert(k);
   sink.gone.insert(3);
   runner.apply(150);

@@ -145,11 +145,14 @@ class Scene final : public ParamSink {
   // What the track runner drives: live objects' parameters.
   bool alive(ObjId obj) const override { return is_live(obj); }
   void write(ObjId obj, Param p, double value) override { store(obj.index, p, value); }
+  ParamValues* values(ObjId obj) override { return &params_[obj.index]; }
   // Loads the request's content of the object's kind; returns what was
   // missing from the catalogue, in words, for the caller to report.
   std::vector<std::string> load(std::uint32_t index, LoadRequest request);
   // The earliest attached child of that name still in the scene, or none.
   ObjId find_child(std::uint32_t parent, std::string_view name) const;
+  // Appends the object and every object below it still in the scene.
+  void subtree(std::uint32_t index, std::vector<std::uint32_t>& out) const;
   // Every child ever attached to the object, in attach order, those that
   // have left the scene included.
   std::vector<std::uint32_t> attached_children(std::uint32_t index) const;
