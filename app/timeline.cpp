@@ -90,7 +90,7 @@ class Writer {
     const auto& records = battle_.steps();
     // The time column is as wide as the latest time: the run's end.
     std::int64_t latest = host_.now();
-    if (!trace.empty()) latest = std::max(latest, trace.back().record.t);
+    if (!trace.empty()) latest = std::max(latest, trace.back().t);
     width_ = time_width(latest);
     name_instances();
     name_roots();
@@ -111,9 +111,9 @@ class Writer {
     for (std::size_t i : order) {
       const std::string own = own_callback(battle_.plan().steps[i]);
       for (auto e = first_from(records[i].trace_begin); e != trace.end() && e->index < records[i].trace_end; ++e) {
-        const auto* cb = std::get_if<ref::rec::Callback>(&e->record.body);
-        if (cb != nullptr && cb->cb == own) {
-          folded[i] = taken_.args(*e);
+        const auto* cb = std::get_if<TimelineRecords::Callback>(&e->body);
+        if (cb != nullptr && taken_.name(cb->cb) == own) {
+          folded[i] = taken_.args(*cb);
           skip[static_cast<std::size_t>(e - trace.begin())] = true;
           break;
         }
@@ -128,7 +128,7 @@ class Writer {
       if (k == trace.size()) break;
       if (skip[k]) continue;
       const TimelineRecords::Entry& e = trace[k];
-      std::visit([&](const auto& body) { event(e, body); }, e.record.body);
+      std::visit([&](const auto& body) { event(e, body); }, e.body);
     }
     const bool waiting = battle_.awaiting();
     row(host_.now(), "done", "{}",
@@ -257,7 +257,7 @@ class Writer {
   }
 
   void event(const TimelineRecords::Entry& e, const ref::rec::ScriptStart& r) {
-    const std::int64_t t = e.record.t;
+    const std::int64_t t = e.t;
     const InstanceId inst = r.inst;
     const ref::InstanceRecord& i = host_.instance(inst);
     std::string text = i.kind == ScriptKind::actor
@@ -269,12 +269,13 @@ class Writer {
     }
     row(t, "start", "{}", text);
   }
-  void event(const TimelineRecords::Entry& e, const ref::rec::Callback& r) {
-    if (r.cb == "obj_preload" || r.cb == "obj_init") return;
-    row(e.record.t, "call", "{} {}({})", label(r.inst), r.cb, taken_.args(e));
+  void event(const TimelineRecords::Entry& e, const TimelineRecords::Callback& r) {
+    const std::string_view cb = taken_.name(r.cb);
+    if (cb == "obj_preload" || cb == "obj_init") return;
+    row(e.t, "call", "{} {}({})", label(r.inst), cb, taken_.args(r));
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Delivered& r) {
-    const std::int64_t t = e.record.t;
+    const std::int64_t t = e.t;
     const ref::MessageRecord& m = host_.messages()[r.msg - 1];
     json v = json::array();
     for (const MsgValue& x : m.values) v.push_back(x.is_number() ? json(x.number()) : json(x.text()));
@@ -293,24 +294,21 @@ class Writer {
     row(t, m.name, "{}", text);
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Attached& r) {
-    const std::int64_t t = e.record.t;
+    const std::int64_t t = e.t;
     row(t, "attach", "{} on {}, layer {}", object(r.obj), place(r.parent), r.layer);
   }
-  void event(const TimelineRecords::Entry& e, const ref::rec::Removed& r) {
-    std::string_view why = r.why;
-    for (const auto& [reason, words] : removal_words) {
-      if (reason == r.why) why = words;
+  void event(const TimelineRecords::Entry& e, const TimelineRecords::Removed& r) {
+    const std::string_view reason = taken_.name(r.why);
+    std::string_view why = reason;
+    for (const auto& [given, words] : removal_words) {
+      if (given == reason) why = words;
     }
-    row(e.record.t, "remove", "{}: {}", object(r.obj), why);
+    row(e.t, "remove", "{}: {}", object(r.obj), why);
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Finished& r) {
-    const std::int64_t t = e.record.t;
+    const std::int64_t t = e.t;
     row(t, "finish", "obj{} has played; obj{} is shown again", r.obj, r.show);
   }
-  // Host calls, track starts and diagnostics are not on the timeline (the
-  // diagnostics follow it).
-  template <class Other>
-  void event(const TimelineRecords::Entry&, const Other&) {}
 
   std::ostream& out_;
   const Battle& battle_;
@@ -326,17 +324,31 @@ class Writer {
 
 }  // namespace
 
+static_assert(sizeof(TimelineRecords::Entry) == 32, "a timeline entry stays within 32 bytes");
+
+std::uint16_t TimelineRecords::name_number(std::string_view name) {
+  for (std::size_t i = 0; i < names_.size(); ++i) {
+    if (names_[i] == name) return static_cast<std::uint16_t>(i);
+  }
+  names_.push_back(name);
+  return static_cast<std::uint16_t>(names_.size() - 1);
+}
+
+// Host calls, track starts and diagnostics are not on the timeline (the
+// diagnostics follow it): they are not taken.
 void TimelineRecords::take(const ref::TraceLog& log, std::size_t index, const ref::Record& record) {
   std::visit(
       [&](const auto& body) {
-        using Body = std::decay_t<decltype(body)>;
-        if constexpr (std::is_same_v<Body, ref::rec::Callback>) {
-          entries_.push_back(Entry{index, record, static_cast<std::uint32_t>(args_.size())});
+        using B = std::decay_t<decltype(body)>;
+        if constexpr (std::is_same_v<B, ref::rec::Callback>) {
+          entries_.push_back(
+              Entry{index, record.t, Callback{body.inst, static_cast<std::uint32_t>(args_.size()), name_number(body.cb)}});
           args_.push_back(list_text(ref::args_json(log, body.args)));
-        } else if constexpr (std::is_same_v<Body, ref::rec::ScriptStart> || std::is_same_v<Body, ref::rec::Delivered> ||
-                             std::is_same_v<Body, ref::rec::Attached> || std::is_same_v<Body, ref::rec::Removed> ||
-                             std::is_same_v<Body, ref::rec::Finished>) {
-          entries_.push_back(Entry{index, record, 0});
+        } else if constexpr (std::is_same_v<B, ref::rec::Removed>) {
+          entries_.push_back(Entry{index, record.t, Removed{body.obj, name_number(body.why)}});
+        } else if constexpr (std::is_same_v<B, ref::rec::ScriptStart> || std::is_same_v<B, ref::rec::Delivered> ||
+                             std::is_same_v<B, ref::rec::Attached> || std::is_same_v<B, ref::rec::Finished>) {
+          entries_.push_back(Entry{index, record.t, body});
         }
       },
       record.body);

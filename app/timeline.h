@@ -8,7 +8,9 @@
 #include <deque>
 #include <ostream>
 #include <string>
-
+#include <string_view>
+#include <variant>
+#include <vector>
 
 #include "battlefx/refhost/battle.h"
 
@@ -19,10 +21,23 @@ namespace bfx::app {
 // deliveries, attachments, removals and finish bindings.
 class TimelineRecords {
  public:
+  // A record as the timeline reads it, in 32 bytes: what it shows and no
+  // more (a host call's room, which a trace record keeps, is left out).
+  struct Callback {
+    InstanceId inst = 0;
+    std::uint32_t args = 0;  // its arguments in args()
+    std::uint16_t cb = 0;    // its name in name()
+  };
+  struct Removed {
+    std::uint32_t obj = 0;
+    std::uint16_t why = 0;  // in name(): "life", "plays" or "parent"
+  };
+  using Body = std::variant<ref::rec::ScriptStart, Callback, ref::rec::Delivered, ref::rec::Attached, Removed,
+                            ref::rec::Finished>;
   struct Entry {
     std::size_t index = 0;  // the record's number in the trace
-    ref::Record record;
-    std::uint32_t args = 0;  // a callback's: its arguments in args()
+    std::int64_t t = 0;     // ms
+    Body body;
   };
   void take(const ref::TraceLog& log, std::size_t index, const ref::Record& record);
   ref::RecordSink sink() {
@@ -31,11 +46,16 @@ class TimelineRecords {
   // A deque: a long run's records are taken without moving those before.
   const std::deque<Entry>& entries() const { return entries_; }
   // A callback's arguments, as the timeline shows them.
-  const std::string& args(const Entry& callback) const { return args_[callback.args]; }
+  const std::string& args(const Callback& callback) const { return args_[callback.args]; }
+  // A callback's name or why an object left (names from the host's tables).
+  std::string_view name(std::uint16_t n) const { return names_[n]; }
 
  private:
+  std::uint16_t name_number(std::string_view name);
+
   std::deque<Entry> entries_;
   std::deque<std::string> args_;
+  std::vector<std::string_view> names_;  // a few dozen: found by a walk
 };
 
 // `taken`: what the battle's host handed on as it ran; none: the host's kept

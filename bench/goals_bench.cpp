@@ -1,20 +1,24 @@
 // Where a real battle spends the reference host's time, each benchmark
 // reporting the ratio its goal is stated in (see docs/performance.md):
-//  - track samples at 2 to 64 keys, clamped and looped, over 1,000 and
-//    10,000 tracks ("looped_over_clamped", "many_over_few");
 //  - a frame of 300 animated objects alone and beside 20,000 present objects
 //    that nothing animates ("beside_over_alone");
 //  - draw_order() and find_child at 200 and 20,000 objects
 //    ("per_object_ratio");
 //  - a 100-second battle of 16 ms frames with a skill every 400 or 100 ms,
 //    with the trace off and on;
-//  - the launch of skill/skill_020 with the trace off.
+//  - the launch of skill/skill_020 with the trace off;
+//  - a fresh host: made with two fighters, and with the launch of
+//    skill/skill_020, as a short run of the program pays it.
 // A ratio is measured within one benchmark, the two sides alternating, so
 // that the machine's drift from one run to the next does not enter it.
+// The track samples and their floor are in sample_bench.cpp.
+#include <algorithm>
 #include <array>
 #include <chrono>
+#include <ctime>
 #include <cstddef>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +27,6 @@
 
 #include "battlefx/host/api.h"
 #include "battlefx/refhost/ref_host.h"
-#include "battlefx/refhost/track_eval.h"
 #include "battlefx/scripts/registration.h"
 #include "bench/scenes.h"
 
@@ -35,123 +38,6 @@ using Clock = std::chrono::steady_clock;
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-// ---------------------------------------------------------------------------
-// Track samples
-
-// `count` tracks of `keys` keys on four names, key times 40 ms apart with an
-// irregular last stretch, mode 1 but for one held stretch; their keys lie in
-// one pool, made one track after another, as the host makes them.
-std::vector<ref::TrackKeys> make_tracks(ref::KeyPool& pool, int count, int keys, bool loop) {
-  std::vector<ref::TrackKeys> tracks;
-  tracks.reserve(static_cast<std::size_t>(count));
-  for (int n = 0; n < count; ++n) {
-    ref::TrackKeys& track = tracks.emplace_back(pool);
-    track.loop = loop;
-    for (int k = 0; k < keys; ++k) {
-      ref::TrackKey key;
-      key.t = 40.0 * k + (k == keys - 1 ? 20 : 0);
-      key.mode = k == 1 ? 0 : 1;
-      for (int v = 0; v < ref::max_track_params; ++v) key.v[static_cast<std::size_t>(v)] = n + k * 0.5 + v;
-      key.has = 0xf;
-      track.insert(key);
-    }
-  }
-  return tracks;
-}
-
-// One sweep: every track sampled once, each 16 ms after its last sample; a
-// clamped track plays up to twice its length before it starts again (or, when
-// `inside`, up to its last key), a looped one runs on.
-struct SampleSweep {
-  ref::KeyPool pool;
-  std::vector<ref::TrackKeys> tracks;
-  std::vector<ref::TrackCursor> cursors;  // one per track, as a binding keeps it
-  double tau = 0;
-  double restart = 0;
-
-  SampleSweep(int count, int keys, bool loop, bool inside = false)
-      : tracks(make_tracks(pool, count, keys, loop)), cursors(static_cast<std::size_t>(count)) {
-    restart = loop ? 1e12 : (inside ? 40.0 * (keys - 1) + 20 : 2 * (40.0 * keys));
-  }
-
-  void run() {
-    for (std::size_t i = 0; i < tracks.size(); ++i) {
-      const ref::Sample s = ref::sample(tracks[i], tau, cursors[i]);
-      benchmark::DoNotOptimize(s);
-    }
-    tau += 16;
-    if (tau > restart) tau = 0;
-  }
-};
-
-double ns_per_sample(SampleSweep& sweep, int sweeps) {
-  const auto start = Clock::now();
-  for (int i = 0; i < sweeps; ++i) sweep.run();
-  return seconds_since(start) * 1e9 / (static_cast<double>(sweeps) * static_cast<double>(sweep.tracks.size()));
-}
-
-// Args: keys, tracks. Clamped and looped sweeps alternate; `inside`: the
-// clamped tracks only up to their last key.
-void compare_sweeps(benchmark::State& state, bool inside) {
-  const int keys = static_cast<int>(state.range(0));
-  const int count = static_cast<int>(state.range(1));
-  SampleSweep clamped(count, keys, false, inside);
-  SampleSweep looped(count, keys, true);
-  const int sweeps = count >= 10000 ? 4 : 40;
-  double c = 0;
-  double l = 0;
-  for (auto _ : state) {
-    const double ci = ns_per_sample(clamped, sweeps);
-    const double li = ns_per_sample(looped, sweeps);
-    c += ci;
-    l += li;
-    state.SetIterationTime((ci + li) * 1e-9 * sweeps * count);
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["clamped_ns"] = c / n;
-  state.counters["looped_ns"] = l / n;
-  state.counters["looped_over_clamped"] = c > 0 ? l / c : 0;
-}
-
-void BM_TrackSamples(benchmark::State& state) { compare_sweeps(state, false); }
-BENCHMARK(BM_TrackSamples)
-    ->ArgsProduct({{2, 4, 16, 64}, {1000, 10000}})
-    ->ArgNames({"keys", "tracks"})
-    ->UseManualTime();
-
-// As BM_TrackSamples, but the clamped tracks are sampled only up to their
-// last key, where a looped one plays too: what the wrap itself costs.
-void BM_TrackSamplesInside(benchmark::State& state) { compare_sweeps(state, true); }
-BENCHMARK(BM_TrackSamplesInside)
-    ->ArgsProduct({{2, 4, 16, 64}, {1000}})
-    ->ArgNames({"keys", "tracks"})
-    ->UseManualTime();
-
-// Args: keys, looped. 10,000 tracks against 1,000, per sample.
-void BM_TrackSamplesMany(benchmark::State& state) {
-  const int keys = static_cast<int>(state.range(0));
-  const bool loop = state.range(1) != 0;
-  SampleSweep few(1000, keys, loop);
-  SampleSweep many(10000, keys, loop);
-  double f = 0;
-  double m = 0;
-  for (auto _ : state) {
-    const double fi = ns_per_sample(few, 40);
-    const double mi = ns_per_sample(many, 4);
-    f += fi;
-    m += mi;
-    state.SetIterationTime((fi + mi) * 1e-9 * 40000);
-  }
-  const auto n = static_cast<double>(state.iterations());
-  state.counters["few_ns"] = f / n;
-  state.counters["many_ns"] = m / n;
-  state.counters["many_over_few"] = f > 0 ? m / f : 0;
-}
-BENCHMARK(BM_TrackSamplesMany)
-    ->ArgsProduct({{2, 4, 16, 64}, {0, 1}})
-    ->ArgNames({"keys", "looped"})
-    ->UseManualTime();
 
 // ---------------------------------------------------------------------------
 // Scenes of the benchmarks' own
@@ -371,6 +257,54 @@ BENCHMARK(BM_Battle100s)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
+// The processor time the program has used, in seconds (to the microsecond):
+// unlike the wall clock it leaves out the time the machine gave to other
+// work. The benchmark runs on one thread.
+double cpu_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// Args: seconds, ms between skills. One battle as BM_Battle100s makes it,
+// the trace off, each 16 ms frame (the launches due in it and the advance)
+// timed alone in processor time: the median frame, the 99.9th
+// percentile, the worst, the worst over the median, and when the worst came.
+void BM_BattleWorstFrame(benchmark::State& state) {
+  const ref::Time length = state.range(0) * 1000;
+  const ref::Time every = state.range(1);
+  const std::vector<std::string> keys = skill_keys();
+  std::vector<double> frames;
+  for (auto _ : state) {
+    auto host = bench::duel(false);
+    frames.clear();
+    std::size_t next = 0;
+    ref::Time launch = 0;
+    for (ref::Time t = 0; t <= length; t += 16) {
+      const double start = cpu_seconds();
+      while (launch <= t) {
+        host->advance_to(launch);
+        host->start_skill(keys[next++ % keys.size()], 0, 1, 1, 230, 350, 600, 260, 0.8);
+        launch += every;
+      }
+      host->advance_to(t);
+      frames.push_back(cpu_seconds() - start);
+    }
+    state.SetIterationTime(std::accumulate(frames.begin(), frames.end(), 0.0));
+  }
+  const auto worst = std::max_element(frames.begin(), frames.end());
+  state.counters["worst_at_s"] = static_cast<double>(worst - frames.begin()) * 0.016;
+  state.counters["worst_frame_us"] = *worst * 1e6;
+  std::vector<double> sorted = frames;
+  std::sort(sorted.begin(), sorted.end());
+  const double median = sorted[sorted.size() / 2];
+  state.counters["median_frame_us"] = median * 1e6;
+  state.counters["p999_frame_us"] = sorted[sorted.size() * 999 / 1000] * 1e6;
+  state.counters["worst_over_median"] = median > 0 ? *worst / median : 0;
+}
+BENCHMARK(BM_BattleWorstFrame)
+    ->Args({1000, 100})
+    ->ArgNames({"seconds", "every_ms"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
+
 // The launch alone, on a host made beforehand, with the trace off.
 void BM_Skill020LaunchUntraced(benchmark::State& state) {
   for (auto _ : state) {
@@ -381,6 +315,26 @@ void BM_Skill020LaunchUntraced(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Skill020LaunchUntraced)->Unit(benchmark::kMicrosecond)->UseManualTime();
+
+// A fresh host with its two fighters (their obj_preload and obj_init), and
+// its end: what a run of the program pays before and after its scripts.
+void BM_EmptyBattleSetup(benchmark::State& state) {
+  for (auto _ : state) {
+    auto host = bench::duel(false);
+    benchmark::DoNotOptimize(host->objects().size());
+  }
+}
+BENCHMARK(BM_EmptyBattleSetup)->Unit(benchmark::kMicrosecond);
+
+// The same with the launch of skill/skill_020 on it: a fresh launch.
+void BM_FreshSkill020Launch(benchmark::State& state) {
+  for (auto _ : state) {
+    auto host = bench::duel(false);
+    host->start_skill("skill/skill_020", 0, 1, 1, 230, 350, 600, 260, 0.8);
+    benchmark::DoNotOptimize(host->objects().size());
+  }
+}
+BENCHMARK(BM_FreshSkill020Launch)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bfx

@@ -108,13 +108,13 @@ InstanceId Battle::run_step(const BattleStep& step) {
           a = {h.config().screen_w / 2, h.config().screen_h / 2, 1, 0, 0, 1, 1, 1};
         }
       }
-      a.resize(8, 1.0);
+      a.resize(std::tuple_size_v<CreatValues>, 1.0);
       // obj_creat's time (a[3]) is the host's to give; it passes 0.
       return h.start_effect(step.key, a[0], a[1], a[2], a[4], a[5], a[6], a[7]);
     }
     case BattleStep::Kind::stage: {
       if (step.args.empty()) return h.start_stage(step.key);
-      std::array<double, 8> v{0, 0, 1, 0, 0, 1, 1, 1};
+      CreatValues v = stage_creat_values;
       std::copy_n(step.args.begin(), std::min<std::size_t>(step.args.size(), v.size()), v.begin());
       return h.start_stage(step.key, v);
     }

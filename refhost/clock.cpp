@@ -4,12 +4,10 @@
 
 namespace bfx::ref {
 
-// Room for the events of a few busy callbacks from the start.
-Clock::Clock() {
-  heap_.reserve(1024);
-  events_.reserve(1024);
-  free_.reserve(1024);
-}
+// The queue grows as events are scheduled: room reserved up front is paid
+// for by every fresh host (a host made again and again returns its room to
+// the system and faults it in anew), whether it is used or not.
+Clock::Clock() = default;
 
 Due Clock::due(int delay) const {
   if (delay < -1) return Due{now_, true, true};

@@ -209,12 +209,20 @@ std::string field(const std::string& path, std::string_view name) {
 
 std::string item(const std::string& path, std::size_t i) { return fmt::format("{}[{}]", path, i); }
 
+namespace {
+
+// The length of `text` cut to at most `limit` bytes, not within a character.
+std::size_t cut_at(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return text.size();
+  std::size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // inside a UTF-8 character
+  return end;
+}
+
+}  // namespace
+
 std::string excerpt(std::string_view text) {
-  std::size_t end = text.size();
-  if (end > max_excerpt) {
-    end = max_excerpt;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;  // inside a UTF-8 character
-  }
+  const std::size_t end = cut_at(text, max_excerpt);
   std::string out;
   for (const char ch : text.substr(0, end)) {
     const auto c = static_cast<unsigned char>(ch);
@@ -235,6 +243,28 @@ std::string excerpt(std::string_view text) {
 }
 
 std::string quote(std::string_view text) { return fmt::format("\"{}\"", excerpt(text)); }
+
+std::string excerpt_quoted(std::string_view text) {
+  std::string out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t open = text.find('"', at);
+    out += text.substr(at, open - at);  // rule 2
+    if (open == std::string_view::npos) break;
+    const std::size_t close = text.find('"', open + 1);
+    const std::string_view inner = text.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
+    out += '"';
+    out += excerpt(inner);  // rule 1
+    if (close == std::string_view::npos) break;
+    out += '"';
+    at = close + 1;
+  }
+  if (out.size() > max_diagnostic_text) {  // rule 3
+    out.resize(cut_at(out, max_diagnostic_text));
+    out += "...";
+  }
+  return out;
+}
 
 std::string shown(const Doc& j) {
   // A dump of a huge value is cut after it is made: dump only what shows.

@@ -1,7 +1,6 @@
 #include "battlefx/refhost/objects.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include <fmt/format.h>
 
@@ -63,111 +62,6 @@ void Scene::store(std::uint32_t index, Param p, double value) {
   update_deadline(index);
 }
 
-bool Scene::drawn_before(std::uint32_t x, std::uint32_t y) const {
-  const double lx = params_[x][Param::layer];
-  const double ly = params_[y][Param::layer];
-  return lx != ly ? lx < ly : objects_[x].attach_order < objects_[y].attach_order;
-}
-
-Family& Scene::family_of(std::uint32_t index) {
-  std::uint32_t& f = objects_[index].family;
-  if (f == no_family) {
-    if (free_families_.empty()) {
-      f = static_cast<std::uint32_t>(families_.size());
-      families_.emplace_back();
-    } else {
-      f = free_families_.back();
-      free_families_.pop_back();
-    }
-  }
-  return families_[f];
-}
-
-void Scene::drop_family(std::uint32_t index) {
-  std::uint32_t& f = objects_[index].family;
-  if (f == no_family) return;
-  Family& fam = families_[f];
-  objects_[index].lost_children = objects_[index].lost_children || !fam.attached.empty();
-  std::vector<std::uint32_t>().swap(fam.attached);
-  std::vector<std::uint32_t>().swap(fam.drawn);
-  fam.nan_layers = 0;
-  free_families_.push_back(f);
-  f = no_family;
-}
-
-// A child enters its parent's draw order with the layer it has: after all
-// it is drawn in front of. A NaN layer orders nothing: while a child has one,
-// the draw order is not kept.
-void Scene::draw_in(Family& fam, std::uint32_t child) {
-  if (std::isnan(params_[child][Param::layer])) {
-    ++fam.nan_layers;
-    std::vector<std::uint32_t>().swap(fam.drawn);
-  } else if (fam.nan_layers == 0) {
-    fam.drawn.insert(std::upper_bound(fam.drawn.begin(), fam.drawn.end(), child,
-                                      [this](auto x, auto y) { return drawn_before(x, y); }),
-                     child);
-  }
-}
-
-// A child leaves its parent's draw order, with the layer it has; true when
-// it was the last with a NaN layer, so that the order is to be made again.
-bool Scene::draw_out(Family& fam, std::uint32_t child) {
-  if (std::isnan(params_[child][Param::layer])) return --fam.nan_layers == 0;
-  if (fam.nan_layers == 0) {
-    fam.drawn.erase(std::lower_bound(fam.drawn.begin(), fam.drawn.end(), child,
-                                     [this](auto x, auto y) { return drawn_before(x, y); }));
-  }
-  return false;
-}
-
-void Scene::redraw(Family& fam) {
-  fam.drawn = fam.attached;
-  std::sort(fam.drawn.begin(), fam.drawn.end(), [this](auto x, auto y) { return drawn_before(x, y); });
-}
-
-// A new child goes last in attach order.
-void Scene::place(std::uint32_t child) {
-  Family& fam = family_of(objects_[child].parent);
-  fam.attached.insert(std::upper_bound(fam.attached.begin(), fam.attached.end(), child,
-                                       [this](auto x, auto y) { return by_attach(x, y); }),
-                      child);
-  draw_in(fam, child);
-}
-
-void Scene::unplace(std::uint32_t child) {
-  Family& fam = families_[objects_[objects_[child].parent].family];
-  const auto at = std::lower_bound(fam.attached.begin(), fam.attached.end(), child,
-                                   [this](auto x, auto y) { return by_attach(x, y); });
-  if (at == fam.attached.end() || *at != child) return;
-  fam.attached.erase(at);
-  if (draw_out(fam, child)) redraw(fam);
-  if (fam.attached.empty()) drop_family(objects_[child].parent);
-}
-
-void Scene::set_layer(std::uint32_t index, double value) {
-  double& layer = params_[index][Param::layer];
-  const Object& obj = objects_[index];
-  if (obj.parent == no_object || obj.removed_at >= 0) {
-    layer = value;
-    return;
-  }
-  // Only the draw order changes: the child moves there, or the order is made
-  // again once no NaN layer is left among the siblings.
-  Family& fam = families_[objects_[obj.parent].family];
-  const bool again = draw_out(fam, index);
-  layer = value;
-  if (again && !std::isnan(value)) {
-    redraw(fam);
-  } else {
-    draw_in(fam, index);
-  }
-}
-
-std::vector<std::uint32_t> Scene::in_attach_order(std::uint32_t index) const {
-  const std::uint32_t f = objects_[index].family;
-  return f == no_family ? std::vector<std::uint32_t>{} : families_[f].attached;
-}
-
 namespace {
 
 // An animation leaves when its counted plays are done; so does a figure
@@ -217,31 +111,13 @@ void Scene::attach(ObjId child, ObjId parent, int layer) {
   c.attach_order = ++attachments_;
   params_[child.index][Param::layer] = layer;
   place(child.index);
-  if (tracing()) trace_->add(clock_.now(), rec::Attached{child.index, parent.index, layer});
+  listener_.attached(child.index, parent.index, layer);
   update_deadline(child.index);
 }
 
 // Depth first with a stack of its own (a chain of objects may be as deep as
 // a script makes it): each object is marked on the way down, its children in
 // attach order, and a finished animation shows its body again on the way up.
-namespace {
-
-std::string_view reason_of(Departure why) {
-  switch (why) {
-    case Departure::life:
-      return "life";
-    case Departure::plays:
-      return "plays";
-    case Departure::parent:
-      return "parent";
-    case Departure::none:
-      break;
-  }
-  return {};
-}
-
-}  // namespace
-
 void Scene::remove(std::uint32_t index, Departure why) {
   struct Step {
     std::uint32_t index;
@@ -254,7 +130,7 @@ void Scene::remove(std::uint32_t index, Departure why) {
     obj.removed_at = clock_.now();
     obj.removed_why = reason;
     ++generations_[i];
-    if (tracing()) trace_->add(clock_.now(), rec::Removed{i, reason_of(reason)});
+    listener_.removed(i, reason);
     return true;
   };
   if (!mark(index, why)) return;
@@ -284,7 +160,7 @@ void Scene::remove(std::uint32_t index, Departure why) {
     o.deadline = never;
     if (o.removed_why == Departure::plays && body && is_live(body)) {
       store(body.index, Param::visible, 1);
-      if (tracing()) trace_->add(clock_.now(), rec::Finished{done, body.index});
+      listener_.finished(done, body.index);
     }
   }
 }
@@ -351,7 +227,9 @@ bool Scene::would_loop(std::uint32_t child, std::uint32_t parent) const {
     down.pop_back();
     if (d == parent) return true;
     if (const std::uint32_t f = objects_[d].family; f != no_family) {
-      for (std::uint32_t k : families_[f].attached) down.push_back(k);
+      for (std::uint32_t k : families_[f].attached) {
+        if (objects_[k].removed_at < 0) down.push_back(k);
+      }
     }
   }
 }
@@ -448,6 +326,7 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
       break;
     }
     case ObjKind::root:
+    case ObjKind::end_of_list:  // not a kind
       break;
   }
   if (c.timed) update_deadline(index);
@@ -459,7 +338,7 @@ ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
   const auto id = texts_.find(name);
   if (f == no_family || !id) return {};  // a name no object was ever given
   for (std::uint32_t k : families_[f].attached) {
-    if (objects_[k].name == *id) return handle(k);
+    if (objects_[k].name == *id && objects_[k].removed_at < 0) return handle(k);
   }
   return {};
 }
@@ -500,21 +379,6 @@ bool Scene::shown(std::uint32_t index) const {
     if (!(params_[i][Param::visible] > 0)) return false;
   }
   return true;
-}
-
-void Scene::append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>& out) const {
-  const std::uint32_t f = objects_[index].family;
-  if (f == no_family) return;
-  const Family& fam = families_[f];
-  if (fam.nan_layers == 0) {
-    out.insert(out.end(), fam.drawn.rbegin(), fam.drawn.rend());
-    return;
-  }
-  // A NaN layer orders nothing: the children in attach order, sorted as
-  // they always were.
-  std::vector<std::uint32_t> kids = fam.attached;
-  std::stable_sort(kids.begin(), kids.end(), [this](std::uint32_t x, std::uint32_t y) { return drawn_before(x, y); });
-  out.insert(out.end(), kids.rbegin(), kids.rend());
 }
 
 }  // namespace bfx::ref

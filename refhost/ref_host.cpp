@@ -7,24 +7,14 @@
 
 #include <fmt/format.h>
 
+#include "battlefx/refhost/document.h"
 #include "battlefx/refhost/limits.h"
 
 namespace bfx::ref {
 
 namespace {
 
-// Host-made roots hang on the stage root: fighters on layer 2, skill and
-// effect roots on layer 3.
-constexpr int actor_root_layer = 2;
-constexpr int instance_root_layer = 3;
-// A script that starts scripts within its own call (delay -1) may nest this
-// deep before the host refuses.
-constexpr std::size_t max_nesting = 32;
-
 bool finite(double v) { return std::isfinite(v); }
-
-int signed_side(int side) { return side < 0 ? -1 : 1; }
-int bool_side(int side) { return side < 0 ? 1 : 0; }
 
 }  // namespace
 
@@ -71,11 +61,9 @@ RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig confi
       catalogue_(std::move(catalogue)),
       config_(std::move(config)),
       random_(config_.seed, config_.scripted_random),
-      scene_(clock_, catalogue_, config_.trace ? &log_ : nullptr),
+      scene_(clock_, catalogue_, *this),
       runner_(tracks_, scene_),
-      router_(*this) {
-  tracks_.reserve(256);
-  messages_.reserve(256);
+      router_(registry_, *this) {
   instances_.push_back(InstanceRecord{});  // instance 0: the host itself
   const ObjId stage = scene_.create(Kind::root, 0);
   Object& root = scene_.at(stage.index);
@@ -102,47 +90,9 @@ const InstanceRecord& RefHost::instance(InstanceId id) const {
 InstanceId RefHost::new_instance(InstanceRecord record) {
   record.id = static_cast<InstanceId>(instances_.size());
   record.started_at = now();
-  record.started_by = std::exchange(starting_msg_, 0);
   instances_.push_back(std::move(record));
   if (tracing()) note(rec::ScriptStart{instances_.back().id});
   return instances_.back().id;
-}
-
-template <class F>
-void RefHost::invoke(InstanceId inst, std::string_view callback, Args args, F&& body) {
-  if (tracing()) note(rec::Callback{inst, callback, args});
-  if (frames_.size() >= max_nesting) {
-    diag(callback, "scripts started within their own calls nest too deep; not called");
-    return;
-  }
-  frames_.push_back(Frame{inst, callback});
-  const Call* outer = std::exchange(call_, nullptr);
-  try {
-    body(UserData{this, inst});
-  } catch (const std::exception& e) {
-    diag(callback, fmt::format("the callback threw: {}", e.what()));
-  } catch (...) {
-    diag(callback, "the callback threw");
-  }
-  call_ = outer;
-  frames_.pop_back();
-}
-
-// The host holds max_instances script instances at most: one more is
-// refused, reported under the sender of the message that would start it, or
-// under the caller when the battle starts it.
-bool RefHost::crowded(std::string_view fn) {
-  if (instances_.size() - 1 < max_instances) return false;
-  const std::string text = fmt::format("the host holds {} script instances already; nothing starts", max_instances);
-  if (starting_msg_ != 0) {
-    const MessageRecord& m = messages_[starting_msg_ - 1];
-    report(m.sender, m.callback.view(), name_of(Call::post_msg), text);
-    starting_msg_ = 0;
-  } else {
-    diag(fn, text);
-  }
-  flush();
-  return true;
 }
 
 // The clock runs from the battle's side only: not within a callback, nor
@@ -165,255 +115,8 @@ int RefHost::hero_of(InstanceId inst) {
   return -1;
 }
 
-void RefHost::attach_host_root(ObjId root, int layer) { scene_.attach(root, stage_root(), layer); }
-
-int RefHost::add_fighter(const FighterSetup& setup) {
-  const ScriptEntry* entry = registry_.find(setup.actor_key);
-  const int index = static_cast<int>(fighters_.size());
-  Fighter f;
-  f.setup = setup;
-  f.root = scene_.create(Kind::root, 0);
-  Object& root = scene_.at(f.root.index);
-  root.role = scene_.intern(index == 0 ? "caster" : index == 1 ? "target" : fmt::format("fighter{}", index));
-  scene_.params(f.root.index)[Param::posx] = setup.x;
-  scene_.params(f.root.index)[Param::posy] = setup.y;
-  attach_host_root(f.root, actor_root_layer);
-  fighters_.push_back(std::move(f));
-  if (entry == nullptr || entry->kind != ScriptKind::actor) {
-    diag("add_fighter", fmt::format("\"{}\" names no actor script", setup.actor_key));
-    flush();
-    return index;
-  }
-  InstanceRecord r;
-  r.key = setup.actor_key;
-  r.kind = ScriptKind::actor;
-  r.root = fighters_.back().root;
-  r.fighter = index;
-  const InstanceId inst = new_instance(std::move(r));
-  fighters_[static_cast<std::size_t>(index)].inst = inst;
-  const ActorScript& script = *entry->actor;
-  if (script.obj_preload) invoke(inst, "obj_preload", Args{}, script.obj_preload);
-  if (script.obj_init && setup.init) invoke(inst, "obj_init", Args{}, script.obj_init);
-  const ObjId actor_root = fighters_[static_cast<std::size_t>(index)].root;
-  set_params(actor_root, setup.root_params, "add_fighter");
-  set_params(fighter_body(index), setup.body_params, "add_fighter");
-  for (const SetupObject& o : setup.objects) {
-    const ObjId obj = scene_.create(o.kind, 0);
-    const std::size_t n = o.content.size();
-    const bool fits = o.kind == Kind::changeimage ? n == 2 : o.kind == Kind::smart_obj ? n <= 1 : n == 1;
-    if (o.kind == Kind::root || !fits) {
-      diag("add_fighter", fmt::format("a \"{}\" object given {} content keys; left empty", name_of(o.kind), n));
-    } else {
-      for (std::string& text : scene_.load(obj.index, LoadRequest{o.content, -1, setup.figure_set, index})) {
-        diag("add_fighter", std::move(text));
-      }
-    }
-    scene_.at(obj.index).name = scene_.intern(o.name);
-    scene_.attach(obj, actor_root, o.layer);
-  }
-  flush();
-  return index;
-}
-
-void RefHost::set_params(ObjId target, const ParamList& params, const char* fn) {
-  for (const auto& [name, value] : params) {
-    const auto p = param_from_name(name);
-    if (!p || !finite(value) || !target) {
-      diag(fn, fmt::format("cannot set \"{}\" = {}", name, value));
-      continue;
-    }
-    runner_.catch_up(target);
-    scene_.store(target.index, *p, value);
-  }
-}
-
-void RefHost::set_stage_params(const ParamList& params) {
-  set_params(stage_root(), params, "set_stage_params");
-  flush();
-}
-
-bool RefHost::call_actor(int fighter, const ActorCall& call) {
-  if (fighter < 0 || fighter >= fighter_count()) {
-    diag("call_actor", fmt::format("no fighter {}", fighter));
-    flush();
-    return false;
-  }
-  Fighter& f = fighters_[static_cast<std::size_t>(fighter)];
-  if (f.inst == 0) {
-    diag("call_actor",
-         fmt::format("fighter {} has no actor script (\"{}\"); {} not called", fighter, f.setup.actor_key, call.name));
-    flush();
-    return false;
-  }
-  const ActorCallbackInfo* cb = actor_callback(call.name);
-  if (cb == nullptr) {
-    diag("call_actor", fmt::format("\"{}\" is no actor callback", call.name));
-    flush();
-    return false;
-  }
-  const InstanceId inst = f.inst;
-  const ActorScript& s = *registry_.find(f.setup.actor_key)->actor;
-  ActorArgs a;
-  std::copy_n(call.args.begin(), std::min(call.args.size(), a.v.size()), a.v.begin());
-  a.text = call.text;
-  if (call.name == "obj_skill" || call.name == "obj_new_skill") f.current_skill = a.whole(0);
-  if (cb->present(s)) {  // a callback the script leaves out does nothing
-    Args args = log_.mark();
-    if (tracing()) {
-      if (call.name == "obj_new_skill") log_.put(std::string_view(call.text));
-      for (double v : call.args) log_.put(v);
-      log_.close(args);
-    }
-    if (cb->timed) router_.open_action(inst, cb->name, now());
-    invoke(inst, cb->name, args, [&](UserData ud) { cb->call(s, ud, a); });
-  }
-  flush();
-  return true;
-}
-
-InstanceId RefHost::start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
-                                double src_y, double dst_x, double dst_y, double scale) {
-  const ScriptEntry* entry = registry_.find(key);
-  if (entry == nullptr || entry->kind != ScriptKind::skill) {
-    diag("start_skill", fmt::format("\"{}\" names no skill script; nothing starts", key));
-    flush();
-    return 0;
-  }
-  auto fighter_or_none = [&](int f, const char* role) {
-    if (f == -1 || (f >= 0 && f < fighter_count())) return f;
-    diag("start_skill", fmt::format("no fighter {} to be the {}; the skill has none", f, role));
-    return -1;
-  };
-  if (crowded("start_skill")) return 0;
-  caster = fighter_or_none(caster, "caster");
-  target = fighter_or_none(target, "target");
-  InstanceRecord r;
-  r.key = std::string(key);
-  r.kind = ScriptKind::skill;
-  r.root = scene_.create(Kind::root, 0);
-  scene_.at(r.root.index).role = scene_.intern("skill");
-  attach_host_root(r.root, instance_root_layer);
-  r.caster = caster;
-  r.target = target;
-  r.skillid = skillid;
-  r.args = {src_x, src_y, dst_x, dst_y, scale};
-  const InstanceId inst = new_instance(std::move(r));
-  const SkillScript& s = *entry->skill;
-  router_.open_action(inst, "obj_launch", now());
-  if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
-  if (s.obj_init) invoke(inst, "obj_init", Args{}, s.obj_init);
-  if (s.obj_launch) {
-    invoke(inst, "obj_launch", tracing() ? log_.store(src_x, src_y, dst_x, dst_y, scale) : Args{},
-           [&](UserData ud) { s.obj_launch(ud, src_x, src_y, dst_x, dst_y, scale); });
-  }
-  flush();
-  return inst;
-}
-
-InstanceId RefHost::start_effect(std::string_view raw_key, double x, double y, double scale, double mirror,
-                                 double r, double g, double b) {
-  const std::string key = Registry::normalise(raw_key);
-  const ScriptEntry* entry = registry_.find(key);
-  if (entry == nullptr || entry->kind != ScriptKind::effect) {
-    diag("start_effect", fmt::format("\"{}\" names no effect script; nothing starts", raw_key));
-    flush();
-    return 0;
-  }
-  if (crowded("start_effect")) return 0;
-  InstanceRecord rec;
-  rec.key = key;
-  rec.kind = ScriptKind::effect;
-  rec.root = scene_.create(Kind::root, 0);
-  scene_.at(rec.root.index).role = scene_.intern("effect");
-  attach_host_root(rec.root, instance_root_layer);
-  const double time = 0;  // the host passes 0 for the effect's time; no script reads it
-  rec.args = {x, y, scale, time, mirror, r, g, b};
-  const InstanceId inst = new_instance(std::move(rec));
-  const EffectScript& s = *entry->effect;
-  if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
-  if (s.obj_init) invoke(inst, "obj_init", Args{}, s.obj_init);
-  if (s.obj_creat) {
-    invoke(inst, "obj_creat", tracing() ? log_.store(x, y, scale, time, mirror, r, g, b) : Args{},
-           [&](UserData ud) { s.obj_creat(ud, x, y, scale, time, mirror, r, g, b); });
-  }
-  flush();
-  return inst;
-}
-
-InstanceId RefHost::start_stage(std::string_view key) { return stage_script(key, std::nullopt); }
-
-InstanceId RefHost::start_stage(std::string_view key, const std::array<double, 8>& values) {
-  return stage_script(key, values);
-}
-
-InstanceId RefHost::stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given) {
-  // The host's own values, written as the whole numbers they are.
-  static constexpr std::array<double, 8> own{0, 0, 1, 0, 0, 1, 1, 1};
-  const std::array<double, 8>& v = given ? *given : own;
-  const ScriptEntry* entry = registry_.find(key);
-  if (entry == nullptr || entry->kind != ScriptKind::effect) {
-    diag("start_stage", fmt::format("\"{}\" names no stage script; nothing starts", key));
-    flush();
-    return 0;
-  }
-  InstanceRecord rec;
-  rec.key = std::string(key);
-  rec.kind = ScriptKind::effect;
-  rec.stage = true;
-  rec.args.assign(v.begin(), v.end());
-  const InstanceId inst = new_instance(std::move(rec));
-  const EffectScript& s = *entry->effect;
-  if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
-  if (s.obj_init) invoke(inst, "obj_init", Args{}, s.obj_init);
-  if (s.obj_creat) {
-    Args args = log_.mark();
-    if (tracing()) {
-      for (double x : v) given ? log_.put(x) : log_.put(static_cast<int>(x));
-      log_.close(args);
-    }
-    invoke(inst, "obj_creat", args,
-           [&](UserData ud) { s.obj_creat(ud, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]); });
-  }
-  flush();
-  return inst;
-}
-
 // ---------------------------------------------------------------------------
-// What the host observes of fighters and the clock
-
-ObjId RefHost::stage_root() const { return scene_.handle(0); }
-
-ObjId RefHost::fighter_root(int fighter) const {
-  if (fighter < 0 || fighter >= fighter_count()) return {};
-  return fighters_[static_cast<std::size_t>(fighter)].root;
-}
-
-ObjId RefHost::fighter_body(int fighter) const {
-  const ObjId root = fighter_root(fighter);
-  return root ? scene_.find_child(root.index, "body") : ObjId{};
-}
-
-InstanceId RefHost::fighter_instance(int fighter) const {
-  if (fighter < 0 || fighter >= fighter_count()) return 0;
-  return fighters_[static_cast<std::size_t>(fighter)].inst;
-}
-
-const FighterSetup& RefHost::fighter_setup(int fighter) const {
-  return fighters_.at(static_cast<std::size_t>(fighter)).setup;
-}
-
-Point RefHost::launch_point(int fighter, double offset_x, double offset_y) const {
-  const ObjId root = fighter_root(fighter);
-  if (!root) return {};
-  const double D = signed_side(fighters_[static_cast<std::size_t>(fighter)].setup.side);
-  return {param(root, "posx") + D * offset_x, param(root, "posy") + offset_y};
-}
-
-Point RefHost::hurt_point(int fighter) const {
-  const ObjId root = fighter_root(fighter);
-  if (!root) return {};
-  return {param(root, "posx"), param(root, "posy") - height(fighter_body(fighter)) / 2};
-}
+// The clock
 
 Time RefHost::next_event() const { return clock_.next(); }
 
@@ -446,33 +149,33 @@ ObjId RefHost::root_for(InstanceId inst, RootRole role) {
 }
 
 ObjId RefHost::my_root(InstanceId inst) {
-  Scope s(*this, Call::my_root);
+  Scope s(*this, call_of<&Host::my_root>);
   return s.answer(root_for(inst, RootRole::actor));
 }
 
 ObjId RefHost::my_skill_root(InstanceId inst) {
-  Scope s(*this, Call::my_skill_root);
+  Scope s(*this, call_of<&Host::my_skill_root>);
   return s.answer(root_for(inst, RootRole::skill));
 }
 
 ObjId RefHost::my_effect_root(InstanceId inst) {
-  Scope s(*this, Call::my_effect_root);
+  Scope s(*this, call_of<&Host::my_effect_root>);
   return s.answer(root_for(inst, RootRole::effect));
 }
 
 ObjId RefHost::mgr_root(InstanceId inst) {
-  Scope s(*this, Call::mgr_root);
+  Scope s(*this, call_of<&Host::mgr_root>);
   if (stranger(inst)) return s.answer(ObjId{});
   return s.answer(stage_root());
 }
 
 ObjId RefHost::my_skill_launch_hero_root(InstanceId inst) {
-  Scope s(*this, Call::my_skill_launch_hero_root);
+  Scope s(*this, call_of<&Host::my_skill_launch_hero_root>);
   return s.answer(root_for(inst, RootRole::launch_hero));
 }
 
 ObjId RefHost::my_skill_positive_hero_root(InstanceId inst) {
-  Scope s(*this, Call::my_skill_positive_hero_root);
+  Scope s(*this, call_of<&Host::my_skill_positive_hero_root>);
   return s.answer(root_for(inst, RootRole::positive_hero));
 }
 
@@ -484,19 +187,19 @@ int RefHost::side_query(InstanceId inst, Call call, bool as_bool) {
 }
 
 int RefHost::scene_hero_launch_get_side(InstanceId inst) {
-  return side_query(inst, Call::scene_hero_launch_get_side, false);
+  return side_query(inst, call_of<&Host::scene_hero_launch_get_side>, false);
 }
 
 int RefHost::scene_hero_launch_get_bool_side(InstanceId inst) {
-  return side_query(inst, Call::scene_hero_launch_get_bool_side, true);
+  return side_query(inst, call_of<&Host::scene_hero_launch_get_bool_side>, true);
 }
 
-int RefHost::hero_get_side(InstanceId inst) { return side_query(inst, Call::hero_get_side, false); }
+int RefHost::hero_get_side(InstanceId inst) { return side_query(inst, call_of<&Host::hero_get_side>, false); }
 
-int RefHost::hero_get_bool_side(InstanceId inst) { return side_query(inst, Call::hero_get_bool_side, true); }
+int RefHost::hero_get_bool_side(InstanceId inst) { return side_query(inst, call_of<&Host::hero_get_bool_side>, true); }
 
 // The figure of a fighter facing -x is drawn mirrored.
-int RefHost::scene_hero_get_mirror(InstanceId inst) { return side_query(inst, Call::scene_hero_get_mirror, true); }
+int RefHost::scene_hero_get_mirror(InstanceId inst) { return side_query(inst, call_of<&Host::scene_hero_get_mirror>, true); }
 
 const SkillData* RefHost::skill_data(InstanceId inst, int skillid) {
   const int h = hero_of(inst);
@@ -508,7 +211,7 @@ const SkillData* RefHost::skill_data(InstanceId inst, int skillid) {
 }
 
 double RefHost::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
-  Scope s(*this, Call::scene_hero_get_attack, skillid, axis);
+  Scope s(*this, call_of<&Host::scene_hero_get_attack>, skillid, axis);
   const SkillData* data = skill_data(inst, skillid);
   if (data == nullptr || refused(axis != 0 && axis != 1, "axis {} is neither 0 (x) nor 1 (y)", axis)) {
     return s.answer(0.0);
@@ -517,13 +220,13 @@ double RefHost::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
 }
 
 int RefHost::get_skill_data_launch_action(InstanceId inst, int skillid) {
-  Scope s(*this, Call::get_skill_data_launch_action, skillid);
+  Scope s(*this, call_of<&Host::get_skill_data_launch_action>, skillid);
   const SkillData* data = skill_data(inst, skillid);
   return s.answer(data != nullptr ? data->launch_action : 0);
 }
 
 int RefHost::get_skill_data_bear_action(InstanceId inst, int skillid) {
-  Scope s(*this, Call::get_skill_data_bear_action, skillid);
+  Scope s(*this, call_of<&Host::get_skill_data_bear_action>, skillid);
   const SkillData* data = skill_data(inst, skillid);
   return s.answer(data != nullptr ? data->bear_action : 0);
 }
@@ -566,7 +269,7 @@ void RefHost::load(ObjId id, LoadRequest request) {
 }
 
 ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
-  Scope s(*this, Call::scene_obj_create, kind);
+  Scope s(*this, call_of<&Host::scene_obj_create>, kind);
   if (stranger(inst)) return s.answer(ObjId{});
   const auto k = obj_kind_from_name(kind);
   if (refused(!k, "unknown object kind \"{}\"", kind)) return s.answer(ObjId{});
@@ -574,7 +277,7 @@ ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
 }
 
 void RefHost::scene_image_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
-  Scope s(*this, Call::scene_image_init, id, image, extra);
+  Scope s(*this, call_of<&Host::scene_image_init>, id, image, extra);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image)) return;
@@ -582,7 +285,7 @@ void RefHost::scene_image_init(InstanceId inst, ObjId id, std::string_view image
 }
 
 void RefHost::scene_imageex_init(InstanceId inst, ObjId id, std::string_view image, double a, double b, double c) {
-  Scope s(*this, Call::scene_imageex_init, id, image, a, b, c);
+  Scope s(*this, call_of<&Host::scene_imageex_init>, id, image, a, b, c);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::imageex)) return;
@@ -591,7 +294,7 @@ void RefHost::scene_imageex_init(InstanceId inst, ObjId id, std::string_view ima
 
 void RefHost::scene_change_image_init(InstanceId inst, ObjId id, std::string_view first, double a,
                                       std::string_view second, double b) {
-  Scope s(*this, Call::scene_change_image_init, id, first, a, second, b);
+  Scope s(*this, call_of<&Host::scene_change_image_init>, id, first, a, second, b);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::changeimage)) return;
@@ -599,7 +302,7 @@ void RefHost::scene_change_image_init(InstanceId inst, ObjId id, std::string_vie
 }
 
 void RefHost::scene_image_direct_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
-  Scope s(*this, Call::scene_image_direct_init, id, image, extra);
+  Scope s(*this, call_of<&Host::scene_image_direct_init>, id, image, extra);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::image_direct)) return;
@@ -607,7 +310,7 @@ void RefHost::scene_image_direct_init(InstanceId inst, ObjId id, std::string_vie
 }
 
 void RefHost::scene_animation_init(InstanceId inst, ObjId id, std::string_view animation, int plays, int flag) {
-  Scope s(*this, Call::scene_animation_init, id, animation, plays, flag);
+  Scope s(*this, call_of<&Host::scene_animation_init>, id, animation, plays, flag);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::animation)) return;
@@ -615,7 +318,7 @@ void RefHost::scene_animation_init(InstanceId inst, ObjId id, std::string_view a
 }
 
 void RefHost::scene_partical_init(InstanceId inst, ObjId id, std::string_view file) {
-  Scope s(*this, Call::scene_partical_init, id, file);
+  Scope s(*this, call_of<&Host::scene_partical_init>, id, file);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::partical)) return;
@@ -625,7 +328,7 @@ void RefHost::scene_partical_init(InstanceId inst, ObjId id, std::string_view fi
 // A figure and a figure-set animation come from the figure set of the
 // calling instance's hero (a skill's: the launching hero's).
 void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
-  Scope s(*this, Call::scene_smart_obj_default_init, id);
+  Scope s(*this, call_of<&Host::scene_smart_obj_default_init>, id);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::smart_obj)) return;
@@ -636,7 +339,7 @@ void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
 
 void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view what, std::string_view animation,
                                    int plays, int flag) {
-  Scope s(*this, Call::scene_smart_obj_init, id, what, animation, plays, flag);
+  Scope s(*this, call_of<&Host::scene_smart_obj_init>, id, what, animation, plays, flag);
   if (stranger(inst)) return;
   Object* obj = live(id);
   if (obj == nullptr || !load_check(*obj, Kind::smart_obj)) return;
@@ -650,7 +353,7 @@ void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view w
 // Object access and the tree
 
 void RefHost::scene_obj_set_param(InstanceId inst, ObjId id, std::string_view key, double value) {
-  Scope s(*this, Call::scene_obj_set_param, id, key, value);
+  Scope s(*this, call_of<&Host::scene_obj_set_param>, id, key, value);
   if (stranger(inst)) return;
   const Object* obj = live(id);
   if (obj == nullptr) return;
@@ -666,34 +369,34 @@ void RefHost::scene_obj_set_param(InstanceId inst, ObjId id, std::string_view ke
 }
 
 double RefHost::scene_obj_get_width(InstanceId inst, ObjId id) {
-  Scope s(*this, Call::scene_obj_get_width, id);
+  Scope s(*this, call_of<&Host::scene_obj_get_width>, id);
   if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   return s.answer(obj != nullptr ? obj->content.w : 0.0);
 }
 
 double RefHost::scene_obj_get_height(InstanceId inst, ObjId id) {
-  Scope s(*this, Call::scene_obj_get_height, id);
+  Scope s(*this, call_of<&Host::scene_obj_get_height>, id);
   if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   return s.answer(obj != nullptr ? obj->content.h : 0.0);
 }
 
 void RefHost::scene_obj_set_name(InstanceId inst, ObjId id, std::string_view name) {
-  Scope s(*this, Call::scene_obj_set_name, id, name);
+  Scope s(*this, call_of<&Host::scene_obj_set_name>, id, name);
   if (stranger(inst)) return;
   if (Object* obj = live(id)) obj->name = scene_.intern(name);
 }
 
 ObjId RefHost::scene_obj_find_child(InstanceId inst, ObjId parent, std::string_view name) {
-  Scope s(*this, Call::scene_obj_find_child, parent, name);
+  Scope s(*this, call_of<&Host::scene_obj_find_child>, parent, name);
   if (stranger(inst)) return s.answer(ObjId{});
   if (live(parent) == nullptr) return s.answer(ObjId{});
   return s.answer(scene_.find_child(parent.index, name));
 }
 
 ObjId RefHost::scene_obj_clone(InstanceId inst, ObjId id) {
-  Scope s(*this, Call::scene_obj_clone, id);
+  Scope s(*this, call_of<&Host::scene_obj_clone>, id);
   if (stranger(inst)) return s.answer(ObjId{});
   if (live(id) == nullptr) return s.answer(ObjId{});
   catch_up_below(id.index);
@@ -701,7 +404,7 @@ ObjId RefHost::scene_obj_clone(InstanceId inst, ObjId id) {
 }
 
 void RefHost::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view src, std::string_view dst) {
-  Scope s(*this, Call::scene_obj_set_blend, id, src, dst);
+  Scope s(*this, call_of<&Host::scene_obj_set_blend>, id, src, dst);
   if (stranger(inst)) return;
   if (Object* obj = live(id)) {
     obj->blend_src = scene_.intern(src);
@@ -710,7 +413,7 @@ void RefHost::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view sr
 }
 
 void RefHost::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, int layer) {
-  Scope s(*this, Call::obj_addto_obj, delay, child, parent, layer);
+  Scope s(*this, call_of<&Host::obj_addto_obj>, delay, child, parent, layer);
   if (stranger(inst)) return;
   const Object* c = live(child);
   if (c == nullptr || live(parent) == nullptr) return;
@@ -736,7 +439,7 @@ Track* RefHost::live_track(TrackId id) {
 }
 
 TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
-  Scope s(*this, Call::auto_create, kind);
+  Scope s(*this, call_of<&Host::auto_create>, kind);
   if (stranger(inst)) return s.answer(TrackId{});
   if (refused(kind != "param", "unknown track kind \"{}\"", kind)) return s.answer(TrackId{});
   Track& t = tracks_.emplace_back(key_pool_);
@@ -745,7 +448,7 @@ TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
 }
 
 void RefHost::auto_set_loop(InstanceId inst, TrackId id, int loop) {
-  Scope s(*this, Call::auto_set_loop, id, loop);
+  Scope s(*this, call_of<&Host::auto_set_loop>, id, loop);
   if (stranger(inst)) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
@@ -755,7 +458,7 @@ void RefHost::auto_set_loop(InstanceId inst, TrackId id, int loop) {
 }
 
 void RefHost::auto_param_begin(InstanceId inst, TrackId id, std::span<const std::string_view> names) {
-  Scope s(*this, Call::auto_param_begin, id, names);
+  Scope s(*this, call_of<&Host::auto_param_begin>, id, names);
   if (stranger(inst)) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
@@ -773,7 +476,7 @@ void RefHost::auto_param_begin(InstanceId inst, TrackId id, std::span<const std:
 }
 
 void RefHost::auto_param_add(InstanceId inst, TrackId id, double time, int mode, std::span<const double> values) {
-  Scope s(*this, Call::auto_param_add, id, time, mode, values);
+  Scope s(*this, call_of<&Host::auto_param_add>, id, time, mode, values);
   if (stranger(inst)) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
@@ -799,13 +502,13 @@ void RefHost::auto_param_add(InstanceId inst, TrackId id, double time, int mode,
 }
 
 void RefHost::auto_param_end(InstanceId inst, TrackId id) {
-  Scope s(*this, Call::auto_param_end, id);
+  Scope s(*this, call_of<&Host::auto_param_end>, id);
   if (stranger(inst)) return;
   if (Track* t = live_track(id)) t->ended = true;
 }
 
 void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
-  Scope s(*this, Call::obj_bind_auto, delay, obj, id);
+  Scope s(*this, call_of<&Host::obj_bind_auto>, delay, obj, id);
   if (stranger(inst)) return;
   const Object* o = live(obj);
   if (o == nullptr) return;
@@ -826,7 +529,7 @@ void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
 // Messages, screen, chance, animation timing
 
 void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::span<const MsgValue> values) {
-  Scope s(*this, Call::post_msg, delay, name, values);
+  Scope s(*this, call_of<&Host::post_msg>, delay, name, values);
   if (stranger(inst)) return;
   const Due due = due_of(delay);
   MessageRecord& m = messages_.emplace_back();
@@ -842,19 +545,19 @@ void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::s
 }
 
 double RefHost::get_scr_w(InstanceId inst) {
-  Scope s(*this, Call::get_scr_w);
+  Scope s(*this, call_of<&Host::get_scr_w>);
   if (stranger(inst)) return s.answer(0.0);
   return s.answer(config_.screen_w);
 }
 
 double RefHost::get_scr_h(InstanceId inst) {
-  Scope s(*this, Call::get_scr_h);
+  Scope s(*this, call_of<&Host::get_scr_h>);
   if (stranger(inst)) return s.answer(0.0);
   return s.answer(config_.screen_h);
 }
 
 int RefHost::get_random(InstanceId inst, int low, int high) {
-  Scope s(*this, Call::get_random, low, high);  // recorded as given
+  Scope s(*this, call_of<&Host::get_random>, low, high);  // recorded as given
   if (refused(low > high, "low {} above high {}; swapped", low, high)) std::swap(low, high);
   if (stranger(inst)) return s.answer(0);
   double scripted = 0;
@@ -863,7 +566,7 @@ int RefHost::get_random(InstanceId inst, int low, int high) {
 }
 
 double RefHost::script_random(InstanceId inst, double low, double high) {
-  Scope s(*this, Call::script_random, low, high);  // recorded as given
+  Scope s(*this, call_of<&Host::script_random>, low, high);  // recorded as given
   if (refused(!finite(low) || !finite(high), "a bound that is not a finite number; 0 drawn")) return s.answer(0.0);
   if (stranger(inst)) return s.answer(0.0);
   if (low > high) std::swap(low, high);
@@ -873,20 +576,20 @@ double RefHost::script_random(InstanceId inst, double low, double high) {
 }
 
 double RefHost::script_clock(InstanceId inst) {
-  Scope s(*this, Call::script_clock);
+  Scope s(*this, call_of<&Host::script_clock>);
   if (stranger(inst)) return s.answer(0.0);
   return s.answer(static_cast<double>(config_.wall_clock));
 }
 
 void RefHost::script_randomseed(InstanceId inst, double seed) {
-  Scope s(*this, Call::script_randomseed, seed);
+  Scope s(*this, call_of<&Host::script_randomseed>, seed);
   if (stranger(inst)) return;
   if (refused(!finite(seed), "a seed that is not a finite number; ignored")) return;
   random_.reseed(seed_from(seed));
 }
 
 double RefHost::get_ani_time(InstanceId inst, ObjId id) {
-  Scope s(*this, Call::get_ani_time, id);
+  Scope s(*this, call_of<&Host::get_ani_time>, id);
   if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   if (obj == nullptr) return s.answer(0.0);
@@ -897,7 +600,7 @@ double RefHost::get_ani_time(InstanceId inst, ObjId id) {
 }
 
 void RefHost::bind_animation_finish(InstanceId inst, ObjId animation, ObjId body) {
-  Scope s(*this, Call::bind_animation_finish, animation, body);
+  Scope s(*this, call_of<&Host::bind_animation_finish>, animation, body);
   if (stranger(inst)) return;
   Object* anim = live(animation);
   if (anim == nullptr || live(body) == nullptr) return;
@@ -929,7 +632,7 @@ void RefHost::process(const TimedEvent& te) {
     void operator()(const Attach& ev) const {
       // An attachment that falls due reports under the script that asked for
       // it; no callback is running then.
-      auto refuse = [&](std::string text) { h.report(ev.by, "", name_of(Call::obj_addto_obj), std::move(text)); };
+      auto refuse = [&](std::string text) { h.report(ev.by, "", name_of(call_of<&Host::obj_addto_obj>), std::move(text)); };
       if (!h.scene_.is_live(ev.child) || !h.scene_.is_live(ev.parent)) {
         return refuse("the object or its parent left the scene before the attachment");
       }
@@ -941,7 +644,7 @@ void RefHost::process(const TimedEvent& te) {
     }
     void operator()(const Bind& ev) const {
       if (!h.scene_.is_live(ev.obj)) {
-        return h.report(ev.by, "", name_of(Call::obj_bind_auto), "the object left the scene before the bind");
+        return h.report(ev.by, "", name_of(call_of<&Host::obj_bind_auto>), "the object left the scene before the bind");
       }
       if (h.tracing()) h.note(rec::TrackStarted{ev.track, ev.obj.index});
       h.runner_.bind(ev.track, ev.obj, h.now(), te.seq);
@@ -1040,13 +743,25 @@ void RefHost::refuse(fmt::string_view why, fmt::format_args args) { diag(fmt::vf
 
 void RefHost::report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) {
   diagnostics_.push_back(
-      Diagnostic{now(), instances_[inst].key, inst, std::string(callback), std::string(fn), std::move(text)});
+      Diagnostic{now(), instances_[inst].key, inst, std::string(callback), std::string(fn), excerpt_quoted(text)});
   if (tracing()) note(rec::Diagnosed{diagnostics_.size() - 1});
 }
 
 void RefHost::note(RecordBody body) {
   log_.add(now(), std::move(body));
   flush();
+}
+
+void RefHost::attached(std::uint32_t child, std::uint32_t parent, int layer) {
+  if (tracing()) log_.add(now(), rec::Attached{child, parent, layer});
+}
+
+void RefHost::removed(std::uint32_t index, Departure why) {
+  if (tracing()) log_.add(now(), rec::Removed{index, name_of(why)});
+}
+
+void RefHost::finished(std::uint32_t animation, std::uint32_t body) {
+  if (tracing()) log_.add(now(), rec::Finished{animation, body});
 }
 
 // Hands the records now in their place to the trace stream and the sink; not

@@ -8,8 +8,6 @@
 
 #include <fmt/format.h>
 
-#include "battlefx/refhost/ref_host.h"
-
 namespace bfx::ref {
 
 namespace {
@@ -17,6 +15,13 @@ namespace {
 // The message's number at i, or the fallback when it has none there.
 double number(const MessageRecord& m, std::size_t i, double fallback) {
   return i < m.values.size() && m.values[i].is_number() ? m.values[i].number() : fallback;
+}
+
+// The fighter a skill of `caster` aims at: the other of the first two, or
+// the caster itself when it fights alone.
+int other_fighter(const RouteSink& host, int caster) {
+  const int other = caster == 0 ? 1 : 0;
+  return host.fighter(other).setup != nullptr ? other : caster;
 }
 
 }  // namespace
@@ -29,7 +34,7 @@ const std::array<std::pair<std::string_view, Router::Route>, 5> Router::routes_{
     {"effect", &Router::effect},
 }};
 
-Router::Router(RefHost& host) : host_(host) {
+Router::Router(const Registry& registry, RouteSink& host) : registry_(registry), host_(host) {
   for (std::size_t i = 0; i < routes_.size(); ++i) route_names_[i] = names_.intern(routes_[i].first);
 }
 
@@ -50,8 +55,8 @@ void Router::route(const MessageRecord& m) {
   }
 }
 
-void Router::open_action(InstanceId inst, std::string_view callback, Time now) {
-  open_.push_back(Open{actions_.size(), host_.messages_.size()});
+void Router::open_action(InstanceId inst, std::string_view callback, Time now, std::size_t posted) {
+  open_.push_back(Open{actions_.size(), posted});
   actions_.push_back(ActionRecord{inst, std::string(callback), now, -1});
 }
 
@@ -69,11 +74,13 @@ void Router::end(const MessageRecord& m) {
     return a.inst == m.sender && m.callback == a.callback && o.posted_before < m.id;
   });
   if (it == open_.rend()) return;
-  actions_[it->action].end_at = host_.now();
+  actions_[it->action].end_at = m.delivered_at;
   open_.erase(std::next(it).base());
 }
 
-void Router::zhendong(const MessageRecord& m) { shakes_.push_back(ShakeRecord{host_.now(), number(m, 0, 0), m.sender}); }
+void Router::zhendong(const MessageRecord& m) {
+  shakes_.push_back(ShakeRecord{m.delivered_at, number(m, 0, 0), m.sender});
+}
 
 // "skill" from an actor starts the skill its fighter winds up: from the
 // caster's launch point (the posted offset along its facing) at the other
@@ -82,13 +89,15 @@ void Router::skill(const MessageRecord& m) {
   const InstanceRecord& sender = host_.instance(m.sender);
   if (sender.kind != ScriptKind::actor || sender.fighter < 0) return;
   const int caster = sender.fighter;
-  const int target = host_.fighter_count() > 1 ? (caster == 0 ? 1 : 0) : caster;
-  const int skillid = host_.fighters_[static_cast<std::size_t>(caster)].current_skill;
-  const auto& skills = host_.fighter_setup(caster).skills;
+  const FighterView f = host_.fighter(caster);
+  if (f.setup == nullptr) return;
+  const int target = other_fighter(host_, caster);
+  const int skillid = f.current_skill;
+  const auto& skills = f.setup->skills;
   const auto it = skills.find(skillid);
   const std::string key = it != skills.end() && !it->second.script.empty() ? it->second.script
                                                                           : fmt::format("skill/skill_{:03d}", skillid);
-  const ScriptEntry* entry = host_.registry_.find(key);
+  const ScriptEntry* entry = registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::skill) {
     host_.report(m.sender, m.callback.view(), "api_post_msg",
                  fmt::format("\"skill\" names \"{}\", which is no skill script; nothing starts", key));
@@ -97,9 +106,7 @@ void Router::skill(const MessageRecord& m) {
   if (flooded(m)) return;
   const Point src = host_.launch_point(caster, number(m, 0, 0), number(m, 1, 0));
   const Point dst = host_.hurt_point(target);
-  host_.starting_msg_ = m.id;
-  host_.start_skill(key, caster, target, skillid, src.x, src.y, dst.x, dst.y, number(m, 2, 1));
-  host_.starting_msg_ = 0;
+  host_.start_skill(SkillStart{key, caster, target, skillid, src, dst, number(m, 2, 1)}, m.id);
 }
 
 // "hit" from a skill calls its target's obj_hurt at the target's hurt point.
@@ -117,22 +124,21 @@ void Router::hit(const MessageRecord& m) {
 void Router::effect(const MessageRecord& m) {
   const std::string_view raw = m.values.size() > 3 ? std::string_view(m.values[3].text()) : std::string_view();
   const std::string key = Registry::normalise(raw);
-  const ScriptEntry* entry = host_.registry_.find(key);
+  const ScriptEntry* entry = registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::effect) {
     host_.report(m.sender, m.callback.view(), "api_post_msg",
                  fmt::format("\"effect\" names \"{}\", which is no effect script; nothing starts", raw));
     return;
   }
   if (flooded(m)) return;
-  host_.starting_msg_ = m.id;
-  host_.start_effect(key, number(m, 0, 0), number(m, 1, 0), number(m, 2, 1), number(m, 4, 0), number(m, 5, 1),
-                     number(m, 6, 1), number(m, 7, 1));
-  host_.starting_msg_ = 0;
+  host_.start_effect(EffectStart{key, number(m, 0, 0), number(m, 1, 0), number(m, 2, 1), number(m, 4, 0),
+                                 number(m, 5, 1), number(m, 6, 1), number(m, 7, 1)},
+                     m.id);
 }
 
 bool Router::flooded(const MessageRecord& m) {
-  if (starts_at_ != host_.now()) {
-    starts_at_ = host_.now();
+  if (starts_at_ != m.delivered_at) {
+    starts_at_ = m.delivered_at;
     starts_ = 0;
   }
   if (++starts_ <= max_starts_per_moment) return false;

@@ -239,7 +239,10 @@ class Parser {
       const std::string kind = text(o["kind"], field(p, "kind"));
       const auto k = obj_kind_from_name(kind);
       if (!k) {
-        const std::vector<std::string> kinds(obj_kind_names.begin() + 1, obj_kind_names.end());  // not "root"
+        std::vector<std::string> kinds;  // a script's kinds: not "root"
+        for (const auto& info : obj_kind_table) {
+          if (info.kind != ObjKind::root) kinds.emplace_back(info.name);
+        }
         fail(field(p, "kind"), fmt::format("unknown object kind {}{}", quote(kind), did_you_mean(kind, kinds)));
       }
       SetupObject obj;
@@ -282,6 +285,7 @@ class Parser {
             break;
           }
           case ObjKind::root:
+          case ObjKind::end_of_list:  // not a kind
             break;
         }
       }

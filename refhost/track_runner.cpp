@@ -43,46 +43,32 @@ void Track::sort_in() const {
   waiting_.clear();
 }
 
-std::size_t TrackRunner::slot_of(const BindKey& k, std::size_t mask) {
+std::size_t TrackRunner::hash(const BindKey& k) {
   std::uint64_t h = (static_cast<std::uint64_t>(k.track) << 32 | k.obj) * 0x9e3779b97f4a7c15ull;
   h ^= static_cast<std::uint64_t>(k.due) * 0xc2b2ae3d27d4eb4full;
-  return static_cast<std::size_t>(h ^ (h >> 29)) & mask;
+  return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
 // Moves the keys of moments still to come into a table of `slots` slots;
 // binds are only asked for at the present moment or later, so keys of
 // moments before the last one applied can never match again.
 void TrackRunner::rehash(std::size_t slots) {
-  std::vector<BindKey> old(slots);
-  old.swap(bind_keys_);
-  bind_key_count_ = 0;
-  const std::size_t mask = slots - 1;
-  for (const BindKey& k : old) {
-    if (k.track == free_slot || k.due < applied_at_) continue;
-    std::size_t i = slot_of(k, mask);
-    while (bind_keys_[i].track != free_slot) i = (i + 1) & mask;
-    bind_keys_[i] = k;
-    ++bind_key_count_;
-  }
+  bind_keys_.rebuild(slots, hash, [&](const BindKey& k) { return k.due >= applied_at_; });
 }
 
 bool TrackRunner::first_bind(std::uint32_t track, ObjId obj, Time due) {
-  if (bind_keys_.empty()) bind_keys_.resize(512);
-  if (2 * (bind_key_count_ + 1) > bind_keys_.size()) {
-    rehash(bind_keys_.size());  // drop the moments gone by first
-    if (4 * (bind_key_count_ + 1) > bind_keys_.size()) rehash(2 * bind_keys_.size());
+  if (bind_keys_.capacity() == 0) rehash(512);
+  if (bind_keys_.crowded(1)) {
+    rehash(bind_keys_.capacity());  // drop the moments gone by first
+    if (4 * (bind_keys_.size() + 1) > bind_keys_.capacity()) rehash(2 * bind_keys_.capacity());
   }
   const BindKey key{track, obj.index, due};
-  const std::size_t mask = bind_keys_.size() - 1;
-  for (std::size_t i = slot_of(key, mask);; i = (i + 1) & mask) {
-    BindKey& slot = bind_keys_[i];
-    if (slot.track == free_slot) {
-      slot = key;
-      ++bind_key_count_;
-      return true;
-    }
-    if (slot.track == track && slot.obj == obj.index && slot.due == due) return false;
-  }
+  const std::size_t i = bind_keys_.probe(hash(key), [&](const BindKey& k) {
+    return k.track == track && k.obj == obj.index && k.due == due;
+  });
+  if (!bind_keys_.is_free(i)) return false;
+  bind_keys_.fill(i, key);
+  return true;
 }
 
 // The track's parameters are resolved once, at its first bind: each value

@@ -358,6 +358,28 @@ TEST(HostHostile, AScriptStartingItselfAtOnceIsCut) {
   EXPECT_TRUE(host.quiet());
 }
 
+// An effect that starts itself within its own call (delay -1) nests one
+// callback in the next: the host calls 32 of them, one inside the other,
+// refuses the next call with a diagnostic, and the chain ends unwound.
+TEST(HostHostile, AScriptStartingItselfWithinItsCallNests32Deep) {
+  Probe probe;
+  int calls = 0;
+  probe.effect("effect/inner", [&](UserData ud) {
+    ++calls;
+    api_post_msg(ud, -1, "effect", {0, 0, 1, "effect/inner", 0, 1, 1, 1});
+  });
+  probe.start_effect("effect/inner");
+  probe.at(100);
+  ref::RefHost& host = probe.host();
+  EXPECT_EQ(calls, 32);
+  ASSERT_EQ(host.diagnostics().size(), 1u);
+  EXPECT_EQ(host.diagnostics()[0].text, "scripts started within their own calls nest too deep; not called");
+  EXPECT_EQ(host.diagnostics()[0].key, "effect/inner");
+  EXPECT_EQ(host.diagnostics()[0].t, 0);
+  EXPECT_EQ(host.now(), 100);
+  EXPECT_TRUE(host.quiet());
+}
+
 // An effect that posts two copies of itself a moment later doubles every
 // moment: the host holds at most max_instances instances, refuses the next
 // start under the sender, and the chain ends.

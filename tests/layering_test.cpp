@@ -30,7 +30,7 @@ void PrintTo(const Line& l, std::ostream* os) { *os << l.name; }
 const Line lines[] = {
     {"public_refhost_header", R"(#include "battlefx/refhost/ref_host.h")", true},
     {"angle_brackets", "#include <battlefx/refhost/trace.h>", true},
-    {"source_root_path", R"(#include "refhost/draw_order.h")", true},
+    {"source_root_path", R"(#include "refhost/internal.h")", true},
     {"spaced_directive", R"(  #  include "battlefx/refhost/clock.h")", true},
     {"host_interface", R"(#include "battlefx/host/api.h")", false},
     {"registration_seam", R"(#include "battlefx/scripts/registration.h")", false},

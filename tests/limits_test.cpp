@@ -20,24 +20,21 @@ constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 TEST(Limits, TimesAreWholeMillisecondsWithinAMaximum) {
   struct Case {
     double ms;
-    Time ceil, trunc;
+    Time ceil;
   };
   const Case cases[] = {
-      {0, 0, 0},
-      {0.5, 1, 0},
-      {-1, -1, -1},
-      {-1.5, -1, -1},
-      {1999.2, 2000, 1999},
-      {1e15, 1000000000000000, 1000000000000000},
-      {1e300, 1000000000000000, 1000000000000000},
-      {-1e300, -1000000000000000, -1000000000000000},
-      {std::numeric_limits<double>::max(), 1000000000000000, 1000000000000000},
-      {nan, 0, 0},
+      {0, 0},
+      {0.5, 1},
+      {-1, -1},
+      {-1.5, -1},
+      {1999.2, 2000},
+      {1e15, 1000000000000000},
+      {1e300, 1000000000000000},
+      {-1e300, -1000000000000000},
+      {std::numeric_limits<double>::max(), 1000000000000000},
+      {nan, 0},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(time_ceil(c.ms), c.ceil) << c.ms;
-    EXPECT_EQ(time_trunc(c.ms), c.trunc) << c.ms;
-  }
+  for (const Case& c : cases) EXPECT_EQ(time_ceil(c.ms), c.ceil) << c.ms;
   EXPECT_EQ(time_add(1000000000000000, 1000000000000000), 1000000000000000);
   EXPECT_EQ(time_add(std::numeric_limits<Time>::max(), 5), 1000000000000000);
   EXPECT_EQ(time_add(-1000000000000000, 3), -999999999999997);

@@ -63,6 +63,21 @@ std::string excerpt(std::string_view text);
 // The same in double quotes ("\"fb_01\"").
 std::string quote(std::string_view text);
 
+// How many bytes a diagnostic's text keeps at most, however much of its
+// input it quotes.
+inline constexpr std::size_t max_diagnostic_text = 1000;
+
+// A diagnostic's text as it is recorded, its quoted input cut as every error
+// cuts it:
+// 1. each part in double quotes, from a quote to the next (or to the end), is
+//    an excerpt of itself, in its quotes;
+// 2. the words between are the host's own and kept as they are;
+// 3. a text still longer than max_diagnostic_text (input holding quotes of
+//    its own, or quoted without them) is cut there, at a character boundary,
+//    with "..." after it.
+// A short text without control characters in its quotes comes back as given.
+std::string excerpt_quoted(std::string_view text);
+
 // A short rendering of a value for error messages (its JSON, as an excerpt).
 std::string shown(const Doc& j);
 

@@ -1,7 +1,8 @@
 // The kinds of scene object the reference host makes, and their names as
-// api_scene_obj_create, the trace and the state document spell them; and the
-// kinds of script as the trace, the state document, the timeline and
-// `battlefx list --kinds` name them.
+// api_scene_obj_create, the trace and the state document spell them (the
+// kinds a script creates are spelt once, by host/types.h (kind::), and the
+// host's own root here); and the kinds of script as the trace, the state
+// document, the timeline and `battlefx list --kinds` name them.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include "battlefx/host/registry.h"
+#include "battlefx/host/types.h"
 
 namespace bfx::ref {
 
@@ -22,17 +24,45 @@ enum class ObjKind : std::uint8_t {
   animation,
   partical,
   smart_obj,
+  end_of_list,  // not a kind: the number of them
 };
 
-inline constexpr std::array<std::string_view, 8> obj_kind_names{
-    "root", "image", "imageex", "changeimage", "image_direct", "animation", "partical", "smart_obj"};
+inline constexpr std::size_t obj_kind_count = static_cast<std::size_t>(ObjKind::end_of_list);
 
-inline constexpr std::string_view name_of(ObjKind k) { return obj_kind_names[static_cast<std::size_t>(k)]; }
+struct ObjKindInfo {
+  ObjKind kind;
+  std::string_view name;
+};
+
+// Every kind with its name, in the order of the enum: a kind without its
+// row, or out of its place, does not compile.
+inline constexpr auto obj_kind_table = std::to_array<ObjKindInfo>({
+    {ObjKind::root, "root"},
+    {ObjKind::image, kind::image},
+    {ObjKind::imageex, kind::imageex},
+    {ObjKind::changeimage, kind::changeimage},
+    {ObjKind::image_direct, kind::image_direct},
+    {ObjKind::animation, kind::animation},
+    {ObjKind::partical, kind::partical},
+    {ObjKind::smart_obj, kind::smart_obj},
+});
+
+namespace detail {
+consteval bool kinds_in_place() {
+  for (std::size_t i = 0; i < obj_kind_table.size(); ++i) {
+    if (obj_kind_table[i].kind != static_cast<ObjKind>(i)) return false;
+  }
+  return obj_kind_table.size() == obj_kind_count;
+}
+static_assert(kinds_in_place(), "obj_kind_table holds each kind once, in the order of the enum");
+}  // namespace detail
+
+inline constexpr std::string_view name_of(ObjKind k) { return obj_kind_table[static_cast<std::size_t>(k)].name; }
 
 // A kind a script may create by name; "root" is the host's own and none.
 inline std::optional<ObjKind> obj_kind_from_name(std::string_view name) {
-  for (std::size_t i = 1; i < obj_kind_names.size(); ++i) {
-    if (obj_kind_names[i] == name) return static_cast<ObjKind>(i);
+  for (const ObjKindInfo& k : obj_kind_table) {
+    if (k.kind != ObjKind::root && k.name == name) return k.kind;
   }
   return std::nullopt;
 }

@@ -45,12 +45,6 @@ inline Time time_ceil(double ms) {
   return static_cast<Time>(std::ceil(limits_detail::clamped(ms, -m, m)));
 }
 
-// A time in ms with its fraction dropped.
-inline Time time_trunc(double ms) {
-  const double m = static_cast<double>(max_time);
-  return static_cast<Time>(std::trunc(limits_detail::clamped(ms, -m, m)));
-}
-
 // A time already whole, brought into +-max_time.
 inline Time time_clamp(Time t) { return t < -max_time ? -max_time : (t > max_time ? max_time : t); }
 

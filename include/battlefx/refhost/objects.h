@@ -1,7 +1,8 @@
 // The objects part of the reference host: the scene tree, each object's
 // content, parameters and lifetime, attachment, removal, clones, and the one
 // loader of every kind of content. It schedules the removals that lifetimes
-// bring on the clock and records attachments and removals in the trace.
+// bring on the clock, and tells a listener of the attachments, removals and
+// finished animations, so it can run, and be tested, on its own.
 #pragma once
 
 #include <array>
@@ -15,28 +16,16 @@
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/catalogue.h"
 #include "battlefx/refhost/clock.h"
+#include "battlefx/refhost/draw_order.h"
 #include "battlefx/refhost/kinds.h"
 #include "battlefx/refhost/params.h"
 #include "battlefx/refhost/texts.h"
-#include "battlefx/refhost/trace.h"
 #include "battlefx/refhost/track_runner.h"
 
 namespace bfx::ref {
 
 inline constexpr std::uint32_t no_object = 0xffffffffu;
 inline constexpr Time never = INT64_MAX;
-inline constexpr std::uint32_t no_family = 0xffffffffu;
-
-// The attached children of one object still in the scene, kept apart from
-// the object records (most objects have none).
-struct Family {
-  std::vector<std::uint32_t> attached;  // in attach order
-  // From back to front: by layer, then attach order. Left empty while a
-  // child has a NaN layer, which orders nothing.
-  std::vector<std::uint32_t> drawn;
-  std::uint32_t nan_layers = 0;  // children whose layer is NaN
-};
-
 struct Content {
   double w = 0;
   double h = 0;
@@ -54,6 +43,21 @@ struct Content {
 
 // Why an object left the scene.
 enum class Departure : std::uint8_t { none, life, plays, parent };
+
+// The word for a departure, as the trace gives it.
+constexpr std::string_view name_of(Departure why) {
+  switch (why) {
+    case Departure::life:
+      return "life";
+    case Departure::plays:
+      return "plays";
+    case Departure::parent:
+      return "parent";
+    case Departure::none:
+      break;
+  }
+  return {};
+}
 
 struct Object {
   Content content;
@@ -85,13 +89,24 @@ struct LoadRequest {
   int figure_of = -1;  // the fighter whose figure set it is
 };
 
+// What the scene tells of what happens in it, at the clock's time, in the
+// order it happens.
+class SceneListener {
+ public:
+  virtual ~SceneListener() = default;
+  // An attachment was carried out.
+  virtual void attached(std::uint32_t child, std::uint32_t parent, int layer) = 0;
+  // An object left the scene: first the one removed, then what it takes
+  // with it (why: parent), each as it is reached.
+  virtual void removed(std::uint32_t index, Departure why) = 0;
+  // An animation's plays are done and its finish binding showed `body`.
+  virtual void finished(std::uint32_t animation, std::uint32_t body) = 0;
+};
+
 class Scene final : public ParamSink {
  public:
-  Scene(Clock& clock, const Catalogue& catalogue, TraceLog* trace) : clock_(clock), catalogue_(catalogue), trace_(trace) {
-    objects_.reserve(192);  // a skill makes some hundreds; moving the records as they grow costs
-    params_.reserve(192);
-    generations_.reserve(192);
-  }
+  Scene(Clock& clock, const Catalogue& catalogue, SceneListener& listener)
+      : clock_(clock), catalogue_(catalogue), listener_(listener) {}
 
   ObjId create(ObjKind kind, InstanceId creator);
   std::uint32_t size() const { return static_cast<std::uint32_t>(objects_.size()); }
@@ -157,6 +172,8 @@ class Scene final : public ParamSink {
 
  private:
   void update_deadline(std::uint32_t index);
+
+  // The draw order (refhost/draw_order.cpp).
   // A child's place in its parent's list: its layer, then its attach order.
   bool drawn_before(std::uint32_t x, std::uint32_t y) const;
   bool by_attach(std::uint32_t x, std::uint32_t y) const {
@@ -165,6 +182,7 @@ class Scene final : public ParamSink {
   void draw_in(Family& fam, std::uint32_t child);
   bool draw_out(Family& fam, std::uint32_t child);
   void redraw(Family& fam);
+  void compact(Family& fam);
   void place(std::uint32_t child);
   void unplace(std::uint32_t child);
   // Writes a layer and keeps the child's place in its parent's list.
@@ -175,12 +193,12 @@ class Scene final : public ParamSink {
   Family& family_of(std::uint32_t index);
   // Frees the family of a removed object.
   void drop_family(std::uint32_t index);
+
   std::uint32_t copy_one(std::uint32_t source, bool top, InstanceId creator);
-  bool tracing() const { return trace_ != nullptr; }
 
   Clock& clock_;
   const Catalogue& catalogue_;
-  TraceLog* trace_;  // null: no trace
+  SceneListener& listener_;
   std::vector<Object> objects_;
   // Indexed like objects_, apart from the records, for the frame's writes:
   std::vector<ParamValues> params_;

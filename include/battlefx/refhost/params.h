@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "battlefx/refhost/flat_table.h"
+
 namespace bfx::ref {
 
 enum class Param : std::uint8_t {
@@ -30,20 +32,67 @@ enum class Param : std::uint8_t {
   tex_trans,
   life,
   layer,
+  end_of_list,  // not a parameter: the number of them
 };
 
-inline constexpr std::size_t param_count = 21;
+inline constexpr std::size_t param_count = static_cast<std::size_t>(Param::end_of_list);
+
+struct ParamInfo {
+  Param param;
+  std::string_view name;  // as the scripts, the trace and the state document spell it
+  double initial;         // its value on a new object
+};
+
+// Every parameter with its name and its value on a new object, in the order
+// of the enum: a parameter without its row, or out of its place, does not
+// compile.
+inline constexpr auto param_table = std::to_array<ParamInfo>({
+    {Param::posx, "posx", 0},
+    {Param::posy, "posy", 0},
+    {Param::gravityx, "gravityx", 0},  // the anchor, in content pixels
+    {Param::gravityy, "gravityy", 0},
+    {Param::centerx, "centerx", 0},  // the pivot
+    {Param::centery, "centery", 0},
+    {Param::scalex, "scalex", 1},
+    {Param::scaley, "scaley", 1},
+    {Param::roll, "roll", 0},
+    {Param::mirror, "mirror", 0},
+    {Param::abs, "abs", 0},
+    {Param::alpha, "alpha", 1},
+    {Param::visible, "visible", 1},
+    {Param::color_r, "color_r", 1},
+    {Param::color_g, "color_g", 1},
+    {Param::color_b, "color_b", 1},
+    {Param::shoot, "shoot", 1},  // an emitter emits
+    {Param::length, "length", 0},
+    {Param::tex_trans, "tex_trans", 0},
+    {Param::life, "life", -1},   // ms; no limit
+    {Param::layer, "layer", 0},  // the attachment's layer until set
+});
+
+namespace detail {
+consteval bool params_in_place() {
+  for (std::size_t i = 0; i < param_table.size(); ++i) {
+    if (param_table[i].param != static_cast<Param>(i)) return false;
+  }
+  return param_table.size() == param_count;
+}
+static_assert(params_in_place(), "param_table holds each parameter once, in the order of the enum");
+
+template <class T, class F>
+consteval std::array<T, param_count> each_param(F f) {
+  std::array<T, param_count> out{};
+  for (std::size_t i = 0; i < param_count; ++i) out[i] = f(param_table[i]);
+  return out;
+}
+}  // namespace detail
 
 // Every parameter, in the order of the enum.
-inline constexpr std::array<Param, param_count> all_params{
-    Param::posx,   Param::posy,    Param::gravityx, Param::gravityy, Param::centerx, Param::centery, Param::scalex,
-    Param::scaley, Param::roll,    Param::mirror,   Param::abs,      Param::alpha,   Param::visible, Param::color_r,
-    Param::color_g, Param::color_b, Param::shoot,   Param::length,   Param::tex_trans, Param::life,  Param::layer};
+inline constexpr std::array<Param, param_count> all_params =
+    detail::each_param<Param>([](const ParamInfo& p) { return p.param; });
 
-inline constexpr std::array<std::string_view, param_count> param_names{
-    "posx",  "posy",    "gravityx", "gravityy", "centerx", "centery", "scalex",
-    "scaley", "roll",   "mirror",   "abs",      "alpha",   "visible", "color_r",
-    "color_g", "color_b", "shoot",  "length",   "tex_trans", "life",  "layer"};
+inline constexpr std::array<std::string_view, param_count> param_names =
+    detail::each_param<std::string_view>([](const ParamInfo& p) { return p.name; });
 
 // One value per parameter, indexed by the parameter.
 struct ParamValues {
@@ -54,10 +103,8 @@ struct ParamValues {
   friend bool operator==(const ParamValues&, const ParamValues&) = default;
 };
 
-// Position (0, 0), scale 1, anchor and pivot (0, 0), roll 0, alpha 1,
-// visible 1, mirror 0, abs 0, colour (1, 1, 1), an emitter emits (shoot 1),
-// "length" 0, life without limit (-1), layer 0 until attached.
-inline constexpr ParamValues param_defaults{{0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0, 0, -1, 0}};
+// The values of a new object.
+inline constexpr ParamValues param_defaults{detail::each_param<double>([](const ParamInfo& p) { return p.initial; })};
 
 inline constexpr std::string_view name_of(Param p) {
   return param_names[static_cast<std::size_t>(p)];
@@ -65,44 +112,45 @@ inline constexpr std::string_view name_of(Param p) {
 
 namespace detail {
 
-// The names in a small open-addressed table, so that a name is found by one
-// or two comparisons rather than by walking the list.
+// The names in a small table of the host's kind (flat_table.h), so that a
+// name is found by one or two comparisons rather than by walking the list.
+// A slot holds a parameter's number; 0xff is free.
+struct ParamSlots {
+  static constexpr std::uint8_t free_slot() { return 0xff; }
+  static constexpr bool is_free(std::uint8_t s) { return s == 0xff; }
+};
 inline constexpr std::size_t name_slots = 64;
-inline constexpr std::uint8_t no_slot = 0xff;
+using ParamTable = FlatTable<std::uint8_t, ParamSlots, std::array<std::uint8_t, name_slots>>;
 
 constexpr std::size_t name_hash(std::string_view name) {
-  return (name.size() * 31u + static_cast<unsigned char>(name.front()) * 7u +
-          static_cast<unsigned char>(name.back()) * 3u + static_cast<unsigned char>(name[name.size() / 2])) %
-         name_slots;
+  return name.size() * 31u + static_cast<unsigned char>(name.front()) * 7u +
+         static_cast<unsigned char>(name.back()) * 3u + static_cast<unsigned char>(name[name.size() / 2]);
 }
 
-constexpr std::array<std::uint8_t, name_slots> name_table() {
-  std::array<std::uint8_t, name_slots> table{};
-  for (auto& slot : table) slot = no_slot;
-  for (std::size_t i = 0; i < param_count; ++i) {
-    std::size_t h = name_hash(param_names[i]);
-    while (table[h] != no_slot) h = (h + 1) % name_slots;
-    table[h] = static_cast<std::uint8_t>(i);
-  }
+constexpr ParamTable name_table() {
+  ParamTable table;
+  for (std::size_t i = 0; i < param_count; ++i) table.add(name_hash(param_names[i]), static_cast<std::uint8_t>(i));
   return table;
 }
 
-inline constexpr std::array<std::uint8_t, name_slots> param_slots = name_table();
+inline constexpr ParamTable param_slots = name_table();
+
+// The names are short: compared here rather than by a library call.
+constexpr bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  std::size_t c = 0;
+  while (c < a.size() && a[c] == b[c]) ++c;
+  return c == a.size();
+}
 
 }  // namespace detail
 
 inline std::optional<Param> param_from_name(std::string_view name) {
   if (name.empty()) return std::nullopt;
-  for (std::size_t h = detail::name_hash(name); detail::param_slots[h] != detail::no_slot;
-       h = (h + 1) % detail::name_slots) {
-    const std::uint8_t i = detail::param_slots[h];
-    const std::string_view candidate = param_names[i];
-    if (candidate.size() != name.size()) continue;
-    std::size_t c = 0;  // the names are short: compared here rather than by a library call
-    while (c < name.size() && candidate[c] == name[c]) ++c;
-    if (c == name.size()) return static_cast<Param>(i);
-  }
-  return std::nullopt;
+  const std::uint8_t* slot = detail::param_slots.find(
+      detail::name_hash(name), [&](std::uint8_t i) { return detail::same_name(param_names[i], name); });
+  if (slot == nullptr) return std::nullopt;
+  return static_cast<Param>(*slot);
 }
 
 }  // namespace bfx::ref

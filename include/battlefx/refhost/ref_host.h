@@ -34,7 +34,9 @@
 #include "battlefx/refhost/objects.h"
 #include "battlefx/refhost/params.h"
 #include "battlefx/refhost/random.h"
+#include "battlefx/refhost/records.h"
 #include "battlefx/refhost/routing.h"
+#include "battlefx/refhost/setup.h"
 #include "battlefx/refhost/trace.h"
 #include "battlefx/refhost/track_runner.h"
 
@@ -55,75 +57,6 @@ struct HostConfig {
   bool keep_trace = true;
 };
 
-// Per-skill data a fighter carries, by skill id.
-struct SkillData {
-  int launch_action = 0;
-  int bear_action = 0;
-  double attack_x = 0;  // unscaled attack-point offset
-  double attack_y = 0;
-  std::string script;  // the skill's script key; empty: "skill/skill_NNN"
-};
-
-// An object the host attaches to a fighter's actor root at set-up, after
-// obj_init and the root and body parameters, in the order given.
-struct SetupObject {
-  ObjKind kind = ObjKind::image;
-  // The resource keys: one; two for a "changeimage"; for a "smart_obj" none
-  // (the fighter's default figure) or one animation of its figure set. An
-  // animation plays without end.
-  std::vector<std::string> content;
-  std::string name;
-  int layer = 0;
-};
-
-using ParamList = std::vector<std::pair<std::string, double>>;
-
-struct FighterSetup {
-  double x = 0;  // stage position of the actor root
-  double y = 0;
-  int side = 1;  // signed side: +1 faces +x, -1 faces -x
-  std::string figure_set = "hero_a";
-  std::map<int, SkillData> skills;
-  std::string actor_key = "hero/hero_default";
-  bool init = true;  // obj_init at set-up; false leaves it to a call under test
-  // Parameters set at once on the actor root and on "body" after obj_init.
-  ParamList root_params;
-  ParamList body_params;
-  std::vector<SetupObject> objects;  // attached to the actor root after the parameters
-};
-
-// An actor callback by name with its arguments after user_data, in order
-// (obj_new_skill takes its animation key in `text`).
-struct ActorCall {
-  std::string name;
-  std::vector<double> args;
-  std::string text;
-};
-
-struct Diagnostic {
-  Time t = 0;
-  std::string key;  // script key of the calling instance ("" for the host)
-  InstanceId inst = 0;
-  std::string callback;
-  std::string call;
-  std::string text;
-};
-
-struct InstanceRecord {
-  InstanceId id = 0;
-  std::string key;
-  ScriptKind kind = ScriptKind::effect;
-  bool stage = false;  // a stage script
-  ObjId root;          // actor, skill or effect root (none for a stage script)
-  int fighter = -1;    // actor: its fighter
-  int caster = -1;     // skill: the launching and the targeted fighter
-  int target = -1;
-  int skillid = 0;
-  Time started_at = 0;
-  std::uint32_t started_by = 0;  // message id, 0 when the host started it
-  std::vector<double> args;      // values of obj_launch / obj_creat
-};
-
 // The drawn box of an object in stage coordinates (axis-aligned bounds of its
 // transformed content rectangle).
 struct Box {
@@ -131,11 +64,6 @@ struct Box {
   double top = 0;
   double right = 0;
   double bottom = 0;
-};
-
-struct Point {
-  double x = 0;
-  double y = 0;
 };
 
 // A description of one object, live or removed.
@@ -156,7 +84,7 @@ struct ObjectInfo {
   std::string blend_dst;
 };
 
-class RefHost final : public Host {
+class RefHost final : public Host, private RouteSink, private SceneListener {
  public:
   RefHost(const Registry& registry, Catalogue catalogue, HostConfig config = {});
   ~RefHost() override;
@@ -170,7 +98,7 @@ class RefHost final : public Host {
   int add_fighter(const FighterSetup& setup);
   // Calls one actor callback on the fighter's instance now. Returns false
   // (and records a diagnostic) for an unknown callback name.
-  bool call_actor(int fighter, const ActorCall& call);
+  bool call_actor(int fighter, const ActorCall& call) override;
   // Starts a skill script (skill root, obj_preload, obj_init, obj_launch).
   InstanceId start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
                          double src_y, double dst_x, double dst_y, double scale);
@@ -179,9 +107,9 @@ class RefHost final : public Host {
   InstanceId start_effect(std::string_view key, double x, double y, double scale, double mirror,
                           double r, double g, double b);
   // Starts a stage script (obj_preload, obj_init, obj_creat). Its obj_creat
-  // gets the host's own values (0, 0, 1, 0, 0, 1, 1, 1) unless given others.
+  // gets the host's own values (stage_creat_values) unless given others.
   InstanceId start_stage(std::string_view key);
-  InstanceId start_stage(std::string_view key, const std::array<double, 8>& values);
+  InstanceId start_stage(std::string_view key, const CreatValues& values);
   // Sets parameters of the stage root by name, in order, before anything
   // runs; a bad name or value is reported and skipped.
   void set_stage_params(const ParamList& params);
@@ -212,10 +140,10 @@ class RefHost final : public Host {
   const FighterSetup& fighter_setup(int fighter) const;
   // Where a skill that the fighter launches starts: its actor root's position
   // plus the (scaled) attack-point offset, the x offset along its facing.
-  Point launch_point(int fighter, double offset_x, double offset_y) const;
+  Point launch_point(int fighter, double offset_x, double offset_y) const override;
   // The fighter's hurt point: its root's position, half its figure's height
   // up.
-  Point hurt_point(int fighter) const;
+  Point hurt_point(int fighter) const override;
   // When the next scheduled event falls due; -1 when nothing is scheduled.
   Time next_event() const;
 
@@ -245,7 +173,7 @@ class RefHost final : public Host {
 
   const std::vector<MessageRecord>& messages() const { return messages_; }
   const std::vector<InstanceRecord>& instances() const { return instances_; }
-  const InstanceRecord& instance(InstanceId id) const;
+  const InstanceRecord& instance(InstanceId id) const override;
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
   const std::vector<ShakeRecord>& shakes() const { return router_.shakes(); }
   const std::vector<ActionRecord>& actions() const { return router_.actions(); }
@@ -330,7 +258,6 @@ class RefHost final : public Host {
   void script_randomseed(InstanceId, double seed) override;
 
  private:
-  friend class Router;
   using Kind = ObjKind;
 
   // The call running now, for its diagnostics and its record: set at the
@@ -379,10 +306,25 @@ class RefHost final : public Host {
   int hero_of(InstanceId inst);
   int side_query(InstanceId inst, Call call, bool as_bool);
   const SkillData* skill_data(InstanceId inst, int skillid);
-  InstanceId stage_script(std::string_view key, const std::optional<std::array<double, 8>>& given);
-  void set_params(ObjId target, const ParamList& params, const char* fn);
-  // True, with a diagnostic, when the host holds max_instances already.
-  bool crowded(std::string_view fn);
+
+  // The battle's side (ref_host_battle.cpp): the guard of its entries, and
+  // the one skeleton of the starts.
+  class Guard;
+  struct StartKind;
+  struct Launch;
+  template <class Script, class Fill>
+  InstanceId start(const Guard& g, const StartKind& kind, const Launch& launch, Fill&& fill);
+  InstanceId effect_script(const EffectStart& e, std::string_view named, std::uint32_t by);
+  InstanceId stage_script(std::string_view key, const std::optional<CreatValues>& given);
+  void set_params(const Guard& g, ObjId target, const ParamList& params);
+  // What routing asks of the host (routing.h): the starts it makes carry the
+  // message that made them.
+  FighterView fighter(int f) const override;
+  InstanceId start_skill(const SkillStart& s, std::uint32_t by) override;
+  InstanceId start_effect(const EffectStart& e, std::uint32_t by) override;
+  // True, with a diagnostic, when the host holds max_instances already:
+  // reported under the sender of message `by`, or the entry's when 0.
+  bool crowded(const Guard& g, std::uint32_t by);
   // True, with a diagnostic, when a callback or the clock itself is running.
   bool clock_busy(std::string_view fn);
 
@@ -437,9 +379,13 @@ class RefHost final : public Host {
   }
   bool refuse_stranger(InstanceId inst);
   static bool host_made_root(const Object& obj);
-  void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text);
+  void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) override;
   void note(RecordBody body);
   bool tracing() const { return config_.trace; }
+  // What the scene tells: recorded in the trace.
+  void attached(std::uint32_t child, std::uint32_t parent, int layer) override;
+  void removed(std::uint32_t index, Departure why) override;
+  void finished(std::uint32_t animation, std::uint32_t body) override;
   void flush();
 
   const Registry& registry_;
@@ -461,7 +407,6 @@ class RefHost final : public Host {
   std::vector<MessageRecord> messages_;
   std::vector<InstanceRecord> instances_;
   std::vector<Diagnostic> diagnostics_;
-  std::uint32_t starting_msg_ = 0;  // the message whose delivery starts the next script
   bool advancing_ = false;          // advance_to is running
   const Call* call_ = nullptr;      // the host call running now
   std::ostream* trace_out_ = nullptr;

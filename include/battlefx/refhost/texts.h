@@ -9,7 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "battlefx/refhost/flat_table.h"
 
 namespace bfx::ref {
 
@@ -24,11 +25,16 @@ class Texts {
   const std::string& text(std::uint32_t id) const { return texts_[id]; }
 
  private:
-  std::size_t slot_of(std::string_view text) const;  // its slot, or the empty one it would take
+  // A text's number + 1; 0 is a free slot.
+  struct Slots {
+    static constexpr std::uint32_t free_slot() { return 0; }
+    static constexpr bool is_free(std::uint32_t s) { return s == 0; }
+  };
+  std::size_t slot_of(std::string_view text) const;  // its slot, or the free one it would take
   void grow();
 
   std::deque<std::string> texts_;
-  std::vector<std::uint32_t> slots_;  // open addressing: a number + 1, 0 empty
+  FlatTable<std::uint32_t, Slots> slots_;
 };
 
 }  // namespace bfx::ref

@@ -139,7 +139,7 @@ struct Callback {  // the host calls a callback
 struct HostCall {  // a script calls a host function
   InstanceId inst = 0;
   std::string_view cb;
-  Call fn = Call::my_root;
+  Call fn{};
   Args args;
   Args ret;  // its result: none, or one value
 };

@@ -1,119 +1,16 @@
-// Keyframe tracks as the reference host stores and evaluates them. Every
-// timing rule of a track lives in sample(): before the first key, on a key,
-// between keys, after the last key, looped.
+// Keyframe tracks as the reference host evaluates them. Every timing rule of
+// a track lives in sample(): before the first key, on a key, between keys,
+// after the last key, looped. The keys' layout is in key_pool.h.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cmath>
 #include <cstdint>
-#include <memory>
-#include <vector>
+
+#include "battlefx/refhost/key_pool.h"
 
 namespace bfx::ref {
-
-inline constexpr int max_track_params = 4;
-
-struct TrackKey {
-  double t = 0;
-  int mode = 1;
-  std::array<double, max_track_params> v{};
-  std::uint8_t has = 0;  // bit i: the key carries a value for name i
-};
-
-// The doubles a block of keys takes: times, values and flag bytes.
-constexpr std::size_t key_block_size(std::size_t capacity, std::size_t width) {
-  return capacity * (1 + width) + (capacity + sizeof(double) - 1) / sizeof(double);
-}
-
-class TrackKeys;
-
-// The blocks of keys of many tracks, one after another in one array, so that
-// the keys of tracks made one after another lie together. A block that
-// outgrows its room moves to the end (or grows where it lies, when it is the
-// last); the array is compacted when the holes left behind outweigh the
-// blocks, which moves blocks but changes no value.
-class KeyPool {
- public:
-  KeyPool() = default;
-  // Room for `doubles` doubles of keys before the pool grows.
-  explicit KeyPool(std::size_t doubles) { data_.reserve(doubles); }
-  KeyPool(const KeyPool&) = delete;
-  KeyPool& operator=(const KeyPool&) = delete;
-
- private:
-  friend class TrackKeys;
-  static constexpr std::uint32_t no_member = 0xffffffffu;
-  std::uint32_t join(TrackKeys* keys);
-  void leave(std::uint32_t member, std::size_t block);
-  void compact();
-
-  std::vector<double> data_;
-  std::vector<TrackKeys*> members_;  // the tracks whose blocks lie here; null: left
-  std::vector<std::uint32_t> free_members_;
-  std::size_t holes_ = 0;  // doubles of the array no block holds
-};
-
-// Keys in time order; keys of equal time stay in the order they were added.
-// A track's keys lie in one block: first the key times, so that finding a
-// stretch walks them alone, then each key's values, as many per key as the
-// names the track gives values to (`width`), then each key's mode and value
-// mask, one byte a key. The block lies in a pool that many tracks share, or,
-// for a track made without one, in a pool of its own.
-class TrackKeys {
- public:
-  bool loop = false;
-
-  TrackKeys() = default;
-  explicit TrackKeys(KeyPool& pool) : pool_(&pool) {}
-  // A copy lies in the same shared pool, or in a pool of its own.
-  TrackKeys(const TrackKeys& other);
-  TrackKeys(TrackKeys&& other) noexcept;
-  TrackKeys& operator=(const TrackKeys& other);
-  TrackKeys& operator=(TrackKeys&& other) noexcept;
-  ~TrackKeys();
-
-  // Room for `keys` keys of `width` values, before they are added.
-  void reserve(std::size_t keys, int width);
-  // Inserts after every key of the same or an earlier time (a stable sort).
-  void insert(const TrackKey& key);
-  bool empty() const { return count_ == 0; }
-  std::size_t size() const { return count_; }
-  double first_time() const { return block()[0]; }
-  double last_time() const { return last_; }
-  // The last key's time is a whole number below 2^53 (as the host's are).
-  bool whole_last_time() const { return whole_last_; }
-
-  double time(std::size_t i) const { return block()[i]; }
-  int mode(std::size_t i) const { return (flags()[i] & mode_flag) != 0 ? 1 : 0; }
-  std::uint8_t has(std::size_t i) const { return static_cast<std::uint8_t>(flags()[i] & has_mask); }
-  double value(std::size_t i, int p) const { return block()[capacity_ + i * width_ + static_cast<std::size_t>(p)]; }
-  int width() const { return static_cast<int>(width_); }
-
- private:
-  friend class KeyPool;
-  static constexpr std::uint8_t mode_flag = 0x80;
-  static constexpr std::uint8_t has_mask = 0x0f;
-  const double* block() const { return pool_->data_.data() + offset_; }
-  double* block() { return pool_->data_.data() + offset_; }
-  // The flag bytes, read through unsigned char as the block's tail.
-  const unsigned char* flags() const { return reinterpret_cast<const unsigned char*>(block() + capacity_ * (1 + width_)); }
-  unsigned char* flags() { return reinterpret_cast<unsigned char*>(block() + capacity_ * (1 + width_)); }
-  std::size_t block_size() const;
-  // Lays the keys out anew for `capacity` keys of `width` values.
-  void relayout(std::size_t capacity, std::size_t width);
-  void take(TrackKeys& other) noexcept;
-  void release() noexcept;
-
-  KeyPool* pool_ = nullptr;            // null until the first key (or reserve) of a track without a pool
-  std::unique_ptr<KeyPool> own_;       // the pool of a track made without one
-  std::size_t offset_ = 0;             // where the block begins in the pool, in doubles
-  std::uint32_t count_ = 0;
-  std::uint32_t capacity_ = 0;
-  std::uint32_t member_ = KeyPool::no_member;
-  std::uint32_t width_ = 0;
-  double last_ = 0;  // the last key's time, kept as keys are added
-  bool whole_last_ = false;
-};
 
 // What a binding keeps between samples to find its place fast: the stretch
 // found last time, and for a looped track the start of the period it plays.
@@ -141,7 +38,78 @@ struct Sample {
 //  - a looped track with a last key at P > 0 plays tau modulo P, so at a
 //    whole period it shows its first key.
 // `cursor` caches the stretch found last time; any value is valid.
-Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor);
+// The common case is inline below: a track whose keys carry every value,
+// sampled within the stretch its cursor holds, or after its last key (a
+// looped one within the period its cursor holds). Every other case, and every rule, is in
+// detail::sample_keys (track_eval.cpp), which gives the same values.
+inline Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor);
 Sample sample(const TrackKeys& track, double tau, std::size_t& cursor);
+
+namespace detail {
+
+// Every case of sample(), into `out` as Sample{} leaves it.
+void sample_keys(const TrackKeys& track, double tau, TrackCursor& cursor, Sample& out);
+
+// A value a fraction f of the way from key value a to key value b: the sum
+// a + (b - a) f, which traces show to the last bit. Keys far apart with
+// opposite signs (1e308 and -1.7e308) overflow the difference; only then the
+// two are weighed apart, and the value stays between them.
+[[gnu::always_inline]] inline double between(double a, double b, double f) {
+  const double value = a + (b - a) * f;
+  return std::isfinite(value) ? value : (1 - f) * a + f * b;
+}
+
+// The values of a track whose keys carry all `W` values: key `a`'s, moving
+// on to the next key's (W values on) by f when the stretch moves.
+template <std::size_t W>
+[[gnu::always_inline]] inline void full_values(const double* a, bool moves, double f, Sample& out) {
+  out.set = static_cast<std::uint8_t>((1u << W) - 1);
+  if (!moves) {
+    for (std::size_t p = 0; p < W; ++p) out.v[p] = a[p];
+    return;
+  }
+  const double* b = a + W;
+  for (std::size_t p = 0; p < W; ++p) out.v[p] = between(a[p], b[p], f);
+}
+
+[[gnu::always_inline]] inline void full_values(int width, const double* a, bool moves, double f, Sample& out) {
+  switch (width) {
+    case 1: full_values<1>(a, moves, f, out); break;
+    case 2: full_values<2>(a, moves, f, out); break;
+    case 3: full_values<3>(a, moves, f, out); break;
+    case 4: full_values<4>(a, moves, f, out); break;
+    default: break;
+  }
+}
+
+}  // namespace detail
+
+[[gnu::always_inline]] inline Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor) {
+  // One Sample, filled here or by the general case, so that it is made in
+  // the caller's place and not copied.
+  Sample out;
+  const std::size_t i = cursor.key;
+  const std::size_t n = track.size();
+  const double period = track.last_time();
+  const double* times = track.times();
+  double local = tau;
+  bool fast = track.full() && i < n;
+  if (fast && track.loop && period > 0 && tau >= period) {
+    // Within the period the cursor holds: tau minus its start is exact.
+    const double start = cursor.period_start;
+    fast = track.whole_last_time() && tau < exact_limit && cursor.period == period && tau >= start &&
+           tau - start < period;
+    local = tau - start;
+  }
+  const bool last = i + 1 == n;  // after the last key its values hold
+  if (fast && times[i] <= local && (last || local < times[i + 1])) {
+    const bool moves = !last && (track.flag_bytes()[i] & TrackKeys::mode_flag) != 0;
+    const double f = moves ? (local - times[i]) / (times[i + 1] - times[i]) : 0.0;
+    detail::full_values(track.width(), track.values() + i * static_cast<std::size_t>(track.width()), moves, f, out);
+  } else {
+    detail::sample_keys(track, tau, cursor, out);
+  }
+  return out;
+}
 
 }  // namespace bfx::ref

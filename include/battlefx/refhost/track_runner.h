@@ -12,6 +12,7 @@
 
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/clock.h"
+#include "battlefx/refhost/flat_table.h"
 #include "battlefx/refhost/params.h"
 #include "battlefx/refhost/track_eval.h"
 
@@ -167,15 +168,19 @@ class TrackRunner {
   void release(std::uint32_t g);
   void make_eager(std::uint32_t g);
 
-  // A bind asked for, as first_bind knows it, in an open-addressed table
-  // (empty slots have track `free_slot`).
+  // A bind asked for, as first_bind knows it, in a table of the host's kind
+  // (free slots have track `no_track`).
+  static constexpr std::uint32_t no_track = 0xffffffffu;
   struct BindKey {
-    std::uint32_t track = free_slot;
+    std::uint32_t track = no_track;
     std::uint32_t obj = 0;
     Time due = 0;
   };
-  static constexpr std::uint32_t free_slot = 0xffffffffu;
-  static std::size_t slot_of(const BindKey& k, std::size_t mask);
+  struct BindSlots {
+    static constexpr BindKey free_slot() { return {}; }
+    static constexpr bool is_free(const BindKey& k) { return k.track == no_track; }
+  };
+  static std::size_t hash(const BindKey& k);
   void rehash(std::size_t slots);
 
   const std::vector<Track>& tracks_;
@@ -185,8 +190,7 @@ class TrackRunner {
   std::vector<Ending> finishing_;      // kept from frame to frame for its room
   std::uint64_t binds_kept_ = 0;
   bool rescan_ = false;                // the endings are to be made anew
-  std::vector<BindKey> bind_keys_;
-  std::size_t bind_key_count_ = 0;
+  FlatTable<BindKey, BindSlots> bind_keys_;
   Time applied_at_ = -1;               // the moment begun last
   Time swept_at_ = -1;                 // the moment every waiting bind was brought to last
   std::vector<TrackInfo> infos_;       // by track

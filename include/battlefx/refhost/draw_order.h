@@ -1,0 +1,28 @@
+// The draw order among siblings, kept by the objects part of the reference
+// host: each parent's children still in the scene, in attach order and in
+// draw order, updated as attachments, removals and layer changes happen (a
+// removal leaves a hole, taken out with the others later).
+// `Scene` keeps the lists; refhost/draw_order.cpp holds what changes them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace bfx::ref {
+
+inline constexpr std::uint32_t no_family = 0xffffffffu;
+
+// The attached children of one object still in the scene, kept apart from
+// the object records (most objects have none).
+struct Family {
+  std::vector<std::uint32_t> attached;  // in attach order
+  // From back to front: by layer, then attach order. Left empty while a
+  // child has a NaN layer, which orders nothing.
+  std::vector<std::uint32_t> drawn;
+  std::uint32_t nan_layers = 0;  // children whose layer is NaN
+  // Children that have left the scene and still lie in `attached` (and in
+  // `drawn`, when it is kept), taken out together later.
+  std::uint32_t holes = 0;
+};
+
+}  // namespace bfx::ref

@@ -1,0 +1,179 @@
+// The objects part on its own: what the scene tells its listener of
+// attachments, removals and finished animations, with the clock's time, in
+// the order they happen.
+#include "battlefx/refhost/objects.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace bfx::ref {
+namespace {
+
+// Writes down what it is told as "time: what".
+class Listener final : public SceneListener {
+ public:
+  explicit Listener(const Clock& clock) : clock_(clock) {}
+  void attached(std::uint32_t child, std::uint32_t parent, int layer) override {
+    told.push_back(fmt::format("{}: obj{} attached to obj{} on layer {}", clock_.now(), child, parent, layer));
+  }
+  void removed(std::uint32_t index, Departure why) override {
+    told.push_back(fmt::format("{}: obj{} removed ({})", clock_.now(), index, name_of(why)));
+  }
+  void finished(std::uint32_t animation, std::uint32_t body) override {
+    told.push_back(fmt::format("{}: obj{} finished, showing obj{}", clock_.now(), animation, body));
+  }
+  std::vector<std::string> told;
+
+ private:
+  const Clock& clock_;
+};
+
+// A scene with its stage root (obj0) and an animation of 50 ms a play.
+struct World {
+  World() : catalogue(Catalogue::from_json(nlohmann::ordered_json::parse(R"({"animations": {"spin": {"play_ms": 50}}})"))) {
+    scene.create(ObjKind::root, 0);
+    scene.at(0).attached_at = 0;
+  }
+  ObjId make(ObjKind kind = ObjKind::image) { return scene.create(kind, 1); }
+  void attach(ObjId child, ObjId parent, int layer = 0) { scene.attach(child, parent, layer); }
+  // Runs the clock to t, carrying out the removals that fall due.
+  void run_to(Time t) {
+    while (auto ev = clock.pop_due(t)) {
+      clock.set_now(ev->t);
+      if (const auto* r = std::get_if<Remove>(&ev->event)) scene.expire(r->obj, ev->t);
+    }
+    clock.set_now(t);
+  }
+  ObjId root() const { return scene.handle(0); }
+
+  Clock clock;
+  Catalogue catalogue;
+  Listener listener{clock};
+  Scene scene{clock, catalogue, listener};
+};
+
+struct Case {
+  std::string name;
+  std::function<void(World&)> act;
+  std::vector<std::string> told;
+};
+
+std::vector<Case> cases() {
+  return {
+      {"an attachment tells the child, the parent and the layer",
+       [](World& w) {
+         w.clock.set_now(40);
+         w.attach(w.make(), w.root(), 3);
+       },
+       {"40: obj1 attached to obj0 on layer 3"}},
+      {"a removal tells the object, then what it takes with it, depth first in attach order",
+       [](World& w) {
+         const ObjId a = w.make(), b = w.make(), c = w.make(), d = w.make();
+         w.attach(a, w.root());
+         w.attach(c, a);
+         w.attach(b, a);
+         w.attach(d, c);
+         w.clock.set_now(10);
+         w.scene.remove(a.index, Departure::life);
+       },
+       {"0: obj1 attached to obj0 on layer 0", "0: obj3 attached to obj1 on layer 0",
+        "0: obj2 attached to obj1 on layer 0", "0: obj4 attached to obj3 on layer 0", "10: obj1 removed (life)",
+        "10: obj3 removed (parent)", "10: obj4 removed (parent)", "10: obj2 removed (parent)"}},
+      {"what has left already is not told again",
+       [](World& w) {
+         const ObjId a = w.make();
+         w.attach(a, w.root());
+         w.scene.remove(a.index, Departure::life);
+         w.scene.remove(a.index, Departure::life);
+       },
+       {"0: obj1 attached to obj0 on layer 0", "0: obj1 removed (life)"}},
+      {"a life that runs out removes the object at its attachment plus its life",
+       [](World& w) {
+         const ObjId a = w.make();
+         w.clock.set_now(20);
+         w.attach(a, w.root());
+         w.scene.store(a.index, Param::life, 100);
+         w.run_to(500);
+       },
+       {"20: obj1 attached to obj0 on layer 0", "120: obj1 removed (life)"}},
+      {"an animation whose plays are done leaves, then its finish binding shows the body",
+       [](World& w) {
+         const ObjId body = w.make();
+         const ObjId anim = w.make(ObjKind::animation);
+         w.attach(body, w.root());
+         EXPECT_TRUE(w.scene.load(anim.index, LoadRequest{.keys = {"spin"}, .plays = 2}).empty());
+         w.scene.bind_finish(anim.index, body);
+         w.attach(anim, w.root());
+         w.run_to(500);
+       },
+       {"0: obj1 attached to obj0 on layer 0", "0: obj2 attached to obj0 on layer 0", "100: obj2 removed (plays)",
+        "100: obj2 finished, showing obj1"}},
+      {"a clone tells the attachments among its copies, the deepest first, and not its own",
+       [](World& w) {
+         const ObjId a = w.make(), b = w.make(), c = w.make();
+         w.attach(a, w.root());
+         w.attach(b, a, 2);
+         w.attach(c, b, 5);
+         w.clock.set_now(30);
+         w.scene.clone(a.index, 1);
+       },
+       {"0: obj1 attached to obj0 on layer 0", "0: obj2 attached to obj1 on layer 2",
+        "0: obj3 attached to obj2 on layer 5", "30: obj6 attached to obj5 on layer 5",
+        "30: obj5 attached to obj4 on layer 2"}},
+  };
+}
+
+TEST(SceneListener, TellsWhatHappensInOrder) {
+  for (const Case& c : cases()) {
+    World w;
+    c.act(w);
+    EXPECT_EQ(w.listener.told, c.told) << c.name;
+  }
+}
+
+// Children attached to obj0 with these layers (obj1, obj2, ...), then
+// removed, or attached, in turn; what obj0 draws from front to back after.
+struct DrawCase {
+  std::string name;
+  std::vector<double> layers;
+  std::vector<int> steps;  // k > 0: obj k leaves; k < 0: obj -k (made beforehand) is attached on layer 1
+  std::vector<std::uint32_t> front_to_back;
+};
+
+std::vector<DrawCase> draw_cases() {
+  const double nan = std::nan("");
+  return {
+      {"two of five siblings left: the others in layer order", {2, 0, 1, 0, 2}, {2, 5}, {1, 3, 4}},
+      {"three of four left: the one still there", {0, 1, 2, 3}, {4, 1, 3}, {2}},
+      {"a child attached after siblings left draws by its layer", {0, 1, 2, 9}, {2, -4}, {3, 4, 1}},
+      {"a NaN layer among siblings that leave, then the NaN one leaves", {1, nan, 0, 2}, {3, 2}, {4, 1}},
+  };
+}
+
+TEST(SceneDrawOrder, ChildrenThatLeftAreNotDrawn) {
+  for (const DrawCase& c : draw_cases()) {
+    World w;
+    for (double layer : c.layers) {
+      const ObjId k = w.make();
+      if (layer == 9) continue;  // attached by a step
+      w.attach(k, w.root());
+      w.scene.store(k.index, Param::layer, layer);
+    }
+    for (int k : c.steps) {
+      if (k > 0) w.scene.remove(static_cast<std::uint32_t>(k), Departure::life);
+      if (k < 0) w.attach(w.scene.handle(static_cast<std::uint32_t>(-k)), w.root(), 1);
+    }
+    std::vector<std::uint32_t> drawn;
+    w.scene.append_front_to_back(0, drawn);
+    EXPECT_EQ(drawn, c.front_to_back) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace bfx::ref
