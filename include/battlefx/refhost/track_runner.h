@@ -1,7 +1,8 @@
 // The track runner of the reference host: the binds of tracks to objects
 // and the rules between tracks. It reads the tracks the host keeps and
-// writes the values they set through a narrow interface, so it can run, and
-// be tested, on its own.
+// writes the values they set through a narrow interface (in place where it
+// may), so it can run, and be tested, on its own. Most binds wait to be
+// applied until their object is read: the host tells it when that is.
 #pragma once
 
 #include <array>
