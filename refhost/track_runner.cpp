@@ -1,4 +1,4 @@
-#include "battlefx/refhost/track_runner.h"
+#include "refhost/track_runner.h"
 
 #include <algorithm>
 #include <cmath>

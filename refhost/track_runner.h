@@ -12,10 +12,10 @@
 
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/chunks.h"
-#include "battlefx/refhost/clock.h"
 #include "battlefx/refhost/flat_table.h"
 #include "battlefx/refhost/params.h"
-#include "battlefx/refhost/track_eval.h"
+#include "refhost/clock.h"
+#include "refhost/track_eval.h"
 
 namespace bfx::ref {
 
