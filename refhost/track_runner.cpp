@@ -15,6 +15,12 @@ void Track::add(const TrackKey& key) {
   }
 }
 
+void Track::give_back() {
+  keys = pool_ != nullptr ? TrackKeys(*pool_) : TrackKeys();
+  waiting_ = {};
+  given_back = true;
+}
+
 // The waiting keys, sorted stably by time, go after the keys already in place
 // of the same time (added before them): on the end when none is earlier
 // than the last key, else the whole track is laid out again, merged.
@@ -197,6 +203,10 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
 // A track whose last key lies at max_time or beyond never ends, like a
 // looped one.
 bool TrackRunner::ends(const Binding& b) const { return !tracks_[b.track].keys.loop && end_of(b) < max_time; }
+
+void TrackRunner::bound_tracks(std::vector<std::uint32_t>& out) const {
+  for (const Binding& b : bindings_) out.push_back(b.track);
+}
 
 bool TrackRunner::finite_running() const {
   return std::any_of(bindings_.begin(), bindings_.end(), [&](const Binding& b) { return ends(b); });

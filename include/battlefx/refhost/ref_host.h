@@ -339,6 +339,10 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
 
   // Tracks and the clock.
   Track* live_track(TrackId id);
+  // The tracks `inst` made (from `first` on) once its last callback has
+  // returned: their keys are given back when nothing binds them any more.
+  void retire_tracks(InstanceId inst, std::size_t first);
+  void give_back_keys();
   // When a delay the running call was given falls due (a delay below -1 is
   // reported), and carrying out the event within the call or scheduling it.
   Due due_of(int delay);
@@ -392,6 +396,8 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
   Scene scene_;
   KeyPool key_pool_{4096};  // the keys of every track, before the tracks that hold them
   Tracks tracks_;
+  std::vector<std::uint32_t> retiring_;  // tracks of ended scripts whose keys are still held
+  std::size_t give_back_at_ = give_back_batch;
   TrackRunner runner_;
   Router router_;
   std::int64_t deliveries_ = 0;
