@@ -303,6 +303,10 @@ class Core final : public Host, private RouteSink, private SceneListener {
 
   // Tracks and the clock.
   Track* live_track(TrackId id);
+  // The tracks `inst` made (from `first` on) once its last callback has
+  // returned: their keys are given back when nothing binds them any more.
+  void retire_tracks(InstanceId inst, std::size_t first);
+  void give_back_keys();
   // When a delay the running call was given falls due (a delay below -1 is
   // reported), and carrying out the event within the call or scheduling it.
   Due due_of(int delay);
@@ -360,6 +364,8 @@ class Core final : public Host, private RouteSink, private SceneListener {
   Scene scene_;
   KeyPool key_pool_{4096};  // the keys of every track, before the tracks that hold them
   Tracks tracks_;
+  std::vector<std::uint32_t> retiring_;  // tracks of ended scripts whose keys are still held
+  std::size_t give_back_at_ = give_back_batch;
   // Binds may wait to be applied until something reads their object: a
   // query brings them to the moment first, hence mutable.
   mutable TrackRunner runner_;

@@ -436,6 +436,7 @@ void Core::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, 
 Track* Core::live_track(TrackId id) {
   const bool known = id && id.index < tracks_.size() && tracks_[id.index].generation == id.generation;
   if (refused(!known, "unknown track handle")) return nullptr;
+  if (refused(tracks_[id.index].given_back, "the track's keys were given back when its script ended")) return nullptr;
   return &tracks_[id.index];
 }
 
@@ -523,6 +524,7 @@ void Core::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
   }
   const Due due = due_of(delay);
   if (!runner_.first_bind(id.index, obj, due.t)) return;
+  ++t->binds_waiting;
   act(due, Bind{obj, id.index, inst});
 }
 
@@ -644,6 +646,7 @@ void Core::process(const TimedEvent& te) {
       h.scene_.attach(ev.child, ev.parent, ev.layer);
     }
     void operator()(const Bind& ev) const {
+      --h.tracks_[ev.track].binds_waiting;
       if (!h.scene_.is_live(ev.obj)) {
         return h.report(ev.by, "", name_of(call_of<&Host::obj_bind_auto>), "the object left the scene before the bind");
       }
@@ -692,6 +695,7 @@ void Core::advance_to(Time t) {
     clock_.set_now(t);
     runner_.begin(now());
   } while (clock_.next() >= 0 && clock_.next() <= t);
+  if (retiring_.size() >= give_back_at_) give_back_keys();
   advancing_ = false;
   flush();
 }

@@ -273,7 +273,8 @@ bool Core::crowded(const Guard& g, std::uint32_t by) {
 //  4. the record, with the message that started it;
 //  5. an awaited start opens its action: the battle waits for its "end";
 //  6. obj_preload, obj_init, then the callback it ends with, given the
-//     record's values.
+//     record's values;
+//  7. its tracks are retired (ref_host_tracks.cpp).
 template <class Script, class Fill>
 InstanceId Core::start(const Guard& g, const StartKind& kind, const Launch& launch, Fill&& fill) {
   const ScriptEntry* entry = registry_.find(launch.key);
@@ -298,6 +299,7 @@ InstanceId Core::start(const Guard& g, const StartKind& kind, const Launch& laun
   const InstanceId inst = new_instance(std::move(r));
   if (kind.awaited) router_.open_action(inst, kind.last, now(), messages_.size());
   const Script& s = table_of<Script>(*entry);
+  const std::size_t first_track = tracks_.size();
   if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
   if (s.obj_init) invoke(inst, "obj_init", Args{}, s.obj_init);
   if (const auto last = last_of(s)) {
@@ -308,6 +310,7 @@ InstanceId Core::start(const Guard& g, const StartKind& kind, const Launch& laun
     }
     invoke(inst, kind.last, args, [&](UserData ud) { call(last, ud, v); });
   }
+  retire_tracks(inst, first_track);  // 7. never called again: its tracks' keys go back once nothing binds them
   return inst;
 }
 
