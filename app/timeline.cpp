@@ -30,20 +30,55 @@ using ref::BattleStep;
 //      zeros dropped: 616.6666666666666 reads 616.667, 0.8 reads 0.8;
 //   2. otherwise (0, smaller, larger, not finite) the shortest text that reads
 //      back to the same double: 1e-07, 1e+21.
-std::string real_text(double v) {
-  std::array<char, 48> text{};
-  const double size = std::fabs(v);
-  if (size >= 1e-3 && size < 1e15) {
-    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed, 3);
+// The text lies in the returned room, made without an allocation.
+class RealText {
+ public:
+  explicit RealText(double v) {
+    const double size = std::fabs(v);
+    if (size >= 1e-3 && size < 1e15) {
+      const auto [end, ec] = std::to_chars(text_.data(), text_.data() + text_.size(), v, std::chars_format::fixed, 3);
+      if (ec == std::errc()) {
+        const char* last = end;
+        while (last[-1] == '0') --last;
+        if (last[-1] == '.') --last;
+        size_ = static_cast<std::size_t>(last - text_.data());
+        return;
+      }
+    }
+    const auto [end, ec] = std::to_chars(text_.data(), text_.data() + text_.size(), v);
     if (ec == std::errc()) {
-      std::string out(text.data(), end);
-      while (out.back() == '0') out.pop_back();
-      if (out.back() == '.') out.pop_back();
-      return out;
+      size_ = static_cast<std::size_t>(end - text_.data());
+    } else {
+      size_ = fmt::format_to_n(text_.data(), text_.size(), "{}", v).size;
     }
   }
-  const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), v);
-  return ec == std::errc() ? std::string(text.data(), end) : fmt::format("{}", v);
+  std::string_view view() const { return std::string_view(text_.data(), std::min(size_, text_.size())); }
+
+ private:
+  std::array<char, 48> text_{};
+  std::size_t size_ = 0;
+};
+
+std::string real_text(double v) { return std::string(RealText(v).view()); }
+
+template <class Out>
+void append(Out& out, std::string_view text) {
+  out.append(text.data(), text.data() + text.size());
+}
+inline void append(std::string& out, std::string_view text) { out.append(text); }
+
+template <class Out>
+void append_whole(Out& out, std::int64_t v) {
+  const fmt::format_int text(v);
+  append(out, std::string_view(text.data(), text.size()));
+}
+
+// A text as the timeline quotes it: between double quotes, as it is.
+template <class Out>
+void append_quoted(Out& out, std::string_view text) {
+  append(out, "\"");
+  append(out, text);
+  append(out, "\"");
 }
 
 std::string value_text(const json& v) {
@@ -59,6 +94,48 @@ std::string list_text(const json& values) {
     out += value_text(v);
   }
   return out;
+}
+
+// A callback's arguments as list_text() shows their JSON values (a number as
+// a real, a text or a handle quoted, none as null), written straight from
+// the records; a stretch holding a list goes through its JSON values.
+void append_args(std::string& out, const ref::TraceLog& log, ref::Args a) {
+  for (std::uint32_t i = a.first; i < a.first + a.count; ++i) {
+    if (log.arg(i).kind == ref::Arg::Kind::list) {
+      out += list_text(ref::args_json(log, a));
+      return;
+    }
+  }
+  for (std::uint32_t i = a.first; i < a.first + a.count; ++i) {
+    if (i != a.first) out += ", ";
+    const ref::Arg& v = log.arg(i);
+    switch (v.kind) {
+      case ref::Arg::Kind::none:
+        out += "null";
+        break;
+      case ref::Arg::Kind::whole:
+        out += RealText(static_cast<double>(static_cast<std::int64_t>(v.number))).view();
+        break;
+      case ref::Arg::Kind::real:
+        out += RealText(v.number).view();
+        break;
+      case ref::Arg::Kind::text:
+        append_quoted(out, log.text(v));
+        break;
+      case ref::Arg::Kind::obj:
+        out += "\"obj";
+        append_whole(out, v.a);
+        out += '"';
+        break;
+      case ref::Arg::Kind::track:
+        out += "\"track";
+        append_whole(out, v.a);
+        out += '"';
+        break;
+      case ref::Arg::Kind::list:
+        break;
+    }
+  }
 }
 
 std::string number_list(const std::vector<double>& values) {
@@ -113,7 +190,7 @@ class Writer {
       for (auto e = first_from(records[i].trace_begin); e != trace.end() && e->index < records[i].trace_end; ++e) {
         const auto* cb = std::get_if<TimelineRecords::Callback>(&e->body);
         if (cb != nullptr && taken_.name(cb->cb) == own) {
-          folded[i] = taken_.args(*cb);
+          folded[i] = std::string(taken_.args(*cb));
           skip[static_cast<std::size_t>(e - trace.begin())] = true;
           break;
         }
@@ -144,6 +221,14 @@ class Writer {
   // the buffer.
   template <class... A>
   void row(std::int64_t t, std::string_view tag, fmt::format_string<A...> form, A&&... args) {
+    begin_row(t, tag);
+    fmt::format_to(std::back_inserter(buffer_), form, std::forward<A>(args)...);
+    end_row();
+  }
+
+  // A row written piece by piece: its time and tag, then its text appended
+  // to the buffer, then its end.
+  void begin_row(std::int64_t t, std::string_view tag) {
     // "{:>width}  {:<9}" by hand: the one format every row shares.
     const fmt::format_int time(t);
     for (std::size_t n = time.size(); n < width_; ++n) buffer_.push_back(' ');
@@ -151,7 +236,8 @@ class Writer {
     buffer_.append(std::string_view("  "));
     buffer_.append(tag);
     for (std::size_t n = tag.size(); n < tag_width; ++n) buffer_.push_back(' ');
-    fmt::format_to(std::back_inserter(buffer_), form, std::forward<A>(args)...);
+  }
+  void end_row() {
     buffer_.push_back('\n');
     if (buffer_.size() >= block) flush();
   }
@@ -209,25 +295,42 @@ class Writer {
     }
   }
 
-  std::string place(std::uint32_t index) const {
-    if (const auto it = roots_.find(index); it != roots_.end()) return it->second;
-    return fmt::format("obj{}", index);
+  // A parent: a root by its name, any other object as objN.
+  void place(std::uint32_t index) {
+    if (const auto it = roots_.find(index); it != roots_.end()) {
+      append(buffer_, it->second);
+      return;
+    }
+    append(buffer_, "obj");
+    append_whole(buffer_, index);
   }
 
-  std::string object(std::uint32_t index) const {
-    const ref::ObjectInfo info = host_.info(ObjId{index, 1});
-    std::string out = fmt::format("obj{} {}", index, info.kind);
-    for (std::size_t i = 0; i < info.content.size(); ++i) {
-      out += i == 0 ? " \"" : "+\"";
-      out += info.content[i];
-      out += '"';
+  // An object: `objN kind "key"+"key" named "name"`, its keys and name as
+  // far as it has them.
+  void object(std::uint32_t index) {
+    const ref::RefHost::ObjectWords words = host_.words(index);
+    append(buffer_, "obj");
+    append_whole(buffer_, index);
+    buffer_.push_back(' ');
+    append(buffer_, words.kind);
+    for (std::size_t i = 0; i < words.content_count; ++i) {
+      append(buffer_, i == 0 ? " \"" : "+\"");
+      append(buffer_, words.content[i]);
+      buffer_.push_back('"');
     }
-    if (!info.name.empty()) {
-      out += " named \"";
-      out += info.name;
-      out += '"';
+    if (!words.name.empty()) {
+      append(buffer_, " named ");
+      append_quoted(buffer_, words.name);
     }
-    return out;
+  }
+
+  // A message's value as list_text() shows it.
+  void value(const MsgValue& v) {
+    if (v.is_number()) {
+      append(buffer_, RealText(v.number()).view());
+    } else {
+      append_quoted(buffer_, v.text());
+    }
   }
 
   // `call`: the arguments of the step's own callback; null when it was not
@@ -272,30 +375,66 @@ class Writer {
   void event(const TimelineRecords::Entry& e, const TimelineRecords::Callback& r) {
     const std::string_view cb = taken_.name(r.cb);
     if (cb == "obj_preload" || cb == "obj_init") return;
-    row(e.t, "call", "{} {}({})", label(r.inst), cb, taken_.args(r));
+    begin_row(e.t, "call");
+    append(buffer_, label(r.inst));
+    buffer_.push_back(' ');
+    append(buffer_, cb);
+    buffer_.push_back('(');
+    append(buffer_, taken_.args(r));
+    buffer_.push_back(')');
+    end_row();
   }
+  // A message's row: its sender and callback, then what its values mean
+  // for the messages the battle reads, in words; the values in a list for
+  // any other.
   void event(const TimelineRecords::Entry& e, const ref::rec::Delivered& r) {
-    const std::int64_t t = e.t;
     const ref::MessageRecord& m = host_.messages()[r.msg - 1];
-    json v = json::array();
-    for (const MsgValue& x : m.values) v.push_back(x.is_number() ? json(x.number()) : json(x.text()));
-    std::string text = fmt::format("{} {}", label(m.sender), m.callback);
-    auto at = [&](std::size_t i) { return i < v.size() ? value_text(v[i]) : std::string("?"); };
+    const std::vector<MsgValue>& v = m.values;
+    begin_row(e.t, m.name);
+    append(buffer_, label(m.sender));
+    buffer_.push_back(' ');
+    append(buffer_, m.callback);
+    // The form: literal text, each "{N}" replaced by the value N ("?" when
+    // it was not given).
+    auto form = [&](std::string_view text) {
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '{') {
+          buffer_.push_back(text[i]);
+          continue;
+        }
+        const auto n = static_cast<std::size_t>(text[i + 1] - '0');
+        if (n < v.size()) {
+          value(v[n]);
+        } else {
+          buffer_.push_back('?');
+        }
+        i += 2;
+      }
+    };
     if (m.name == "skill") {
-      text += fmt::format(": offset ({}, {}), scale {}", at(0), at(1), at(2));
+      form(": offset ({0}, {1}), scale {2}");
     } else if (m.name == "zhendong") {
-      text += fmt::format(": strength {}", at(0));
+      form(": strength {0}");
     } else if (m.name == "effect") {
-      text += fmt::format(": {} at ({}, {}), scale {}, mirror {}, colour ({}, {}, {})", at(3), at(0), at(1), at(2),
-                          at(4), at(5), at(6), at(7));
+      form(": {3} at ({0}, {1}), scale {2}, mirror {4}, colour ({5}, {6}, {7})");
     } else if (!v.empty()) {
-      text += fmt::format(": ({})", list_text(v));
+      append(buffer_, ": (");
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i > 0) append(buffer_, ", ");
+        value(v[i]);
+      }
+      buffer_.push_back(')');
     }
-    row(t, m.name, "{}", text);
+    end_row();
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Attached& r) {
-    const std::int64_t t = e.t;
-    row(t, "attach", "{} on {}, layer {}", object(r.obj), place(r.parent), r.layer);
+    begin_row(e.t, "attach");
+    object(r.obj);
+    append(buffer_, " on ");
+    place(r.parent);
+    append(buffer_, ", layer ");
+    append_whole(buffer_, r.layer);
+    end_row();
   }
   void event(const TimelineRecords::Entry& e, const TimelineRecords::Removed& r) {
     const std::string_view reason = taken_.name(r.why);
@@ -303,7 +442,11 @@ class Writer {
     for (const auto& [given, words] : removal_words) {
       if (given == reason) why = words;
     }
-    row(e.t, "remove", "{}: {}", object(r.obj), why);
+    begin_row(e.t, "remove");
+    object(r.obj);
+    append(buffer_, ": ");
+    append(buffer_, why);
+    end_row();
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Finished& r) {
     const std::int64_t t = e.t;
@@ -341,9 +484,10 @@ void TimelineRecords::take(const ref::TraceLog& log, std::size_t index, const re
       [&](const auto& body) {
         using B = std::decay_t<decltype(body)>;
         if constexpr (std::is_same_v<B, ref::rec::Callback>) {
-          entries_.push_back(
-              Entry{index, record.t, Callback{body.inst, static_cast<std::uint32_t>(args_.size()), name_number(body.cb)}});
-          args_.push_back(list_text(ref::args_json(log, body.args)));
+          entries_.push_back(Entry{index, record.t,
+                                   Callback{body.inst, static_cast<std::uint32_t>(args_end_.size()), name_number(body.cb)}});
+          append_args(args_, log, body.args);
+          args_end_.push_back(args_.size());
         } else if constexpr (std::is_same_v<B, ref::rec::Removed>) {
           entries_.push_back(Entry{index, record.t, Removed{body.obj, name_number(body.why)}});
         } else if constexpr (std::is_same_v<B, ref::rec::ScriptStart> || std::is_same_v<B, ref::rec::Delivered> ||
