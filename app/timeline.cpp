@@ -5,12 +5,13 @@
 #include <iterator>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -157,6 +158,39 @@ constexpr std::size_t min_time_width = 7;
 
 std::size_t time_width(std::int64_t latest) { return std::max(min_time_width, fmt::formatted_size("{}", latest)); }
 
+// The bytes of rows to come: a piece is a copy into room made beforehand,
+// which for a piece of known length the compiler makes in place.
+class RowBuffer {
+ public:
+  RowBuffer() : room_(std::make_unique<char[]>(capacity_)) {}
+  void push_back(char c) {
+    if (size_ == capacity_) [[unlikely]] grow(1);
+    room_[size_++] = c;
+  }
+  void append(const char* begin, const char* end) {
+    const auto n = static_cast<std::size_t>(end - begin);
+    if (capacity_ - size_ < n) [[unlikely]] grow(n);
+    std::memcpy(room_.get() + size_, begin, n);
+    size_ += n;
+  }
+  void append(std::string_view text) { append(text.data(), text.data() + text.size()); }
+  const char* data() const { return room_.get(); }
+  std::size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+
+ private:
+  [[gnu::noinline]] void grow(std::size_t n) {
+    const std::size_t capacity = std::max(2 * capacity_, size_ + n);
+    auto room = std::make_unique<char[]>(capacity);
+    std::memcpy(room.get(), room_.get(), size_);
+    room_ = std::move(room);
+    capacity_ = capacity;
+  }
+  std::size_t capacity_ = (1 << 16) + 4096;  // a block of rows and the row that crosses it
+  std::unique_ptr<char[]> room_;
+  std::size_t size_ = 0;
+};
+
 class Writer {
  public:
   Writer(std::ostream& out, const Battle& battle, const TimelineRecords& taken)
@@ -179,9 +213,12 @@ class Writer {
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return records[a].trace_begin < records[b].trace_begin; });
+    // The steps in that order begin ever later: one cursor finds where each
+    // step's records begin, walking the entries once.
+    auto from = trace.begin();
     auto first_from = [&](std::size_t index) {
-      return std::partition_point(trace.begin(), trace.end(),
-                                  [&](const TimelineRecords::Entry& e) { return e.index < index; });
+      while (from != trace.end() && from->index < index) ++from;
+      return from;
     };
     std::vector<std::optional<std::string>> folded(records.size());  // the args of each step's own call
     std::vector<bool> skip(trace.size());  // by place in `trace`
@@ -222,7 +259,9 @@ class Writer {
   template <class... A>
   void row(std::int64_t t, std::string_view tag, fmt::format_string<A...> form, A&&... args) {
     begin_row(t, tag);
-    fmt::format_to(std::back_inserter(buffer_), form, std::forward<A>(args)...);
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), form, std::forward<A>(args)...);
+    buffer_.append(text.data(), text.data() + text.size());
     end_row();
   }
 
@@ -286,19 +325,28 @@ class Writer {
   // square of the run.
   void name_roots() {
     roots_.clear();
-    roots_.emplace(host_.stage_root().index, "stage");
+    root_names_.clear();
+    add_root(host_.stage_root().index, "stage");
     for (int f = 0; f < battle_.fighter_count(); ++f) {
-      roots_.emplace(host_.fighter_root(f).index, fmt::format("{} root", battle_.fighter_name(f)));
+      add_root(host_.fighter_root(f).index, fmt::format("{} root", battle_.fighter_name(f)));
     }
     for (const ref::InstanceRecord& r : host_.instances()) {
-      if (r.id != 0 && r.root) roots_.emplace(r.root.index, fmt::format("{} root", label(r.id)));
+      if (r.id != 0 && r.root) add_root(r.root.index, fmt::format("{} root", label(r.id)));
     }
+  }
+
+  // The first name given to a root is the one it keeps.
+  void add_root(std::uint32_t index, std::string name) {
+    if (index >= roots_.size()) roots_.resize(std::size_t{index} + 1, no_root);
+    if (roots_[index] != no_root) return;
+    roots_[index] = static_cast<std::uint32_t>(root_names_.size());
+    root_names_.push_back(std::move(name));
   }
 
   // A parent: a root by its name, any other object as objN.
   void place(std::uint32_t index) {
-    if (const auto it = roots_.find(index); it != roots_.end()) {
-      append(buffer_, it->second);
+    if (index < roots_.size() && roots_[index] != no_root) {
+      append(buffer_, root_names_[roots_[index]]);
       return;
     }
     append(buffer_, "obj");
@@ -459,10 +507,14 @@ class Writer {
   const TimelineRecords& taken_;
   static constexpr std::size_t block = 1 << 16;  // bytes
   static constexpr std::size_t tag_width = 9;
-  fmt::memory_buffer buffer_;
+  RowBuffer buffer_;
   std::vector<std::string> labels_;  // by instance id
   std::size_t width_ = min_time_width;
-  std::unordered_map<std::uint32_t, std::string> roots_;  // object index -> how the timeline names it
+  // How the timeline names each root: by object index, its place in
+  // root_names_ (no_root for any other object).
+  static constexpr std::uint32_t no_root = 0xffffffffu;
+  std::vector<std::uint32_t> roots_;
+  std::vector<std::string> root_names_;
 };
 
 }  // namespace
