@@ -91,10 +91,13 @@ bool program(const std::string& document, double& took) {
   return code == 0;
 }
 
+// The library's run, from making the battle to freeing it, as the
+// program's run ends with its battle freed.
 double library(const ref::Scenario& scenario) {
   const auto start = Clock::now();
   auto battle = ref::make_battle(scenario, builtin_scripts());
   benchmark::DoNotOptimize(battle->finish());
+  battle.reset();
   return seconds(start);
 }
 
