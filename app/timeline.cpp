@@ -532,6 +532,7 @@ std::uint16_t TimelineRecords::name_number(std::string_view name) {
 // Host calls, track starts and diagnostics are not on the timeline (the
 // diagnostics follow it): they are not taken.
 void TimelineRecords::take(const ref::TraceLog& log, std::size_t index, const ref::Record& record) {
+  if (std::holds_alternative<ref::rec::HostCall>(record.body)) return;  // most records, and none shown
   std::visit(
       [&](const auto& body) {
         using B = std::decay_t<decltype(body)>;
