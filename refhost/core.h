@@ -120,6 +120,7 @@ class Core final : public Host, private RouteSink, private SceneListener {
   ObjectInfo info(ObjId id) const;
   // Handles stay readable here after the object is removed.
   bool exists(ObjId id) const { return scene_.any(id) != nullptr; }  // ever created
+  RefHost::ObjectWords words(std::uint32_t index) const;
   double param(ObjId id, std::string_view name) const;
   // Every parameter of an object, by Param; the defaults for none.
   ParamValues params(ObjId id) const;

@@ -117,6 +117,17 @@ ObjectInfo Core::info(ObjId id) const {
   return out;
 }
 
+RefHost::ObjectWords Core::words(std::uint32_t index) const {
+  RefHost::ObjectWords out;
+  const Object* o = scene_.any(ObjId{index, 1});
+  if (o == nullptr) return out;
+  out.kind = name_of(o->kind);
+  out.content_count = std::min<std::size_t>(o->content.key_count, out.content.size());
+  for (std::size_t k = 0; k < out.content_count; ++k) out.content[k] = scene_.text(o->content.keys[k]);
+  out.name = scene_.text(o->name);
+  return out;
+}
+
 double Core::param(ObjId id, std::string_view name) const {
   const Object* o = scene_.any(id);
   const auto p = param_from_name(name);
