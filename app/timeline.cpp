@@ -61,6 +61,32 @@ std::string list_text(const json& values) {
   return out;
 }
 
+// A message's value i as the timeline writes it: "?" when it has none there.
+std::string value_at(const json& values, std::size_t i) {
+  return i < values.size() ? value_text(values[i]) : std::string("?");
+}
+
+// How the timeline words the values of the messages the host acts on, keyed
+// by their names (host/types.h's msg::); any other message shows its values
+// as a list.
+struct Wording {
+  std::string_view name;
+  std::string (*words)(const json& values);
+};
+constexpr auto wordings = std::to_array<Wording>({
+    {msg::skill,
+     [](const json& v) {
+       return fmt::format(": offset ({}, {}), scale {}", value_at(v, 0), value_at(v, 1), value_at(v, 2));
+     }},
+    {msg::zhendong, [](const json& v) { return fmt::format(": strength {}", value_at(v, 0)); }},
+    {msg::effect,
+     [](const json& v) {
+       return fmt::format(": {} at ({}, {}), scale {}, mirror {}, colour ({}, {}, {})", value_at(v, 3), value_at(v, 0),
+                          value_at(v, 1), value_at(v, 2), value_at(v, 4), value_at(v, 5), value_at(v, 6),
+                          value_at(v, 7));
+     }},
+});
+
 std::string number_list(const std::vector<double>& values) {
   std::string out;
   for (double v : values) out += fmt::format("{}{}", out.empty() ? "" : ", ", real_text(v));
@@ -280,14 +306,9 @@ class Writer {
     json v = json::array();
     for (const MsgValue& x : m.values) v.push_back(x.is_number() ? json(x.number()) : json(x.text()));
     std::string text = fmt::format("{} {}", label(m.sender), m.callback);
-    auto at = [&](std::size_t i) { return i < v.size() ? value_text(v[i]) : std::string("?"); };
-    if (m.name == "skill") {
-      text += fmt::format(": offset ({}, {}), scale {}", at(0), at(1), at(2));
-    } else if (m.name == "zhendong") {
-      text += fmt::format(": strength {}", at(0));
-    } else if (m.name == "effect") {
-      text += fmt::format(": {} at ({}, {}), scale {}, mirror {}, colour ({}, {}, {})", at(3), at(0), at(1), at(2),
-                          at(4), at(5), at(6), at(7));
+    const auto w = std::find_if(wordings.begin(), wordings.end(), [&](const Wording& w) { return m.name == w.name; });
+    if (w != wordings.end()) {
+      text += w->words(v);
     } else if (!v.empty()) {
       text += fmt::format(": ({})", list_text(v));
     }

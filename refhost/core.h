@@ -133,8 +133,8 @@ class Core final : public Host, private RouteSink, private SceneListener {
   // Shown objects from back to front.
   std::vector<ObjId> draw_order() const;
 
-  const std::vector<MessageRecord>& messages() const { return messages_; }
-  const std::vector<InstanceRecord>& instances() const { return instances_; }
+  const Messages& messages() const { return messages_; }
+  const Instances& instances() const { return instances_; }
   const InstanceRecord& instance(InstanceId id) const override;
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
   const std::vector<ShakeRecord>& shakes() const { return router_.shakes(); }
@@ -359,7 +359,7 @@ class Core final : public Host, private RouteSink, private SceneListener {
   TraceLog log_;
   Scene scene_;
   KeyPool key_pool_{4096};  // the keys of every track, before the tracks that hold them
-  std::vector<Track> tracks_;
+  Tracks tracks_;
   // Binds may wait to be applied until something reads their object: a
   // query brings them to the moment first, hence mutable.
   mutable TrackRunner runner_;
@@ -367,8 +367,8 @@ class Core final : public Host, private RouteSink, private SceneListener {
   std::int64_t deliveries_ = 0;
   std::vector<Frame> frames_;
   std::vector<Fighter> fighters_;
-  std::vector<MessageRecord> messages_;
-  std::vector<InstanceRecord> instances_;
+  Messages messages_;
+  Instances instances_;
   std::vector<Diagnostic> diagnostics_;
   bool advancing_ = false;          // advance_to is running
   const Call* call_ = nullptr;      // the host call running now

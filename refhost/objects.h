@@ -15,6 +15,7 @@
 #include "battlefx/host/host.h"
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/catalogue.h"
+#include "battlefx/refhost/chunks.h"
 #include "battlefx/refhost/kinds.h"
 #include "battlefx/refhost/params.h"
 #include "refhost/clock.h"
@@ -199,10 +200,13 @@ class Scene final : public ParamSink {
   Clock& clock_;
   const Catalogue& catalogue_;
   SceneListener& listener_;
-  std::vector<Object> objects_;
+  // In chunks, so that no frame pays for copying them all as they grow (a
+  // long battle makes hundreds of thousands of objects). About 18 to 21 KiB
+  // a chunk, in reach of a fresh host's heap.
+  Chunks<Object, 128> objects_;
   // Indexed like objects_, apart from the records, for the frame's writes:
-  std::vector<ParamValues> params_;
-  std::vector<std::uint32_t> generations_;  // bumped when the object leaves the scene
+  Chunks<ParamValues, 128> params_;
+  Chunks<std::uint32_t, 1024> generations_;  // bumped when the object leaves the scene
   std::vector<Family> families_;
   std::vector<std::uint32_t> free_families_;
   std::uint64_t attachments_ = 0;  // carried out so far (64 bits: a long battle never wraps them)

@@ -63,8 +63,8 @@ bool RefHost::emitting(ObjId id) const { return core_->emitting(id); }
 bool RefHost::drawn_mirrored(ObjId id) const { return core_->drawn_mirrored(id); }
 Box RefHost::box(ObjId id) const { return core_->box(id); }
 std::vector<ObjId> RefHost::draw_order() const { return core_->draw_order(); }
-const std::vector<MessageRecord>& RefHost::messages() const { return core_->messages(); }
-const std::vector<InstanceRecord>& RefHost::instances() const { return core_->instances(); }
+const Messages& RefHost::messages() const { return core_->messages(); }
+const Instances& RefHost::instances() const { return core_->instances(); }
 const InstanceRecord& RefHost::instance(InstanceId id) const { return core_->instance(id); }
 const std::vector<Diagnostic>& RefHost::diagnostics() const { return core_->diagnostics(); }
 const std::vector<ShakeRecord>& RefHost::shakes() const { return core_->shakes(); }

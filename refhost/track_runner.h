@@ -1,7 +1,8 @@
 // The track runner of the reference host: the binds of tracks to objects
 // and the rules between tracks. It reads the tracks the host keeps and
-// writes the values they set through a narrow interface, so it can run, and
-// be tested, on its own.
+// writes the values they set through a narrow interface (in place where it
+// may), so it can run, and be tested, on its own. Most binds wait to be
+// applied until their object is read: the host tells it when that is.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "battlefx/host/types.h"
+#include "battlefx/refhost/chunks.h"
 #include "battlefx/refhost/flat_table.h"
 #include "battlefx/refhost/params.h"
 #include "refhost/clock.h"
@@ -48,6 +50,10 @@ struct Track {
   KeyPool* pool_ = nullptr;                // where the keys lie; null: a pool of their own
 };
 
+// The host's tracks, by index, in chunks that never move: a long battle
+// makes a million of them, which a vector would move all at once as it grew.
+using Tracks = Chunks<Track, 256>;
+
 // Where the runner writes: the objects a track may still drive, and their
 // parameters. `values` gives an object's parameters for the runner to write
 // in place, all but "life" and "layer", which go through `write` (null: every
@@ -62,7 +68,7 @@ class ParamSink {
 
 class TrackRunner {
  public:
-  TrackRunner(const std::vector<Track>& tracks, ParamSink& sink) : tracks_(tracks), sink_(sink) {}
+  TrackRunner(const Tracks& tracks, ParamSink& sink) : tracks_(tracks), sink_(sink) {}
 
   // False when this track is bound to this object at this moment already:
   // binding it again changes nothing. What it remembers of a moment is
@@ -182,7 +188,7 @@ class TrackRunner {
   static std::size_t hash(const BindKey& k);
   void rehash(std::size_t slots);
 
-  const std::vector<Track>& tracks_;
+  const Tracks& tracks_;
   ParamSink& sink_;
   std::vector<Binding> bindings_;      // the binds that cannot wait, still driving something, in bind order
   std::vector<Ending> endings_;        // a heap: the binds of finite tracks, the earliest end on top

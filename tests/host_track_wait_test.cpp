@@ -168,5 +168,19 @@ TEST(HostTrackWait, ALifeTrackRemovesAtTheFirstMomentItRunsOut) {
   EXPECT_EQ(probe.host().info(obj).removed_at, 96);
 }
 
+// A finite track whose object leaves keeps the host from being quiet until
+// the next moment, as a running track does: the host runs on to the end the
+// track would have had.
+TEST(HostTrackWait, ATrackWhoseObjectLeftCountsUntilTheNextMoment) {
+  test::Probe probe;
+  probe.launch("skill/p", [&](UserData ud) {
+    const ObjId obj = image(ud, api_my_skill_root(ud));
+    api_scene_obj_set_param(ud, obj, "life", 500);
+    bind_track(ud, -1, obj, {"alpha"}, {{0, 1, {0}}, {1000, 1, {1}}});
+    api_post_msg(ud, 0, "end");
+  });
+  EXPECT_EQ(probe.host().run_until_quiet(5000), 1000);
+}
+
 }  // namespace
 }  // namespace bfx

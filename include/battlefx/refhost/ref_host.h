@@ -162,8 +162,8 @@ class RefHost final : public Host {
   // Shown objects from back to front.
   std::vector<ObjId> draw_order() const;
 
-  const std::vector<MessageRecord>& messages() const;
-  const std::vector<InstanceRecord>& instances() const;
+  const Messages& messages() const;
+  const Instances& instances() const;
   const InstanceRecord& instance(InstanceId id) const;
   const std::vector<Diagnostic>& diagnostics() const;
   const std::vector<ShakeRecord>& shakes() const;
