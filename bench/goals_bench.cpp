@@ -265,19 +265,24 @@ double cpu_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC
 // Args: seconds, ms between skills. One battle as BM_Battle100s makes it,
 // the trace off, each 16 ms frame (the launches due in it and the advance)
 // timed alone in processor time: the median frame, the 99.9th
-// percentile, the worst, the worst over the median, and when the worst came.
+// percentile, the worst, the worst over the median, and when the worst came;
+// and the same of the frames that launch nothing (`quiet_`), since a frame
+// that launches a heavy skill costs its launch.
 void BM_BattleWorstFrame(benchmark::State& state) {
   const ref::Time length = state.range(0) * 1000;
   const ref::Time every = state.range(1);
   const std::vector<std::string> keys = skill_keys();
   std::vector<double> frames;
+  std::vector<bool> launched;
   for (auto _ : state) {
     auto host = bench::duel(false);
     frames.clear();
+    launched.clear();
     std::size_t next = 0;
     ref::Time launch = 0;
     for (ref::Time t = 0; t <= length; t += 16) {
       const double start = cpu_seconds();
+      launched.push_back(launch <= t);
       while (launch <= t) {
         host->advance_to(launch);
         host->start_skill(keys[next++ % keys.size()], 0, 1, 1, 230, 350, 600, 260, 0.8);
@@ -288,15 +293,24 @@ void BM_BattleWorstFrame(benchmark::State& state) {
     }
     state.SetIterationTime(std::accumulate(frames.begin(), frames.end(), 0.0));
   }
-  const auto worst = std::max_element(frames.begin(), frames.end());
-  state.counters["worst_at_s"] = static_cast<double>(worst - frames.begin()) * 0.016;
-  state.counters["worst_frame_us"] = *worst * 1e6;
-  std::vector<double> sorted = frames;
-  std::sort(sorted.begin(), sorted.end());
-  const double median = sorted[sorted.size() / 2];
-  state.counters["median_frame_us"] = median * 1e6;
-  state.counters["p999_frame_us"] = sorted[sorted.size() * 999 / 1000] * 1e6;
-  state.counters["worst_over_median"] = median > 0 ? *worst / median : 0;
+  const auto report = [&](const std::string& prefix, bool quiet_only) {
+    std::vector<double> sorted;
+    std::size_t worst = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      if (quiet_only && launched[i]) continue;
+      sorted.push_back(frames[i]);
+      if (frames[i] > frames[worst] || (quiet_only && launched[worst])) worst = i;
+    }
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    state.counters[prefix + "worst_at_s"] = static_cast<double>(worst) * 0.016;
+    state.counters[prefix + "worst_frame_us"] = frames[worst] * 1e6;
+    state.counters[prefix + "median_frame_us"] = median * 1e6;
+    state.counters[prefix + "p999_frame_us"] = sorted[sorted.size() * 999 / 1000] * 1e6;
+    state.counters[prefix + "worst_over_median"] = median > 0 ? frames[worst] / median : 0;
+  };
+  report("", false);
+  report("quiet_", true);
 }
 BENCHMARK(BM_BattleWorstFrame)
     ->Args({1000, 100})

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +79,21 @@ void BM_Frame300Objects8Tracks(benchmark::State& state) {
   state.counters["tracks"] = static_cast<double>(bench::animated_objects * bench::animated_params.size());
 }
 BENCHMARK(BM_Frame300Objects8Tracks);
+
+// The same frame, then every parameter of every object read, as a renderer
+// reads them: the host applies the binds that wait for a read then.
+void BM_Frame300Objects8TracksRead(benchmark::State& state) {
+  auto host = new_host();
+  host->start_skill("skill/scene", -1, -1, 1, 0, 0, 0, 0, 1);
+  host->advance_to(1000);
+  const std::vector<ObjId> objects = host->objects();
+  for (auto _ : state) {
+    host->advance_to(host->now() + 16);
+    for (ObjId obj : objects) benchmark::DoNotOptimize(host->params(obj));
+  }
+  state.counters["objects"] = bench::animated_objects;
+}
+BENCHMARK(BM_Frame300Objects8TracksRead);
 
 void BM_TrackSample(benchmark::State& state) {
   ref::TrackKeys keys;

@@ -343,6 +343,15 @@ ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
   return {};
 }
 
+void Scene::subtree(std::uint32_t index, std::vector<std::uint32_t>& out) const {
+  std::size_t next = out.size();
+  out.push_back(index);
+  for (; next < out.size(); ++next) {
+    const std::uint32_t f = objects_[out[next]].family;
+    if (f != no_family) out.insert(out.end(), families_[f].attached.begin(), families_[f].attached.end());
+  }
+}
+
 std::vector<std::uint32_t> Scene::attached_children(std::uint32_t index) const {
   if (!objects_[index].lost_children) return in_attach_order(index);
   // Those that left are found by their parent: every object attached names it.

@@ -364,6 +364,7 @@ void RefHost::scene_obj_set_param(InstanceId inst, ObjId id, std::string_view ke
               "a root the host made is not a script's to remove; \"life\" ignored")) {
     return;
   }
+  runner_.catch_up(id);
   scene_.store(id.index, *p, value);
 }
 
@@ -398,6 +399,7 @@ ObjId RefHost::scene_obj_clone(InstanceId inst, ObjId id) {
   Scope s(*this, call_of<&Host::scene_obj_clone>, id);
   if (stranger(inst)) return s.answer(ObjId{});
   if (live(id) == nullptr) return s.answer(ObjId{});
+  catch_up_below(id.index);
   return s.answer(scene_.handle(scene_.clone(id.index, inst)));
 }
 
@@ -450,6 +452,7 @@ void RefHost::auto_set_loop(InstanceId inst, TrackId id, int loop) {
   if (stranger(inst)) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
+  runner_.changing(id.index);
   if (t->keys.loop && loop == 0) runner_.made_finite();
   t->keys.loop = loop != 0;
 }
@@ -494,6 +497,7 @@ void RefHost::auto_param_add(InstanceId inst, TrackId id, double time, int mode,
   // Keys out of time order are sorted in (stably) when the track is next
   // read; keys added after the track's end join it the same way and act
   // from the next moment on.
+  runner_.changing(id.index);
   t->add(key);
 }
 
@@ -646,9 +650,23 @@ void RefHost::process(const TimedEvent& te) {
       h.runner_.bind(ev.track, ev.obj, h.now(), te.seq);
     }
     void operator()(const Deliver& ev) const { h.deliver(ev.message); }
-    void operator()(const Remove& ev) const { h.scene_.expire(ev.obj, te.t); }
+    void operator()(const Remove& ev) const {
+      if (!h.scene_.is_live(ev.obj) || h.scene_.at(ev.obj.index).deadline != te.t) return;  // not due now
+      h.catch_up_below(ev.obj.index);
+      for (std::uint32_t i : h.below_) h.runner_.leaving(h.scene_.handle(i));
+      h.scene_.expire(ev.obj, te.t);
+    }
   };
   std::visit(Visit{*this, te}, te.event);
+}
+
+void RefHost::catch_up_below(std::uint32_t index) {
+  below_.clear();
+  scene_.subtree(index, below_);
+  for (std::uint32_t i : below_) {
+    runner_.catch_up(scene_.handle(i));
+    if (const ObjId body = scene_.at(i).finish_show) runner_.catch_up(body);
+  }
 }
 
 void RefHost::deliver(std::uint32_t id) {
@@ -667,11 +685,11 @@ void RefHost::advance_to(Time t) {
   do {
     while (auto ev = clock_.pop_due(t)) {
       clock_.set_now(ev->t);
-      runner_.apply(now());
+      runner_.begin(now());  // the binds that can wait are applied when their object is read
       process(*ev);
     }
     clock_.set_now(t);
-    runner_.apply(now());
+    runner_.begin(now());
   } while (clock_.next() >= 0 && clock_.next() <= t);
   advancing_ = false;
   flush();

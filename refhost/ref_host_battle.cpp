@@ -167,6 +167,7 @@ void RefHost::set_params(const Guard& g, ObjId target, const ParamList& params) 
   for (const auto& [name, value] : params) {
     const auto p = param_from_name(name);
     if (g.refused(!p || !std::isfinite(value) || !target, "cannot set \"{}\" = {}", name, value)) continue;
+    runner_.catch_up(target);
     scene_.store(target.index, *p, value);
   }
 }

@@ -132,11 +132,14 @@ double RefHost::param(ObjId id, std::string_view name) const {
   const Object* o = scene_.any(id);
   const auto p = param_from_name(name);
   if (o == nullptr || !p) return 0.0;
+  runner_.catch_up(id);
   return scene_.params(id.index)[*p];
 }
 
 ParamValues RefHost::params(ObjId id) const {
-  return scene_.any(id) == nullptr ? param_defaults : scene_.params(id.index);
+  if (scene_.any(id) == nullptr) return param_defaults;
+  runner_.catch_up(id);
+  return scene_.params(id.index);
 }
 
 double RefHost::width(ObjId id) const {
@@ -151,15 +154,20 @@ double RefHost::height(ObjId id) const {
 
 bool RefHost::present(ObjId id) const { return scene_.any(id) != nullptr && scene_.present(id.index); }
 
-bool RefHost::shown(ObjId id) const { return scene_.any(id) != nullptr && scene_.shown(id.index); }
+bool RefHost::shown(ObjId id) const {
+  runner_.catch_up_all();
+  return scene_.any(id) != nullptr && scene_.shown(id.index);
+}
 
 bool RefHost::emitting(ObjId id) const {
+  runner_.catch_up(id);
   const Object* o = scene_.any(id);
   return o != nullptr && o->kind == Kind::partical && o->content.loaded && scene_.present(id.index) &&
          scene_.params(id.index)[Param::shoot] != 0;
 }
 
 bool RefHost::drawn_mirrored(ObjId id) const {
+  runner_.catch_up_all();
   const Object* o = scene_.any(id);
   if (o == nullptr) return false;
   bool flipped = scene_.params(id.index)[Param::mirror] != 0;
@@ -177,6 +185,7 @@ bool RefHost::drawn_mirrored(ObjId id) const {
 }
 
 Box RefHost::box(ObjId id) const {
+  runner_.catch_up_all();
   const Object* o = scene_.any(id);
   if (o == nullptr) return {};
   // The frame the object's position counts in: its parents' child frames
@@ -233,6 +242,7 @@ Box RefHost::box(ObjId id) const {
 }
 
 std::vector<ObjId> RefHost::draw_order() const {
+  runner_.catch_up_all();
   // A parent draws before its children; among siblings a higher layer draws
   // in front and, within a layer, the child attached later.
   std::vector<ObjId> out;

@@ -26,16 +26,8 @@ int other_fighter(const RouteSink& host, int caster) {
 
 }  // namespace
 
-const std::array<std::pair<std::string_view, Router::Route>, 5> Router::routes_{{
-    {"end", &Router::end},
-    {"zhendong", &Router::zhendong},
-    {"skill", &Router::skill},
-    {"hit", &Router::hit},
-    {"effect", &Router::effect},
-}};
-
 Router::Router(const Registry& registry, RouteSink& host) : registry_(registry), host_(host) {
-  for (std::size_t i = 0; i < routes_.size(); ++i) route_names_[i] = names_.intern(routes_[i].first);
+  for (std::size_t i = 0; i < routes_.size(); ++i) route_names_[i] = names_.intern(routes_[i].name);
 }
 
 Name Router::key_of(InstanceId inst) {
@@ -49,7 +41,7 @@ void Router::route(const MessageRecord& m) {
   // Other names ("begin" and any a script makes up) are delivered and kept.
   for (std::size_t i = 0; i < routes_.size(); ++i) {
     if (m.name.is(route_names_[i])) {
-      (this->*routes_[i].second)(m);
+      (this->*routes_[i].route)(m);
       return;
     }
   }

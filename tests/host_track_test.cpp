@@ -57,7 +57,7 @@ std::vector<SampleCase> sample_cases() {
   const TrackKeys ramp = track({key(100, 1, {5}), key(200, 1, {10})});
   const TrackKeys hold = track({key(0, 0, {0}), key(100, 1, {10})});
   const TrackKeys twin = track({key(0, 1, {0}), key(100, 1, {10}), key(100, 1, {20}), key(200, 1, {40})});
-  const TrackKeys lacking = track({key(0, 1, {0, 0}), key(100, 1, {10})});
+  const TrackKeys lacking = track({key(0, 1, {0, 4}), key(100, 1, {10})});
   const TrackKeys gap = track({key(0, 1, {1, 1}), key(100, 1, {2}), key(200, 1, {3, 3})});
   const TrackKeys bare = track({key(0, 1, {}), key(100, 1, {10})});
   const TrackKeys looped = track({key(0, 1, {0}), key(100, 1, {10})}, true);
@@ -81,7 +81,7 @@ std::vector<SampleCase> sample_cases() {
       {"two keys at one time: before them", twin, 99, {9.9}},
       {"two keys at one time jump to the second", twin, 100, {20}},
       {"two keys at one time: the second leads on", twin, 150, {30}},
-      {"a value the next key lacks holds", lacking, 50, {5, 0}},
+      {"a value the next key lacks holds its own value", lacking, 50, {5, 4}},
       {"a key lacking a value does not set it", lacking, 100, {10, untouched}},
       {"a key lacking a value leaves its stretch alone", gap, 150, {2.5, untouched}},
       {"after a key lacking a value it is set again", gap, 200, {3, 3}},

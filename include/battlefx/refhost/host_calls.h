@@ -29,7 +29,7 @@ struct CallInfo {
   std::string_view name;         // as the trace and the diagnostics write it
   bool answers;                  // it returns a value: its record is written when it returns
   std::string_view args;         // its arguments after user_data
-  const void* fn;                // which Host function it is (detail::fn_key)
+  std::string_view fn;           // which Host function it is (detail::fn_key)
   void (*call_empty)(UserData);  // calls its api_ function with none, 0 and empty values
 };
 
@@ -50,9 +50,13 @@ struct HostFn<Fn> {
   }
 };
 
-// One address per Host function, comparable at compile time.
+// One text per Host function or member, the compiler's name of this
+// function, which names it: comparable at compile time in every build (the
+// addresses of two objects are not, under AddressSanitizer).
 template <auto Fn>
-inline constexpr char fn_key = 0;
+consteval std::string_view fn_key() {
+  return __PRETTY_FUNCTION__;
+}
 
 consteval std::size_t count_names(std::string_view list) {
   if (list.empty()) return 0;
@@ -70,7 +74,7 @@ template <auto Fn, typename detail::HostFn<Fn>::Api Api>
 consteval CallInfo call(std::string_view name, std::string_view args) {
   using F = detail::HostFn<Fn>;
   if (detail::count_names(args) != F::arity) throw "a call's argument names do not match its arguments";
-  return {name, F::answers, args, &detail::fn_key<Fn>, &F::template call_empty<Api>};
+  return {name, F::answers, args, detail::fn_key<Fn>(), &F::template call_empty<Api>};
 }
 
 // Every host function a script calls, in the order host.h declares them: one
@@ -139,7 +143,7 @@ static_assert(one_row_each(), "a host function has two rows in call_table");
 template <auto Fn>
 consteval Call find_call() {
   for (std::size_t i = 0; i < call_table.size(); ++i) {
-    if (call_table[i].fn == &fn_key<Fn>) return static_cast<Call>(i);
+    if (call_table[i].fn == fn_key<Fn>()) return static_cast<Call>(i);
   }
   throw "a host function without a row in call_table";
 }
@@ -170,13 +174,10 @@ struct ActorCallbackInfo {
   bool timed;             // the battle awaits its "end"
   bool (*present)(const ActorScript&);  // the script has it (a callback left out does nothing)
   void (*call)(const ActorScript&, UserData, const ActorArgs&);
-  const void* member;  // which member of ActorScript it is (detail::member_key)
+  std::string_view member;  // which member of ActorScript it is (detail::fn_key)
 };
 
 namespace detail {
-
-template <auto Member>
-inline constexpr char member_key = 0;  // one address per ActorScript member
 
 template <class C, class T>
 T member_type(T C::*);
@@ -240,7 +241,7 @@ consteval ActorCallbackInfo callback(std::string_view name, std::string_view arg
   }
   if (F::numbers > ActorArgs{}.v.size()) throw "a callback takes more numbers than ActorArgs holds";
   return {name,          args, F::count, F::skill, timed, detail::has<Member>, &F::template call<Member>,
-          &detail::member_key<Member>};
+          detail::fn_key<Member>()};
 }
 
 // Every actor callback: one row per member of ActorScript.

@@ -15,6 +15,7 @@
 #include "battlefx/host/host.h"
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/catalogue.h"
+#include "battlefx/refhost/chunks.h"
 #include "battlefx/refhost/clock.h"
 #include "battlefx/refhost/draw_order.h"
 #include "battlefx/refhost/kinds.h"
@@ -145,11 +146,14 @@ class Scene final : public ParamSink {
   // What the track runner drives: live objects' parameters.
   bool alive(ObjId obj) const override { return is_live(obj); }
   void write(ObjId obj, Param p, double value) override { store(obj.index, p, value); }
+  ParamValues* values(ObjId obj) override { return &params_[obj.index]; }
   // Loads the request's content of the object's kind; returns what was
   // missing from the catalogue, in words, for the caller to report.
   std::vector<std::string> load(std::uint32_t index, LoadRequest request);
   // The earliest attached child of that name still in the scene, or none.
   ObjId find_child(std::uint32_t parent, std::string_view name) const;
+  // Appends the object and every object below it still in the scene.
+  void subtree(std::uint32_t index, std::vector<std::uint32_t>& out) const;
   // Every child ever attached to the object, in attach order, those that
   // have left the scene included.
   std::vector<std::uint32_t> attached_children(std::uint32_t index) const;
@@ -196,10 +200,13 @@ class Scene final : public ParamSink {
   Clock& clock_;
   const Catalogue& catalogue_;
   SceneListener& listener_;
-  std::vector<Object> objects_;
+  // In chunks, so that no frame pays for copying them all as they grow (a
+  // long battle makes hundreds of thousands of objects). About 18 to 21 KiB
+  // a chunk, in reach of a fresh host's heap.
+  Chunks<Object, 128> objects_;
   // Indexed like objects_, apart from the records, for the frame's writes:
-  std::vector<ParamValues> params_;
-  std::vector<std::uint32_t> generations_;  // bumped when the object leaves the scene
+  Chunks<ParamValues, 128> params_;
+  Chunks<std::uint32_t, 1024> generations_;  // bumped when the object leaves the scene
   std::vector<Family> families_;
   std::vector<std::uint32_t> free_families_;
   std::uint64_t attachments_ = 0;  // carried out so far (64 bits: a long battle never wraps them)

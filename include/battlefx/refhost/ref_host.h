@@ -118,8 +118,9 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
 
   Time now() const { return clock_.now(); }
   // Carries out everything due up to and including t, then applies the
-  // running tracks at t. Called within a callback (or within itself), it is
-  // refused with a diagnostic, as is run_until_quiet.
+  // running tracks at t (those that can wait, when their object is read).
+  // Called within a callback (or within itself), it is refused with a
+  // diagnostic, as is run_until_quiet.
   void advance_to(Time t);
   // Nothing scheduled and no finite track running.
   bool quiet() const;
@@ -180,8 +181,8 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
   // Shown objects from back to front.
   std::vector<ObjId> draw_order() const;
 
-  const std::vector<MessageRecord>& messages() const { return messages_; }
-  const std::vector<InstanceRecord>& instances() const { return instances_; }
+  const Messages& messages() const { return messages_; }
+  const Instances& instances() const { return instances_; }
   const InstanceRecord& instance(InstanceId id) const override;
   const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
   const std::vector<ShakeRecord>& shakes() const { return router_.shakes(); }
@@ -353,6 +354,10 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
   // reported), and carrying out the event within the call or scheduling it.
   Due due_of(int delay);
   void act(const Due& due, Event event);
+  // Brings the binds of an object, of everything below it and of the
+  // figures their finish bindings show to the moment, before a clone or a
+  // removal reads or changes them all.
+  void catch_up_below(std::uint32_t index);
   void process(const TimedEvent& ev);
   void deliver(std::uint32_t message);
 
@@ -401,14 +406,16 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
   TraceLog log_;
   Scene scene_;
   KeyPool key_pool_{4096};  // the keys of every track, before the tracks that hold them
-  std::vector<Track> tracks_;
-  TrackRunner runner_;
+  Tracks tracks_;
+  // Binds may wait to be applied until something reads their object: a
+  // query brings them to the moment first, hence mutable.
+  mutable TrackRunner runner_;
   Router router_;
   std::int64_t deliveries_ = 0;
   std::vector<Frame> frames_;
   std::vector<Fighter> fighters_;
-  std::vector<MessageRecord> messages_;
-  std::vector<InstanceRecord> instances_;
+  Messages messages_;
+  Instances instances_;
   std::vector<Diagnostic> diagnostics_;
   bool advancing_ = false;          // advance_to is running
   const Call* call_ = nullptr;      // the host call running now
@@ -416,6 +423,7 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
   RecordSink sink_;
   std::size_t streamed_ = 0;  // records handed to trace_out_ and sink_
   mutable std::vector<std::string> lines_;  // the records written as text so far
+  std::vector<std::uint32_t> below_;        // catch_up_below's walk, kept for its room
 };
 
 }  // namespace bfx::ref

@@ -121,14 +121,23 @@ class Router {
   // true beyond max_starts_per_moment.
   bool flooded(const MessageRecord& m);
 
-  // The names routing acts on, each with its function.
+  // The names routing acts on (host/types.h's msg::), each with its
+  // function; other names ("begin" and any a script makes up) are delivered
+  // and kept.
   using Route = void (Router::*)(const MessageRecord&);
-  static const std::array<std::pair<std::string_view, Route>, 5> routes_;
+  struct Routed {
+    std::string_view name;
+    Route route;
+  };
+  static constexpr std::array routes_{
+      Routed{msg::end, &Router::end}, Routed{msg::zhendong, &Router::zhendong}, Routed{msg::skill, &Router::skill},
+      Routed{msg::hit, &Router::hit}, Routed{msg::effect, &Router::effect},
+  };
 
   const Registry& registry_;
   RouteSink& host_;
   Names names_;
-  std::array<Name, 5> route_names_;  // routes_' names in the table
+  std::array<Name, routes_.size()> route_names_;  // routes_' names in the table
   std::vector<Name> keys_;            // by instance; empty until it posts
   Time starts_at_ = -1;  // the moment the starts are counted for
   int starts_ = 0;

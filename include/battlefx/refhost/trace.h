@@ -21,6 +21,7 @@
 
 #include "battlefx/host/host.h"
 #include "battlefx/host/types.h"
+#include "battlefx/refhost/chunks.h"
 #include "battlefx/refhost/clock.h"
 #include "battlefx/refhost/host_calls.h"
 
@@ -40,84 +41,6 @@ struct Arg {
     double number = 0;     // whole, real
     std::uint32_t offset;  // text: where it begins in the store's text
   };
-};
-
-// A sequence that grows in chunks of N items made in place: an item never
-// moves, a push is a store and a bump, and no chunk is copied as it grows.
-// Clearing keeps the first chunk for what comes next.
-template <class T, std::size_t N>
-class Chunks {
-  static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>,
-                "items are made in raw room and never destroyed");
-
- public:
-  void push_back(const T& item) { emplace_back(item); }
-  // Makes the item where it stays, from its fields (no copy of a whole item
-  // just written field by field).
-  template <class... A>
-  T& emplace_back(A&&... fields) {
-    if (next_ == end_) [[unlikely]] grow();
-    ++size_;
-    return *::new (static_cast<void*>(next_++)) T{std::forward<A>(fields)...};
-  }
-  // Puts `item` at i, moving the items from i on one place up (few: the
-  // records a call made while it ran).
-  void insert(std::size_t i, const T& item) {
-    push_back(item);
-    for (std::size_t k = size() - 1; k > i; --k) std::swap((*this)[k], (*this)[k - 1]);
-  }
-  T& operator[](std::size_t i) { return chunk(i / N)[i % N]; }
-  const T& operator[](std::size_t i) const { return chunk(i / N)[i % N]; }
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-  void clear() {
-    size_ = 0;
-    if (chunks_.empty()) return;
-    chunks_.resize(1);
-    next_ = chunk(0);
-    end_ = next_ + N;
-  }
-
-  class const_iterator {
-   public:
-    using value_type = T;
-    using difference_type = std::ptrdiff_t;
-    const_iterator() = default;
-    const_iterator(const Chunks* c, std::size_t i) : c_(c), i_(i) {}
-    const T& operator*() const { return (*c_)[i_]; }
-    const T* operator->() const { return &(*c_)[i_]; }
-    const_iterator& operator++() {
-      ++i_;
-      return *this;
-    }
-    const_iterator operator++(int) {
-      const_iterator out = *this;
-      ++i_;
-      return out;
-    }
-    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
-
-   private:
-    const Chunks* c_ = nullptr;
-    std::size_t i_ = 0;
-  };
-  const_iterator begin() const { return const_iterator(this, 0); }
-  const_iterator end() const { return const_iterator(this, size()); }
-
- private:
-  struct Room {
-    alignas(T) std::byte bytes[sizeof(T) * N];
-  };
-  [[gnu::noinline]] void grow() {
-    chunks_.push_back(std::unique_ptr<Room>(new Room));  // not zeroed: each item is made as it is pushed
-    next_ = std::launder(reinterpret_cast<T*>(chunks_.back()->bytes));
-    end_ = next_ + N;
-  }
-  T* chunk(std::size_t k) const { return std::launder(reinterpret_cast<T*>(chunks_[k]->bytes)); }
-  std::vector<std::unique_ptr<Room>> chunks_;
-  T* next_ = nullptr;  // where the next item goes, in the last chunk
-  T* end_ = nullptr;   // the end of the last chunk
-  std::size_t size_ = 0;
 };
 
 // The arguments of a record: a stretch of the trace's argument store.
@@ -245,7 +168,13 @@ class TraceLog {
 nlohmann::json args_json(const TraceLog& log, Args a);
 
 struct InstanceRecord;
+// Every script instance of a battle, by id (records.h), in chunks that never
+// move; instance 0 is the host's own.
+using Instances = Chunks<InstanceRecord, 256>;
 struct MessageRecord;
+// Every message posted in a battle, by id - 1 (records.h), in chunks that
+// never move: a long battle posts hundreds of thousands.
+using Messages = Chunks<MessageRecord, 256>;
 struct Diagnostic;
 
 // What the trace's writer reads: the records and the host's tables they
@@ -253,8 +182,8 @@ struct Diagnostic;
 // through a const view (RefHost::record_view()).
 struct RecordView {
   const TraceLog& log;
-  const std::vector<InstanceRecord>& instances;
-  const std::vector<MessageRecord>& messages;
+  const Instances& instances;
+  const Messages& messages;
   const std::vector<Diagnostic>& diagnostics;
 };
 

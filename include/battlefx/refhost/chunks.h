@@ -1,0 +1,132 @@
+// A sequence that grows in chunks that never move: the trace's records and
+// arguments, the scene's object records, parameters and generations. A
+// growth adds a chunk; nothing already there is copied.
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace bfx::ref {
+
+// A sequence that grows in chunks of N items made in place: an item never
+// moves, a push is a store and a bump, and no chunk is copied as it grows.
+// Clearing keeps the first chunk for what comes next. Items that need it are
+// destroyed with the sequence (or when it is cleared), in the order made.
+template <class T, std::size_t N>
+class Chunks {
+ public:
+  Chunks() = default;
+  Chunks(const Chunks&) = delete;
+  Chunks& operator=(const Chunks&) = delete;
+  Chunks(Chunks&& other) noexcept
+      : chunks_(std::move(other.chunks_)),
+        next_(std::exchange(other.next_, nullptr)),
+        end_(std::exchange(other.end_, nullptr)),
+        size_(std::exchange(other.size_, 0)) {}
+  Chunks& operator=(Chunks&& other) noexcept {
+    if (this != &other) {
+      destroy();
+      chunks_ = std::move(other.chunks_);
+      other.chunks_.clear();
+      next_ = std::exchange(other.next_, nullptr);
+      end_ = std::exchange(other.end_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+  }
+  ~Chunks() { destroy(); }
+
+  void push_back(const T& item) { emplace_back(item); }
+  void push_back(T&& item) { emplace_back(std::move(item)); }
+  // Makes the item where it stays, from its fields (no copy of a whole item
+  // just written field by field).
+  template <class... A>
+  T& emplace_back(A&&... fields) {
+    if (next_ == end_) [[unlikely]] grow();
+    T* item = ::new (static_cast<void*>(next_)) T{std::forward<A>(fields)...};
+    ++next_;
+    ++size_;
+    return *item;
+  }
+  // Puts `item` at i, moving the items from i on one place up (few: the
+  // records a call made while it ran).
+  void insert(std::size_t i, const T& item) {
+    push_back(item);
+    for (std::size_t k = size() - 1; k > i; --k) std::swap((*this)[k], (*this)[k - 1]);
+  }
+  T& operator[](std::size_t i) { return chunk(i / N)[i % N]; }
+  const T& operator[](std::size_t i) const { return chunk(i / N)[i % N]; }
+  const T& at(std::size_t i) const {
+    if (i >= size_) throw std::out_of_range("Chunks::at");
+    return (*this)[i];
+  }
+  T& back() { return (*this)[size_ - 1]; }
+  const T& back() const { return (*this)[size_ - 1]; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  void clear() {
+    destroy();
+    size_ = 0;
+    if (chunks_.empty()) return;
+    chunks_.resize(1);
+    next_ = chunk(0);
+    end_ = next_ + N;
+  }
+
+  class const_iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = T;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
+    const_iterator() = default;
+    const_iterator(const Chunks* c, std::size_t i) : c_(c), i_(i) {}
+    const T& operator*() const { return (*c_)[i_]; }
+    const T* operator->() const { return &(*c_)[i_]; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      const_iterator out = *this;
+      ++i_;
+      return out;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) { return a.i_ == b.i_; }
+
+   private:
+    const Chunks* c_ = nullptr;
+    std::size_t i_ = 0;
+  };
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, size()); }
+
+ private:
+  struct Room {
+    alignas(T) std::byte bytes[sizeof(T) * N];
+  };
+  [[gnu::noinline]] void grow() {
+    chunks_.push_back(std::unique_ptr<Room>(new Room));  // not zeroed: each item is made as it is pushed
+    next_ = std::launder(reinterpret_cast<T*>(chunks_.back()->bytes));
+    end_ = next_ + N;
+  }
+  void destroy() noexcept {
+    if constexpr (!std::is_trivially_destructible_v<T>) {
+      for (std::size_t i = 0; i < size_; ++i) (*this)[i].~T();
+    }
+  }
+  T* chunk(std::size_t k) const { return std::launder(reinterpret_cast<T*>(chunks_[k]->bytes)); }
+  std::vector<std::unique_ptr<Room>> chunks_;
+  T* next_ = nullptr;  // where the next item goes, in the last chunk
+  T* end_ = nullptr;   // the end of the last chunk
+  std::size_t size_ = 0;
+};
+
+}  // namespace bfx::ref
