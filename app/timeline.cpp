@@ -97,19 +97,6 @@ std::string list_text(const json& values) {
   return out;
 }
 
-// How the timeline words the values of the messages the host acts on, keyed
-// by their names (host/types.h's msg::): literal text, each "{N}" replaced by
-// the value N; any other message shows its values as a list.
-struct Wording {
-  std::string_view name;
-  std::string_view form;
-};
-constexpr auto wordings = std::to_array<Wording>({
-    {msg::skill, ": offset ({0}, {1}), scale {2}"},
-    {msg::zhendong, ": strength {0}"},
-    {msg::effect, ": {3} at ({0}, {1}), scale {2}, mirror {4}, colour ({5}, {6}, {7})"},
-});
-
 // A callback's arguments as list_text() shows their JSON values (a number as
 // a real, a text or a handle quoted, none as null), written straight from
 // the records; a stretch holding a list goes through its JSON values.
@@ -151,6 +138,20 @@ void append_args(std::string& out, const ref::TraceLog& log, ref::Args a) {
     }
   }
 }
+
+// How the timeline words the values of the messages the host acts on, keyed
+// by their names (host/types.h's msg::); any other message shows its values
+// as a list. A form is literal text, each "{N}" standing for the message's
+// value N ("?" when it has none there).
+struct Wording {
+  std::string_view name;
+  std::string_view form;
+};
+constexpr auto wordings = std::to_array<Wording>({
+    {msg::skill, ": offset ({0}, {1}), scale {2}"},
+    {msg::zhendong, ": strength {0}"},
+    {msg::effect, ": {3} at ({0}, {1}), scale {2}, mirror {4}, colour ({5}, {6}, {7})"},
+});
 
 std::string number_list(const std::vector<double>& values) {
   std::string out;
@@ -455,15 +456,15 @@ class Writer {
     append(buffer_, label(m.sender));
     buffer_.push_back(' ');
     append(buffer_, m.callback);
-    // The form: literal text, each "{N}" replaced by the value N ("?" when
-    // it was not given).
-    auto form = [&](std::string_view text) {
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '{') {
-          buffer_.push_back(text[i]);
+    const auto w = std::find_if(wordings.begin(), wordings.end(), [&](const Wording& w) { return m.name == w.name; });
+    if (w != wordings.end()) {
+      const std::string_view form = w->form;
+      for (std::size_t i = 0; i < form.size(); ++i) {
+        if (form[i] != '{') {
+          buffer_.push_back(form[i]);
           continue;
         }
-        const auto n = static_cast<std::size_t>(text[i + 1] - '0');
+        const auto n = static_cast<std::size_t>(form[i + 1] - '0');
         if (n < v.size()) {
           value(v[n]);
         } else {
@@ -471,10 +472,6 @@ class Writer {
         }
         i += 2;
       }
-    };
-    const auto w = std::find_if(wordings.begin(), wordings.end(), [&](const Wording& w) { return m.name == w.name; });
-    if (w != wordings.end()) {
-      form(w->form);
     } else if (!v.empty()) {
       append(buffer_, ": (");
       for (std::size_t i = 0; i < v.size(); ++i) {
