@@ -23,6 +23,7 @@ PUBLIC = [
     "host/registry.h",
     "host/script.h",
     "host/types.h",
+    "host/vocabulary.h",
     "scripts/registration.h",
     "refhost/battle.h",
     "refhost/catalogue.h",
