@@ -482,7 +482,7 @@ void Core::auto_param_add(InstanceId inst, TrackId id, double time, int mode, st
   if (stranger(inst)) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
-  if (refused(!t->begun, "a key added before api_auto_param_begin; ignored")) return;
+  if (refused(!t->begun, "a key added before {}; ignored", name_of(call_of<&Host::auto_param_begin>))) return;
   // Values beyond the named parameters are surplus and ignored unread.
   const std::size_t n = std::min<std::size_t>(values.size(), static_cast<std::size_t>(t->name_count));
   const bool all_finite = finite(time) && std::all_of(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(n),
@@ -516,7 +516,7 @@ void Core::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
   if (o == nullptr) return;
   Track* t = live_track(id);
   if (t == nullptr) return;
-  if (refused(!t->begun, "a track bound before api_auto_param_begin; ignored")) return;
+  if (refused(!t->begun, "a track bound before {}; ignored", name_of(call_of<&Host::auto_param_begin>))) return;
   const bool drives_life = std::find(t->params.begin(), t->params.end(), Param::life) != t->params.end();
   if (refused(drives_life && host_made_root(*o), "a root the host made is not a script's to remove; a track on its "
                                                  "\"life\" is not bound")) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battlefx/host/script.h"
+#include "battlefx/host/vocabulary.h"
 
 namespace bfx {
 
@@ -37,15 +38,8 @@ inline constexpr auto script_kind_table = std::to_array<ScriptKindInfo>({
     {ScriptKind::effect, "effect"},
 });
 
-namespace detail {
-consteval bool script_kinds_in_place() {
-  for (std::size_t i = 0; i < script_kind_table.size(); ++i) {
-    if (script_kind_table[i].kind != static_cast<ScriptKind>(i)) return false;
-  }
-  return script_kind_table.size() == script_kind_count;
-}
-static_assert(script_kinds_in_place(), "script_kind_table holds each kind once, in the order of the enum");
-}  // namespace detail
+static_assert(rows_in_place(script_kind_table, &ScriptKindInfo::kind),
+              "script_kind_table holds each kind once, in the order of the enum");
 
 inline constexpr std::string_view name_of(ScriptKind k) {
   return script_kind_table[static_cast<std::size_t>(k)].name;
