@@ -5,12 +5,13 @@
 #include <iterator>
 #include <array>
 #include <charconv>
+#include <cstring>
+#include <memory>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
-#include <unordered_map>
 #include <vector>
 
 #include <fmt/format.h>
@@ -30,20 +31,55 @@ using ref::BattleStep;
 //      zeros dropped: 616.6666666666666 reads 616.667, 0.8 reads 0.8;
 //   2. otherwise (0, smaller, larger, not finite) the shortest text that reads
 //      back to the same double: 1e-07, 1e+21.
-std::string real_text(double v) {
-  std::array<char, 48> text{};
-  const double size = std::fabs(v);
-  if (size >= 1e-3 && size < 1e15) {
-    const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), v, std::chars_format::fixed, 3);
+// The text lies in the returned room, made without an allocation.
+class RealText {
+ public:
+  explicit RealText(double v) {
+    const double size = std::fabs(v);
+    if (size >= 1e-3 && size < 1e15) {
+      const auto [end, ec] = std::to_chars(text_.data(), text_.data() + text_.size(), v, std::chars_format::fixed, 3);
+      if (ec == std::errc()) {
+        const char* last = end;
+        while (last[-1] == '0') --last;
+        if (last[-1] == '.') --last;
+        size_ = static_cast<std::size_t>(last - text_.data());
+        return;
+      }
+    }
+    const auto [end, ec] = std::to_chars(text_.data(), text_.data() + text_.size(), v);
     if (ec == std::errc()) {
-      std::string out(text.data(), end);
-      while (out.back() == '0') out.pop_back();
-      if (out.back() == '.') out.pop_back();
-      return out;
+      size_ = static_cast<std::size_t>(end - text_.data());
+    } else {
+      size_ = fmt::format_to_n(text_.data(), text_.size(), "{}", v).size;
     }
   }
-  const auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), v);
-  return ec == std::errc() ? std::string(text.data(), end) : fmt::format("{}", v);
+  std::string_view view() const { return std::string_view(text_.data(), std::min(size_, text_.size())); }
+
+ private:
+  std::array<char, 48> text_{};
+  std::size_t size_ = 0;
+};
+
+std::string real_text(double v) { return std::string(RealText(v).view()); }
+
+template <class Out>
+void append(Out& out, std::string_view text) {
+  out.append(text.data(), text.data() + text.size());
+}
+inline void append(std::string& out, std::string_view text) { out.append(text); }
+
+template <class Out>
+void append_whole(Out& out, std::int64_t v) {
+  const fmt::format_int text(v);
+  append(out, std::string_view(text.data(), text.size()));
+}
+
+// A text as the timeline quotes it: between double quotes, as it is.
+template <class Out>
+void append_quoted(Out& out, std::string_view text) {
+  append(out, "\"");
+  append(out, text);
+  append(out, "\"");
 }
 
 std::string value_text(const json& v) {
@@ -61,30 +97,60 @@ std::string list_text(const json& values) {
   return out;
 }
 
-// A message's value i as the timeline writes it: "?" when it has none there.
-std::string value_at(const json& values, std::size_t i) {
-  return i < values.size() ? value_text(values[i]) : std::string("?");
+// A callback's arguments as list_text() shows their JSON values (a number as
+// a real, a text or a handle quoted, none as null), written straight from
+// the records; a stretch holding a list goes through its JSON values.
+void append_args(std::string& out, const ref::TraceLog& log, ref::Args a) {
+  for (std::uint32_t i = a.first; i < a.first + a.count; ++i) {
+    if (log.arg(i).kind == ref::Arg::Kind::list) {
+      out += list_text(ref::args_json(log, a));
+      return;
+    }
+  }
+  for (std::uint32_t i = a.first; i < a.first + a.count; ++i) {
+    if (i != a.first) out += ", ";
+    const ref::Arg& v = log.arg(i);
+    switch (v.kind) {
+      case ref::Arg::Kind::none:
+        out += "null";
+        break;
+      case ref::Arg::Kind::whole:
+        out += RealText(static_cast<double>(static_cast<std::int64_t>(v.number))).view();
+        break;
+      case ref::Arg::Kind::real:
+        out += RealText(v.number).view();
+        break;
+      case ref::Arg::Kind::text:
+        append_quoted(out, log.text(v));
+        break;
+      case ref::Arg::Kind::obj:
+        out += "\"obj";
+        append_whole(out, v.a);
+        out += '"';
+        break;
+      case ref::Arg::Kind::track:
+        out += "\"track";
+        append_whole(out, v.a);
+        out += '"';
+        break;
+      case ref::Arg::Kind::list:
+        break;
+    }
+  }
 }
 
 // How the timeline words the values of the messages the host acts on, keyed
 // by their names (host/types.h's msg::); any other message shows its values
-// as a list.
+// as a list. A form is literal text, each "{N}" standing for the message's
+// value N ("?" when it has none there).
 struct Wording {
   std::string_view name;
-  std::string (*words)(const json& values);
+  std::string_view form;
 };
 constexpr auto wordings = std::to_array<Wording>({
-    {msg::skill,
-     [](const json& v) {
-       return fmt::format(": offset ({}, {}), scale {}", value_at(v, 0), value_at(v, 1), value_at(v, 2));
-     }},
-    {msg::zhendong, [](const json& v) { return fmt::format(": strength {}", value_at(v, 0)); }},
-    {msg::effect,
-     [](const json& v) {
-       return fmt::format(": {} at ({}, {}), scale {}, mirror {}, colour ({}, {}, {})", value_at(v, 3), value_at(v, 0),
-                          value_at(v, 1), value_at(v, 2), value_at(v, 4), value_at(v, 5), value_at(v, 6),
-                          value_at(v, 7));
-     }},
+    {msg::skill, ": offset ({0}, {1}), scale {2}"},
+    {msg::zhendong, ": strength {0}"},
+    {msg::effect, ": {3} at ({0}, {1}), scale {2}, mirror {4}, colour ({5}, {6}, {7})"},
 });
 
 std::string number_list(const std::vector<double>& values) {
@@ -105,6 +171,39 @@ constexpr std::pair<std::string_view, std::string_view> removal_words[] = {
 constexpr std::size_t min_time_width = 7;
 
 std::size_t time_width(std::int64_t latest) { return std::max(min_time_width, fmt::formatted_size("{}", latest)); }
+
+// The bytes of rows to come: a piece is a copy into room made beforehand,
+// which for a piece of known length the compiler makes in place.
+class RowBuffer {
+ public:
+  RowBuffer() : room_(std::make_unique<char[]>(capacity_)) {}
+  void push_back(char c) {
+    if (size_ == capacity_) [[unlikely]] grow(1);
+    room_[size_++] = c;
+  }
+  void append(const char* begin, const char* end) {
+    const auto n = static_cast<std::size_t>(end - begin);
+    if (capacity_ - size_ < n) [[unlikely]] grow(n);
+    std::memcpy(room_.get() + size_, begin, n);
+    size_ += n;
+  }
+  void append(std::string_view text) { append(text.data(), text.data() + text.size()); }
+  const char* data() const { return room_.get(); }
+  std::size_t size() const { return size_; }
+  void clear() { size_ = 0; }
+
+ private:
+  [[gnu::noinline]] void grow(std::size_t n) {
+    const std::size_t capacity = std::max(2 * capacity_, size_ + n);
+    auto room = std::make_unique<char[]>(capacity);
+    std::memcpy(room.get(), room_.get(), size_);
+    room_ = std::move(room);
+    capacity_ = capacity;
+  }
+  std::size_t capacity_ = (1 << 16) + 4096;  // a block of rows and the row that crosses it
+  std::unique_ptr<char[]> room_;
+  std::size_t size_ = 0;
+};
 
 class Writer {
  public:
@@ -128,9 +227,12 @@ class Writer {
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](std::size_t a, std::size_t b) { return records[a].trace_begin < records[b].trace_begin; });
+    // The steps in that order begin ever later: one cursor finds where each
+    // step's records begin, walking the entries once.
+    auto from = trace.begin();
     auto first_from = [&](std::size_t index) {
-      return std::partition_point(trace.begin(), trace.end(),
-                                  [&](const TimelineRecords::Entry& e) { return e.index < index; });
+      while (from != trace.end() && from->index < index) ++from;
+      return from;
     };
     std::vector<std::optional<std::string>> folded(records.size());  // the args of each step's own call
     std::vector<bool> skip(trace.size());  // by place in `trace`
@@ -139,7 +241,7 @@ class Writer {
       for (auto e = first_from(records[i].trace_begin); e != trace.end() && e->index < records[i].trace_end; ++e) {
         const auto* cb = std::get_if<TimelineRecords::Callback>(&e->body);
         if (cb != nullptr && taken_.name(cb->cb) == own) {
-          folded[i] = taken_.args(*cb);
+          folded[i] = std::string(taken_.args(*cb));
           skip[static_cast<std::size_t>(e - trace.begin())] = true;
           break;
         }
@@ -170,6 +272,16 @@ class Writer {
   // the buffer.
   template <class... A>
   void row(std::int64_t t, std::string_view tag, fmt::format_string<A...> form, A&&... args) {
+    begin_row(t, tag);
+    fmt::memory_buffer text;
+    fmt::format_to(std::back_inserter(text), form, std::forward<A>(args)...);
+    buffer_.append(text.data(), text.data() + text.size());
+    end_row();
+  }
+
+  // A row written piece by piece: its time and tag, then its text appended
+  // to the buffer, then its end.
+  void begin_row(std::int64_t t, std::string_view tag) {
     // "{:>width}  {:<9}" by hand: the one format every row shares.
     const fmt::format_int time(t);
     for (std::size_t n = time.size(); n < width_; ++n) buffer_.push_back(' ');
@@ -177,7 +289,8 @@ class Writer {
     buffer_.append(std::string_view("  "));
     buffer_.append(tag);
     for (std::size_t n = tag.size(); n < tag_width; ++n) buffer_.push_back(' ');
-    fmt::format_to(std::back_inserter(buffer_), form, std::forward<A>(args)...);
+  }
+  void end_row() {
     buffer_.push_back('\n');
     if (buffer_.size() >= block) flush();
   }
@@ -226,34 +339,60 @@ class Writer {
   // square of the run.
   void name_roots() {
     roots_.clear();
-    roots_.emplace(host_.stage_root().index, "stage");
+    root_names_.clear();
+    add_root(host_.stage_root().index, "stage");
     for (int f = 0; f < battle_.fighter_count(); ++f) {
-      roots_.emplace(host_.fighter_root(f).index, fmt::format("{} root", battle_.fighter_name(f)));
+      add_root(host_.fighter_root(f).index, fmt::format("{} root", battle_.fighter_name(f)));
     }
     for (const ref::InstanceRecord& r : host_.instances()) {
-      if (r.id != 0 && r.root) roots_.emplace(r.root.index, fmt::format("{} root", label(r.id)));
+      if (r.id != 0 && r.root) add_root(r.root.index, fmt::format("{} root", label(r.id)));
     }
   }
 
-  std::string place(std::uint32_t index) const {
-    if (const auto it = roots_.find(index); it != roots_.end()) return it->second;
-    return fmt::format("obj{}", index);
+  // The first name given to a root is the one it keeps.
+  void add_root(std::uint32_t index, std::string name) {
+    if (index >= roots_.size()) roots_.resize(std::size_t{index} + 1, no_root);
+    if (roots_[index] != no_root) return;
+    roots_[index] = static_cast<std::uint32_t>(root_names_.size());
+    root_names_.push_back(std::move(name));
   }
 
-  std::string object(std::uint32_t index) const {
-    const ref::ObjectInfo info = host_.info(ObjId{index, 1});
-    std::string out = fmt::format("obj{} {}", index, info.kind);
-    for (std::size_t i = 0; i < info.content.size(); ++i) {
-      out += i == 0 ? " \"" : "+\"";
-      out += info.content[i];
-      out += '"';
+  // A parent: a root by its name, any other object as objN.
+  void place(std::uint32_t index) {
+    if (index < roots_.size() && roots_[index] != no_root) {
+      append(buffer_, root_names_[roots_[index]]);
+      return;
     }
-    if (!info.name.empty()) {
-      out += " named \"";
-      out += info.name;
-      out += '"';
+    append(buffer_, "obj");
+    append_whole(buffer_, index);
+  }
+
+  // An object: `objN kind "key"+"key" named "name"`, its keys and name as
+  // far as it has them.
+  void object(std::uint32_t index) {
+    const ref::RefHost::ObjectWords words = host_.words(index);
+    append(buffer_, "obj");
+    append_whole(buffer_, index);
+    buffer_.push_back(' ');
+    append(buffer_, words.kind);
+    for (std::size_t i = 0; i < words.content_count; ++i) {
+      append(buffer_, i == 0 ? " \"" : "+\"");
+      append(buffer_, words.content[i]);
+      buffer_.push_back('"');
     }
-    return out;
+    if (!words.name.empty()) {
+      append(buffer_, " named ");
+      append_quoted(buffer_, words.name);
+    }
+  }
+
+  // A message's value as list_text() shows it.
+  void value(const MsgValue& v) {
+    if (v.is_number()) {
+      append(buffer_, RealText(v.number()).view());
+    } else {
+      append_quoted(buffer_, v.text());
+    }
   }
 
   // `call`: the arguments of the step's own callback; null when it was not
@@ -298,25 +437,59 @@ class Writer {
   void event(const TimelineRecords::Entry& e, const TimelineRecords::Callback& r) {
     const std::string_view cb = taken_.name(r.cb);
     if (cb == "obj_preload" || cb == "obj_init") return;
-    row(e.t, "call", "{} {}({})", label(r.inst), cb, taken_.args(r));
+    begin_row(e.t, "call");
+    append(buffer_, label(r.inst));
+    buffer_.push_back(' ');
+    append(buffer_, cb);
+    buffer_.push_back('(');
+    append(buffer_, taken_.args(r));
+    buffer_.push_back(')');
+    end_row();
   }
+  // A message's row: its sender and callback, then what its values mean
+  // for the messages the battle reads, in words; the values in a list for
+  // any other.
   void event(const TimelineRecords::Entry& e, const ref::rec::Delivered& r) {
-    const std::int64_t t = e.t;
     const ref::MessageRecord& m = host_.messages()[r.msg - 1];
-    json v = json::array();
-    for (const MsgValue& x : m.values) v.push_back(x.is_number() ? json(x.number()) : json(x.text()));
-    std::string text = fmt::format("{} {}", label(m.sender), m.callback);
+    const std::vector<MsgValue>& v = m.values;
+    begin_row(e.t, m.name);
+    append(buffer_, label(m.sender));
+    buffer_.push_back(' ');
+    append(buffer_, m.callback);
     const auto w = std::find_if(wordings.begin(), wordings.end(), [&](const Wording& w) { return m.name == w.name; });
     if (w != wordings.end()) {
-      text += w->words(v);
+      const std::string_view form = w->form;
+      for (std::size_t i = 0; i < form.size(); ++i) {
+        if (form[i] != '{') {
+          buffer_.push_back(form[i]);
+          continue;
+        }
+        const auto n = static_cast<std::size_t>(form[i + 1] - '0');
+        if (n < v.size()) {
+          value(v[n]);
+        } else {
+          buffer_.push_back('?');
+        }
+        i += 2;
+      }
     } else if (!v.empty()) {
-      text += fmt::format(": ({})", list_text(v));
+      append(buffer_, ": (");
+      for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i > 0) append(buffer_, ", ");
+        value(v[i]);
+      }
+      buffer_.push_back(')');
     }
-    row(t, m.name, "{}", text);
+    end_row();
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Attached& r) {
-    const std::int64_t t = e.t;
-    row(t, "attach", "{} on {}, layer {}", object(r.obj), place(r.parent), r.layer);
+    begin_row(e.t, "attach");
+    object(r.obj);
+    append(buffer_, " on ");
+    place(r.parent);
+    append(buffer_, ", layer ");
+    append_whole(buffer_, r.layer);
+    end_row();
   }
   void event(const TimelineRecords::Entry& e, const TimelineRecords::Removed& r) {
     const std::string_view reason = taken_.name(r.why);
@@ -324,7 +497,11 @@ class Writer {
     for (const auto& [given, words] : removal_words) {
       if (given == reason) why = words;
     }
-    row(e.t, "remove", "{}: {}", object(r.obj), why);
+    begin_row(e.t, "remove");
+    object(r.obj);
+    append(buffer_, ": ");
+    append(buffer_, why);
+    end_row();
   }
   void event(const TimelineRecords::Entry& e, const ref::rec::Finished& r) {
     const std::int64_t t = e.t;
@@ -337,10 +514,14 @@ class Writer {
   const TimelineRecords& taken_;
   static constexpr std::size_t block = 1 << 16;  // bytes
   static constexpr std::size_t tag_width = 9;
-  fmt::memory_buffer buffer_;
+  RowBuffer buffer_;
   std::vector<std::string> labels_;  // by instance id
   std::size_t width_ = min_time_width;
-  std::unordered_map<std::uint32_t, std::string> roots_;  // object index -> how the timeline names it
+  // How the timeline names each root: by object index, its place in
+  // root_names_ (no_root for any other object).
+  static constexpr std::uint32_t no_root = 0xffffffffu;
+  std::vector<std::uint32_t> roots_;
+  std::vector<std::string> root_names_;
 };
 
 }  // namespace
@@ -358,13 +539,15 @@ std::uint16_t TimelineRecords::name_number(std::string_view name) {
 // Host calls, track starts and diagnostics are not on the timeline (the
 // diagnostics follow it): they are not taken.
 void TimelineRecords::take(const ref::TraceLog& log, std::size_t index, const ref::Record& record) {
+  if (std::holds_alternative<ref::rec::HostCall>(record.body)) return;  // most records, and none shown
   std::visit(
       [&](const auto& body) {
         using B = std::decay_t<decltype(body)>;
         if constexpr (std::is_same_v<B, ref::rec::Callback>) {
-          entries_.push_back(
-              Entry{index, record.t, Callback{body.inst, static_cast<std::uint32_t>(args_.size()), name_number(body.cb)}});
-          args_.push_back(list_text(ref::args_json(log, body.args)));
+          entries_.push_back(Entry{index, record.t,
+                                   Callback{body.inst, static_cast<std::uint32_t>(args_end_.size()), name_number(body.cb)}});
+          append_args(args_, log, body.args);
+          args_end_.push_back(args_.size());
         } else if constexpr (std::is_same_v<B, ref::rec::Removed>) {
           entries_.push_back(Entry{index, record.t, Removed{body.obj, name_number(body.why)}});
         } else if constexpr (std::is_same_v<B, ref::rec::ScriptStart> || std::is_same_v<B, ref::rec::Delivered> ||

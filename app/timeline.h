@@ -46,7 +46,10 @@ class TimelineRecords {
   // A deque: a long run's records are taken without moving those before.
   const std::deque<Entry>& entries() const { return entries_; }
   // A callback's arguments, as the timeline shows them.
-  const std::string& args(const Callback& callback) const { return args_[callback.args]; }
+  std::string_view args(const Callback& callback) const {
+    const std::size_t begin = callback.args == 0 ? 0 : args_end_[callback.args - 1];
+    return std::string_view(args_).substr(begin, args_end_[callback.args] - begin);
+  }
   // A callback's name or why an object left (names from the host's tables).
   std::string_view name(std::uint16_t n) const { return names_[n]; }
 
@@ -54,7 +57,10 @@ class TimelineRecords {
   std::uint16_t name_number(std::string_view name);
 
   std::deque<Entry> entries_;
-  std::deque<std::string> args_;
+  // Every callback's arguments as text, one after the other; where each
+  // ends, by callback.
+  std::string args_;
+  std::vector<std::size_t> args_end_;
   std::vector<std::string_view> names_;  // a few dozen: found by a walk
 };
 

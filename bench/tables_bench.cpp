@@ -14,8 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include "battlefx/refhost/params.h"
-#include "battlefx/refhost/texts.h"
-#include "battlefx/refhost/track_runner.h"
+#include "refhost/texts.h"
+#include "refhost/track_runner.h"
 
 namespace bfx {
 namespace {
@@ -55,7 +55,8 @@ class NoSink final : public ref::ParamSink {
 };
 
 void BM_FirstBind(benchmark::State& state) {
-  const std::vector<ref::Track> tracks(64);
+  ref::Tracks tracks;
+  for (int i = 0; i < 64; ++i) tracks.emplace_back();
   NoSink sink;
   constexpr int per_iteration = 10000;
   for (auto _ : state) {

@@ -162,15 +162,18 @@ TEST(HostHostile, ALoopMadeFiniteLateStillEnds) {
   EXPECT_TRUE(probe.host().quiet());
 }
 
+// A call made under an instance id that is not the caller's, the host
+// function its diagnostic names, and an object the script made.
+struct ForeignCall {
+  const char* name;
+  const char* fn;
+  std::function<void(UserData, ObjId)> call;
+};
+
 // Calls made under an instance id the host never issued: each is reported
 // and does nothing.
 TEST(HostHostile, AnInstanceTheHostNeverIssuedIsRefused) {
-  struct Case {
-    const char* name;
-    const char* fn;
-    std::function<void(UserData, ObjId)> call;
-  };
-  const Case cases[] = {
+  const ForeignCall cases[] = {
       {"post_msg", "api_post_msg", [](UserData ud, ObjId) { api_post_msg(ud, 0, "end"); }},
       {"scene_obj_create", "api_scene_obj_create", [](UserData ud, ObjId) { (void)api_scene_obj_create(ud, "image"); }},
       {"obj_addto_obj", "api_obj_addto_obj",
@@ -183,7 +186,7 @@ TEST(HostHostile, AnInstanceTheHostNeverIssuedIsRefused) {
       {"scene_obj_clone", "api_scene_obj_clone", [](UserData ud, ObjId o) { (void)api_scene_obj_clone(ud, o); }},
       {"get_random", "api_get_random", [](UserData ud, ObjId) { (void)api_get_random(ud, 1, 3); }},
   };
-  for (const Case& c : cases) {
+  for (const ForeignCall& c : cases) {
     Probe probe;
     ObjId o;
     probe.launch("skill/p", [&](UserData ud) { o = api_scene_obj_create(ud, "image"); });
@@ -237,12 +240,7 @@ TEST(HostHostile, AScriptCannotRemoveARootTheHostMade) {
 // callbacks, but a script's call carrying it while a callback runs is
 // refused like an id never issued, under the script that runs.
 TEST(HostHostile, AScriptCallingUnderTheHostsOwnIdIsRefused) {
-  struct Case {
-    const char* name;
-    const char* fn;
-    std::function<void(UserData, ObjId)> call;
-  };
-  const Case cases[] = {
+  const ForeignCall cases[] = {
       {"create", "api_scene_obj_create", [](UserData ud, ObjId) { (void)api_scene_obj_create(ud, "image"); }},
       {"attach", "api_obj_addto_obj",
        [](UserData ud, ObjId o) { api_obj_addto_obj(ud, -1, o, test::host_of(ud).stage_root(), 0); }},
@@ -251,7 +249,7 @@ TEST(HostHostile, AScriptCallingUnderTheHostsOwnIdIsRefused) {
       {"set a parameter", "api_scene_obj_set_param", [](UserData ud, ObjId o) { api_scene_obj_set_param(ud, o, "posx", 5); }},
       {"post a message", "api_post_msg", [](UserData ud, ObjId) { api_post_msg(ud, 0, "end"); }},
   };
-  for (const Case& c : cases) {
+  for (const ForeignCall& c : cases) {
     Probe probe;
     ObjId o;
     std::size_t objects = 0;

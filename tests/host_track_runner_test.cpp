@@ -1,6 +1,6 @@
 // The track runner on its own: the rules between tracks, on a sink that
 // keeps the last value written to each parameter of each object.
-#include "battlefx/refhost/track_runner.h"
+#include "refhost/track_runner.h"
 
 #include <map>
 #include <optional>
@@ -45,6 +45,13 @@ Track alpha_track(std::initializer_list<std::pair<double, double>> keys, bool lo
   return t;
 }
 
+// The tracks as the host keeps them.
+Tracks tracks_of(const std::vector<Track>& list) {
+  Tracks out;
+  for (const Track& t : list) out.push_back(t);
+  return out;
+}
+
 struct BindAt {
   std::uint32_t track;
   Time t;
@@ -80,7 +87,8 @@ std::vector<Case> cases() {
 TEST(TrackRunner, RulesBetweenTracks) {
   for (const Case& c : cases()) {
     Sink sink;
-    TrackRunner runner(c.tracks, sink);
+    const Tracks tracks = tracks_of(c.tracks);
+    TrackRunner runner(tracks, sink);
     std::uint64_t seq = 0;
     for (const BindAt& b : c.binds) {
       runner.apply(b.t);
@@ -92,7 +100,7 @@ TEST(TrackRunner, RulesBetweenTracks) {
 }
 
 TEST(TrackRunner, ABindOnAnObjectThatLeftDrivesNothingMore) {
-  const std::vector<Track> tracks{alpha_track({{0, 0}, {100, 10}})};
+  const Tracks tracks = tracks_of({alpha_track({{0, 0}, {100, 10}})});
   Sink sink;
   TrackRunner runner(tracks, sink);
   runner.bind(0, ObjId{1, 1}, 0, 1);
@@ -105,7 +113,7 @@ TEST(TrackRunner, ABindOnAnObjectThatLeftDrivesNothingMore) {
 }
 
 TEST(TrackRunner, OnlyFiniteTracksKeepTheRunnerBusy) {
-  const std::vector<Track> tracks{alpha_track({{0, 0}, {120.5, 1}}), alpha_track({{0, 0}, {100, 1}}, true)};
+  const Tracks tracks = tracks_of({alpha_track({{0, 0}, {120.5, 1}}), alpha_track({{0, 0}, {100, 1}}, true)});
   Sink sink;
   TrackRunner runner(tracks, sink);
   runner.bind(1, ObjId{1, 1}, 0, 1);
@@ -125,7 +133,7 @@ TEST(TrackRunner, OnlyFiniteTracksKeepTheRunnerBusy) {
 // A finite track that gains a later key after its bind runs on to it, while
 // others around it leave the list.
 TEST(TrackRunner, AKeyAddedLaterMovesTheEndOn) {
-  std::vector<Track> tracks{alpha_track({{0, 0}, {100, 10}}), alpha_track({{0, 1}, {50, 1}})};
+  Tracks tracks = tracks_of({alpha_track({{0, 0}, {100, 10}}), alpha_track({{0, 1}, {50, 1}})});
   Sink sink;
   TrackRunner runner(tracks, sink);
   runner.bind(0, ObjId{1, 1}, 0, 1);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -14,21 +16,43 @@ namespace bfx::ref {
 
 // A sequence that grows in chunks of N items made in place: an item never
 // moves, a push is a store and a bump, and no chunk is copied as it grows.
-// Clearing keeps the first chunk for what comes next.
+// Clearing keeps the first chunk for what comes next. Items that need it are
+// destroyed with the sequence (or when it is cleared), in the order made.
 template <class T, std::size_t N>
 class Chunks {
-  static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>,
-                "items are made in raw room and never destroyed");
-
  public:
+  Chunks() = default;
+  Chunks(const Chunks&) = delete;
+  Chunks& operator=(const Chunks&) = delete;
+  Chunks(Chunks&& other) noexcept
+      : chunks_(std::move(other.chunks_)),
+        next_(std::exchange(other.next_, nullptr)),
+        end_(std::exchange(other.end_, nullptr)),
+        size_(std::exchange(other.size_, 0)) {}
+  Chunks& operator=(Chunks&& other) noexcept {
+    if (this != &other) {
+      destroy();
+      chunks_ = std::move(other.chunks_);
+      other.chunks_.clear();
+      next_ = std::exchange(other.next_, nullptr);
+      end_ = std::exchange(other.end_, nullptr);
+      size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+  }
+  ~Chunks() { destroy(); }
+
   void push_back(const T& item) { emplace_back(item); }
+  void push_back(T&& item) { emplace_back(std::move(item)); }
   // Makes the item where it stays, from its fields (no copy of a whole item
   // just written field by field).
   template <class... A>
   T& emplace_back(A&&... fields) {
     if (next_ == end_) [[unlikely]] grow();
+    T* item = ::new (static_cast<void*>(next_)) T{std::forward<A>(fields)...};
+    ++next_;
     ++size_;
-    return *::new (static_cast<void*>(next_++)) T{std::forward<A>(fields)...};
+    return *item;
   }
   // Puts `item` at i, moving the items from i on one place up (few: the
   // records a call made while it ran).
@@ -38,9 +62,16 @@ class Chunks {
   }
   T& operator[](std::size_t i) { return chunk(i / N)[i % N]; }
   const T& operator[](std::size_t i) const { return chunk(i / N)[i % N]; }
+  const T& at(std::size_t i) const {
+    if (i >= size_) throw std::out_of_range("Chunks::at");
+    return (*this)[i];
+  }
+  T& back() { return (*this)[size_ - 1]; }
+  const T& back() const { return (*this)[size_ - 1]; }
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
   void clear() {
+    destroy();
     size_ = 0;
     if (chunks_.empty()) return;
     chunks_.resize(1);
@@ -50,8 +81,11 @@ class Chunks {
 
   class const_iterator {
    public:
+    using iterator_category = std::forward_iterator_tag;
     using value_type = T;
     using difference_type = std::ptrdiff_t;
+    using pointer = const T*;
+    using reference = const T&;
     const_iterator() = default;
     const_iterator(const Chunks* c, std::size_t i) : c_(c), i_(i) {}
     const T& operator*() const { return (*c_)[i_]; }
@@ -82,6 +116,11 @@ class Chunks {
     chunks_.push_back(std::unique_ptr<Room>(new Room));  // not zeroed: each item is made as it is pushed
     next_ = std::launder(reinterpret_cast<T*>(chunks_.back()->bytes));
     end_ = next_ + N;
+  }
+  void destroy() noexcept {
+    if constexpr (!std::is_trivially_destructible_v<T>) {
+      for (std::size_t i = 0; i < size_; ++i) (*this)[i].~T();
+    }
   }
   T* chunk(std::size_t k) const { return std::launder(reinterpret_cast<T*>(chunks_[k]->bytes)); }
   std::vector<std::unique_ptr<Room>> chunks_;

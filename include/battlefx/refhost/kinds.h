@@ -12,6 +12,7 @@
 
 #include "battlefx/host/registry.h"
 #include "battlefx/host/types.h"
+#include "battlefx/host/vocabulary.h"
 
 namespace bfx::ref {
 
@@ -47,15 +48,8 @@ inline constexpr auto obj_kind_table = std::to_array<ObjKindInfo>({
     {ObjKind::smart_obj, kind::smart_obj},
 });
 
-namespace detail {
-consteval bool kinds_in_place() {
-  for (std::size_t i = 0; i < obj_kind_table.size(); ++i) {
-    if (obj_kind_table[i].kind != static_cast<ObjKind>(i)) return false;
-  }
-  return obj_kind_table.size() == obj_kind_count;
-}
-static_assert(kinds_in_place(), "obj_kind_table holds each kind once, in the order of the enum");
-}  // namespace detail
+static_assert(rows_in_place(obj_kind_table, &ObjKindInfo::kind),
+              "obj_kind_table holds each kind once, in the order of the enum");
 
 inline constexpr std::string_view name_of(ObjKind k) { return obj_kind_table[static_cast<std::size_t>(k)].name; }
 

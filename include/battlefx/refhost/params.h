@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "battlefx/host/vocabulary.h"
 #include "battlefx/refhost/flat_table.h"
 
 namespace bfx::ref {
@@ -70,15 +71,10 @@ inline constexpr auto param_table = std::to_array<ParamInfo>({
     {Param::layer, "layer", 0},  // the attachment's layer until set
 });
 
-namespace detail {
-consteval bool params_in_place() {
-  for (std::size_t i = 0; i < param_table.size(); ++i) {
-    if (param_table[i].param != static_cast<Param>(i)) return false;
-  }
-  return param_table.size() == param_count;
-}
-static_assert(params_in_place(), "param_table holds each parameter once, in the order of the enum");
+static_assert(rows_in_place(param_table, &ParamInfo::param),
+              "param_table holds each parameter once, in the order of the enum");
 
+namespace detail {
 template <class T, class F>
 consteval std::array<T, param_count> each_param(F f) {
   std::array<T, param_count> out{};

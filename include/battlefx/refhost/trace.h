@@ -22,8 +22,8 @@
 #include "battlefx/host/host.h"
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/chunks.h"
-#include "battlefx/refhost/clock.h"
 #include "battlefx/refhost/host_calls.h"
+#include "battlefx/refhost/limits.h"
 
 namespace bfx::ref {
 
@@ -168,7 +168,13 @@ class TraceLog {
 nlohmann::json args_json(const TraceLog& log, Args a);
 
 struct InstanceRecord;
+// Every script instance of a battle, by id (records.h), in chunks that never
+// move; instance 0 is the host's own.
+using Instances = Chunks<InstanceRecord, 256>;
 struct MessageRecord;
+// Every message posted in a battle, by id - 1 (records.h), in chunks that
+// never move: a long battle posts hundreds of thousands.
+using Messages = Chunks<MessageRecord, 256>;
 struct Diagnostic;
 
 // What the trace's writer reads: the records and the host's tables they
@@ -176,8 +182,8 @@ struct Diagnostic;
 // through a const view (RefHost::record_view()).
 struct RecordView {
   const TraceLog& log;
-  const std::vector<InstanceRecord>& instances;
-  const std::vector<MessageRecord>& messages;
+  const Instances& instances;
+  const Messages& messages;
   const std::vector<Diagnostic>& diagnostics;
 };
 

@@ -16,12 +16,12 @@
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/catalogue.h"
 #include "battlefx/refhost/chunks.h"
-#include "battlefx/refhost/clock.h"
-#include "battlefx/refhost/draw_order.h"
 #include "battlefx/refhost/kinds.h"
 #include "battlefx/refhost/params.h"
-#include "battlefx/refhost/texts.h"
-#include "battlefx/refhost/track_runner.h"
+#include "refhost/clock.h"
+#include "refhost/draw_order.h"
+#include "refhost/texts.h"
+#include "refhost/track_runner.h"
 
 namespace bfx::ref {
 
@@ -181,8 +181,7 @@ class Scene final : public ParamSink {
     return objects_[x].attach_order < objects_[y].attach_order;
   }
   void draw_in(Family& fam, std::uint32_t child);
-  bool draw_out(Family& fam, std::uint32_t child);
-  void redraw(Family& fam);
+  void draw_out(Family& fam, std::uint32_t child);
   void compact(Family& fam);
   void place(std::uint32_t child);
   void unplace(std::uint32_t child);

@@ -11,10 +11,11 @@
 #include <vector>
 
 #include "battlefx/host/types.h"
-#include "battlefx/refhost/clock.h"
+#include "battlefx/refhost/chunks.h"
 #include "battlefx/refhost/flat_table.h"
 #include "battlefx/refhost/params.h"
-#include "battlefx/refhost/track_eval.h"
+#include "refhost/clock.h"
+#include "refhost/track_eval.h"
 
 namespace bfx::ref {
 
@@ -28,12 +29,19 @@ struct Track {
   bool begun = false;
   bool ended = false;
   int name_count = 0;
+  std::uint32_t binds_waiting = 0;  // binds asked for and not yet carried out
+  // Its script has ended and nothing drives it: its keys went back to the
+  // pool, and the handle is refused from then on.
+  bool given_back = false;
+  bool bound_now = false;  // marked while the host looks for tracks to give back
   std::array<std::optional<Param>, max_track_params> params{};  // none: a name the host does not know
   // The keys in time order, keys of one time in the order they were added.
   // Read them through sorted(): a key added before the last one waits until
   // the track is next read, and is then sorted in with the others that wait.
   mutable TrackKeys keys;
 
+  // Gives the keys back to the pool, those waiting to be sorted in too.
+  void give_back();
   // Adds a key: one at or after the last key goes on the end at once.
   void add(const TrackKey& key);
   // The keys with every key added so far in its place. Keys added in any
@@ -49,6 +57,10 @@ struct Track {
   KeyPool* pool_ = nullptr;                // where the keys lie; null: a pool of their own
 };
 
+// The host's tracks, by index, in chunks that never move: a long battle
+// makes a million of them, which a vector would move all at once as it grew.
+using Tracks = Chunks<Track, 256>;
+
 // Where the runner writes: the objects a track may still drive, and their
 // parameters. `values` gives an object's parameters for the runner to write
 // in place, all but "life" and "layer", which go through `write` (null: every
@@ -63,7 +75,7 @@ class ParamSink {
 
 class TrackRunner {
  public:
-  TrackRunner(const std::vector<Track>& tracks, ParamSink& sink) : tracks_(tracks), sink_(sink) {}
+  TrackRunner(const Tracks& tracks, ParamSink& sink) : tracks_(tracks), sink_(sink) {}
 
   // False when this track is bound to this object at this moment already:
   // binding it again changes nothing. What it remembers of a moment is
@@ -95,6 +107,10 @@ class TrackRunner {
   void changing(std::uint32_t track);
   // A looped track was made finite: its binds may now end.
   void made_finite() { rescan_ = true; }
+
+  // Appends the track of every bind still driving something (in the list
+  // or waiting in a group).
+  void bound_tracks(std::vector<std::uint32_t>& out) const;
 
   // A bind of a finite track still running (one that waits counts until the
   // first moment at which it has ended or its object has left).
@@ -183,7 +199,7 @@ class TrackRunner {
   static std::size_t hash(const BindKey& k);
   void rehash(std::size_t slots);
 
-  const std::vector<Track>& tracks_;
+  const Tracks& tracks_;
   ParamSink& sink_;
   std::vector<Binding> bindings_;      // the binds that cannot wait, still driving something, in bind order
   std::vector<Ending> endings_;        // a heap: the binds of finite tracks, the earliest end on top
