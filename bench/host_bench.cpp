@@ -9,11 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "blocks/track.h"
 #include "battlefx/host/api.h"
 #include "battlefx/refhost/ref_host.h"
-#include "battlefx/refhost/track_eval.h"
 #include "bench/scenes.h"
+#include "blocks/track.h"
+#include "refhost/track_eval.h"
 
 namespace bfx {
 namespace {

@@ -16,8 +16,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "battlefx/refhost/key_pool.h"
-#include "battlefx/refhost/track_eval.h"
+#include "refhost/key_pool.h"
+#include "refhost/track_eval.h"
 
 namespace bfx {
 namespace {

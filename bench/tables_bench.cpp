@@ -14,8 +14,8 @@
 #include <benchmark/benchmark.h>
 
 #include "battlefx/refhost/params.h"
-#include "battlefx/refhost/texts.h"
-#include "battlefx/refhost/track_runner.h"
+#include "refhost/texts.h"
+#include "refhost/track_runner.h"
 
 namespace bfx {
 namespace {

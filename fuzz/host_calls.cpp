@@ -21,10 +21,11 @@
 
 #include <fmt/format.h>
 
-#include "fuzz/invariants.h"
 #include "battlefx/host/api.h"
 #include "battlefx/host/registry.h"
 #include "battlefx/refhost/ref_host.h"
+#include "fuzz/invariants.h"
+#include "refhost/core.h"
 
 namespace bfx::fuzz {
 namespace {
@@ -241,7 +242,7 @@ void run_ops(UserData ud) {
         break;
       }
       case Op::clock: {  // an engine running its clock within a callback
-        auto& host = *static_cast<ref::RefHost*>(ud.host);
+        auto& host = static_cast<ref::Core*>(ud.host)->face();  // the host runs its scripts on its core
         if (in.byte() % 2) {
           host.advance_to(host.now() + in.pick(whole_numbers));
         } else {

@@ -1,4 +1,4 @@
-#include "battlefx/refhost/clock.h"
+#include "refhost/clock.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 // The draw order among siblings: where a child enters and leaves its
 // parent's lists, and how a layer change moves it (see draw_order.h).
-#include "battlefx/refhost/draw_order.h"
+#include "refhost/draw_order.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "battlefx/refhost/objects.h"
+#include "refhost/objects.h"
 
 namespace bfx::ref {
 

@@ -1,4 +1,4 @@
-#include "battlefx/refhost/key_pool.h"
+#include "refhost/key_pool.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "battlefx/refhost/objects.h"
+#include "refhost/objects.h"
 
 #include <algorithm>
 

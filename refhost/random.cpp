@@ -1,4 +1,4 @@
-#include "battlefx/refhost/random.h"
+#include "refhost/random.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "battlefx/refhost/ref_host.h"
+#include "refhost/core.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +22,7 @@ bool finite(double v) { return std::isfinite(v); }
 // The scope of a host call
 
 template <class... A>
-RefHost::Scope::Scope(RefHost& host, Call call, const A&... args)
+Core::Scope::Scope(Core& host, Call call, const A&... args)
     : host_(host), call_(call), outer_(host.call_) {
   host_.call_ = &call_;
   if (!host_.tracing()) return;
@@ -39,12 +39,12 @@ RefHost::Scope::Scope(RefHost& host, Call call, const A&... args)
 }
 
 template <class R>
-R RefHost::Scope::answer(R value) {
+R Core::Scope::answer(R value) {
   if (host_.tracing()) ret_ = host_.log_.store(value);
   return value;
 }
 
-RefHost::Scope::~Scope() {
+Core::Scope::~Scope() {
   host_.call_ = outer_;
   if (!host_.tracing() || !info_of(call_).answers) return;
   const Frame& f = host_.frame();
@@ -56,14 +56,15 @@ RefHost::Scope::~Scope() {
 // ---------------------------------------------------------------------------
 // Construction, instances, callbacks
 
-RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig config)
+Core::Core(RefHost& face, const Registry& registry, Catalogue catalogue, HostConfig config)
     : registry_(registry),
       catalogue_(std::move(catalogue)),
       config_(std::move(config)),
       random_(config_.seed, config_.scripted_random),
       scene_(clock_, catalogue_, *this),
       runner_(tracks_, scene_),
-      router_(registry_, *this) {
+      router_(registry_, *this),
+      face_(face) {
   instances_.push_back(InstanceRecord{});  // instance 0: the host itself
   const ObjId stage = scene_.create(Kind::root, 0);
   Object& root = scene_.at(stage.index);
@@ -71,23 +72,23 @@ RefHost::RefHost(const Registry& registry, Catalogue catalogue, HostConfig confi
   root.attached_at = 0;
 }
 
-RefHost::~RefHost() = default;
+Core::~Core() = default;
 
-const RefHost::Frame& RefHost::frame() const {
+const Core::Frame& Core::frame() const {
   static const Frame host_frame{};
   return frames_.empty() ? host_frame : frames_.back();
 }
 
-InstanceRecord* RefHost::record_of(InstanceId inst) {
+InstanceRecord* Core::record_of(InstanceId inst) {
   return inst < instances_.size() && inst != 0 ? &instances_[inst] : nullptr;
 }
 
-const InstanceRecord& RefHost::instance(InstanceId id) const {
+const InstanceRecord& Core::instance(InstanceId id) const {
   if (id >= instances_.size()) throw std::out_of_range("no such instance");
   return instances_[id];
 }
 
-InstanceId RefHost::new_instance(InstanceRecord record) {
+InstanceId Core::new_instance(InstanceRecord record) {
   record.id = static_cast<InstanceId>(instances_.size());
   record.started_at = now();
   instances_.push_back(std::move(record));
@@ -97,7 +98,7 @@ InstanceId RefHost::new_instance(InstanceRecord record) {
 
 // The clock runs from the battle's side only: not within a callback, nor
 // within its own run (from a trace stream or a record sink, say).
-bool RefHost::clock_busy(std::string_view fn) {
+bool Core::clock_busy(std::string_view fn) {
   if (frames_.empty() && !advancing_) return false;
   diag(fn, frames_.empty() ? "the clock is running already; not run again"
                            : "the clock does not run within a callback; ignored");
@@ -105,7 +106,7 @@ bool RefHost::clock_busy(std::string_view fn) {
   return true;
 }
 
-int RefHost::hero_of(InstanceId inst) {
+int Core::hero_of(InstanceId inst) {
   const InstanceRecord* r = record_of(inst);
   if (r != nullptr) {
     if (r->kind == ScriptKind::actor) return r->fighter;
@@ -118,12 +119,12 @@ int RefHost::hero_of(InstanceId inst) {
 // ---------------------------------------------------------------------------
 // The clock
 
-Time RefHost::next_event() const { return clock_.next(); }
+Time Core::next_event() const { return clock_.next(); }
 
 // ---------------------------------------------------------------------------
 // Roots, sides, hero data
 
-ObjId RefHost::root_for(InstanceId inst, RootRole role) {
+ObjId Core::root_for(InstanceId inst, RootRole role) {
   struct Rule {
     ScriptKind kind;
     const char* refusal;
@@ -148,60 +149,60 @@ ObjId RefHost::root_for(InstanceId inst, RootRole role) {
   }
 }
 
-ObjId RefHost::my_root(InstanceId inst) {
+ObjId Core::my_root(InstanceId inst) {
   Scope s(*this, call_of<&Host::my_root>);
   return s.answer(root_for(inst, RootRole::actor));
 }
 
-ObjId RefHost::my_skill_root(InstanceId inst) {
+ObjId Core::my_skill_root(InstanceId inst) {
   Scope s(*this, call_of<&Host::my_skill_root>);
   return s.answer(root_for(inst, RootRole::skill));
 }
 
-ObjId RefHost::my_effect_root(InstanceId inst) {
+ObjId Core::my_effect_root(InstanceId inst) {
   Scope s(*this, call_of<&Host::my_effect_root>);
   return s.answer(root_for(inst, RootRole::effect));
 }
 
-ObjId RefHost::mgr_root(InstanceId inst) {
+ObjId Core::mgr_root(InstanceId inst) {
   Scope s(*this, call_of<&Host::mgr_root>);
   if (stranger(inst)) return s.answer(ObjId{});
   return s.answer(stage_root());
 }
 
-ObjId RefHost::my_skill_launch_hero_root(InstanceId inst) {
+ObjId Core::my_skill_launch_hero_root(InstanceId inst) {
   Scope s(*this, call_of<&Host::my_skill_launch_hero_root>);
   return s.answer(root_for(inst, RootRole::launch_hero));
 }
 
-ObjId RefHost::my_skill_positive_hero_root(InstanceId inst) {
+ObjId Core::my_skill_positive_hero_root(InstanceId inst) {
   Scope s(*this, call_of<&Host::my_skill_positive_hero_root>);
   return s.answer(root_for(inst, RootRole::positive_hero));
 }
 
-int RefHost::side_query(InstanceId inst, Call call, bool as_bool) {
+int Core::side_query(InstanceId inst, Call call, bool as_bool) {
   Scope s(*this, call);
   const int h = hero_of(inst);
   const int side = h < 0 ? 1 : fighters_[static_cast<std::size_t>(h)].setup.side;
   return s.answer(as_bool ? bool_side(side) : signed_side(side));
 }
 
-int RefHost::scene_hero_launch_get_side(InstanceId inst) {
+int Core::scene_hero_launch_get_side(InstanceId inst) {
   return side_query(inst, call_of<&Host::scene_hero_launch_get_side>, false);
 }
 
-int RefHost::scene_hero_launch_get_bool_side(InstanceId inst) {
+int Core::scene_hero_launch_get_bool_side(InstanceId inst) {
   return side_query(inst, call_of<&Host::scene_hero_launch_get_bool_side>, true);
 }
 
-int RefHost::hero_get_side(InstanceId inst) { return side_query(inst, call_of<&Host::hero_get_side>, false); }
+int Core::hero_get_side(InstanceId inst) { return side_query(inst, call_of<&Host::hero_get_side>, false); }
 
-int RefHost::hero_get_bool_side(InstanceId inst) { return side_query(inst, call_of<&Host::hero_get_bool_side>, true); }
+int Core::hero_get_bool_side(InstanceId inst) { return side_query(inst, call_of<&Host::hero_get_bool_side>, true); }
 
 // The figure of a fighter facing -x is drawn mirrored.
-int RefHost::scene_hero_get_mirror(InstanceId inst) { return side_query(inst, call_of<&Host::scene_hero_get_mirror>, true); }
+int Core::scene_hero_get_mirror(InstanceId inst) { return side_query(inst, call_of<&Host::scene_hero_get_mirror>, true); }
 
-const SkillData* RefHost::skill_data(InstanceId inst, int skillid) {
+const SkillData* Core::skill_data(InstanceId inst, int skillid) {
   const int h = hero_of(inst);
   if (h < 0) return nullptr;
   const auto& skills = fighters_[static_cast<std::size_t>(h)].setup.skills;
@@ -210,7 +211,7 @@ const SkillData* RefHost::skill_data(InstanceId inst, int skillid) {
   return &it->second;
 }
 
-double RefHost::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
+double Core::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
   Scope s(*this, call_of<&Host::scene_hero_get_attack>, skillid, axis);
   const SkillData* data = skill_data(inst, skillid);
   if (data == nullptr || refused(axis != 0 && axis != 1, "axis {} is neither 0 (x) nor 1 (y)", axis)) {
@@ -219,13 +220,13 @@ double RefHost::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
   return s.answer(axis == 0 ? data->attack_x : data->attack_y);
 }
 
-int RefHost::get_skill_data_launch_action(InstanceId inst, int skillid) {
+int Core::get_skill_data_launch_action(InstanceId inst, int skillid) {
   Scope s(*this, call_of<&Host::get_skill_data_launch_action>, skillid);
   const SkillData* data = skill_data(inst, skillid);
   return s.answer(data != nullptr ? data->launch_action : 0);
 }
 
-int RefHost::get_skill_data_bear_action(InstanceId inst, int skillid) {
+int Core::get_skill_data_bear_action(InstanceId inst, int skillid) {
   Scope s(*this, call_of<&Host::get_skill_data_bear_action>, skillid);
   const SkillData* data = skill_data(inst, skillid);
   return s.answer(data != nullptr ? data->bear_action : 0);
@@ -234,13 +235,13 @@ int RefHost::get_skill_data_bear_action(InstanceId inst, int skillid) {
 // ---------------------------------------------------------------------------
 // Creation and loaders
 
-Object* RefHost::live(ObjId id) {
+Object* Core::live(ObjId id) {
   Object* obj = scene_.live(id);
   if (obj == nullptr) diag(scene_.refusal(id));
   return obj;
 }
 
-bool RefHost::load_check(Object& obj, Kind expected) {
+bool Core::load_check(Object& obj, Kind expected) {
   if (refused(obj.kind != expected, "a loader for \"{}\" objects used on a \"{}\" object; ignored",
                                                 name_of(expected), name_of(obj.kind))) {
     return false;
@@ -264,11 +265,11 @@ std::vector<std::string> keys_of(const K&... keys) {
 
 }  // namespace
 
-void RefHost::load(ObjId id, LoadRequest request) {
+void Core::load(ObjId id, LoadRequest request) {
   for (std::string& text : scene_.load(id.index, std::move(request))) diag(std::move(text));
 }
 
-ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
+ObjId Core::scene_obj_create(InstanceId inst, std::string_view kind) {
   Scope s(*this, call_of<&Host::scene_obj_create>, kind);
   if (stranger(inst)) return s.answer(ObjId{});
   const auto k = obj_kind_from_name(kind);
@@ -276,7 +277,7 @@ ObjId RefHost::scene_obj_create(InstanceId inst, std::string_view kind) {
   return s.answer(scene_.create(*k, inst));
 }
 
-void RefHost::scene_image_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
+void Core::scene_image_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
   Scope s(*this, call_of<&Host::scene_image_init>, id, image, extra);
   if (stranger(inst)) return;
   Object* obj = live(id);
@@ -284,7 +285,7 @@ void RefHost::scene_image_init(InstanceId inst, ObjId id, std::string_view image
   load(id, {keys_of(image)});
 }
 
-void RefHost::scene_imageex_init(InstanceId inst, ObjId id, std::string_view image, double a, double b, double c) {
+void Core::scene_imageex_init(InstanceId inst, ObjId id, std::string_view image, double a, double b, double c) {
   Scope s(*this, call_of<&Host::scene_imageex_init>, id, image, a, b, c);
   if (stranger(inst)) return;
   Object* obj = live(id);
@@ -292,7 +293,7 @@ void RefHost::scene_imageex_init(InstanceId inst, ObjId id, std::string_view ima
   load(id, {keys_of(image)});
 }
 
-void RefHost::scene_change_image_init(InstanceId inst, ObjId id, std::string_view first, double a,
+void Core::scene_change_image_init(InstanceId inst, ObjId id, std::string_view first, double a,
                                       std::string_view second, double b) {
   Scope s(*this, call_of<&Host::scene_change_image_init>, id, first, a, second, b);
   if (stranger(inst)) return;
@@ -301,7 +302,7 @@ void RefHost::scene_change_image_init(InstanceId inst, ObjId id, std::string_vie
   load(id, {keys_of(first, second)});
 }
 
-void RefHost::scene_image_direct_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
+void Core::scene_image_direct_init(InstanceId inst, ObjId id, std::string_view image, double extra) {
   Scope s(*this, call_of<&Host::scene_image_direct_init>, id, image, extra);
   if (stranger(inst)) return;
   Object* obj = live(id);
@@ -309,7 +310,7 @@ void RefHost::scene_image_direct_init(InstanceId inst, ObjId id, std::string_vie
   load(id, {keys_of(image)});
 }
 
-void RefHost::scene_animation_init(InstanceId inst, ObjId id, std::string_view animation, int plays, int flag) {
+void Core::scene_animation_init(InstanceId inst, ObjId id, std::string_view animation, int plays, int flag) {
   Scope s(*this, call_of<&Host::scene_animation_init>, id, animation, plays, flag);
   if (stranger(inst)) return;
   Object* obj = live(id);
@@ -317,7 +318,7 @@ void RefHost::scene_animation_init(InstanceId inst, ObjId id, std::string_view a
   load(id, {keys_of(animation), plays});
 }
 
-void RefHost::scene_partical_init(InstanceId inst, ObjId id, std::string_view file) {
+void Core::scene_partical_init(InstanceId inst, ObjId id, std::string_view file) {
   Scope s(*this, call_of<&Host::scene_partical_init>, id, file);
   if (stranger(inst)) return;
   Object* obj = live(id);
@@ -327,7 +328,7 @@ void RefHost::scene_partical_init(InstanceId inst, ObjId id, std::string_view fi
 
 // A figure and a figure-set animation come from the figure set of the
 // calling instance's hero (a skill's: the launching hero's).
-void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
+void Core::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
   Scope s(*this, call_of<&Host::scene_smart_obj_default_init>, id);
   if (stranger(inst)) return;
   Object* obj = live(id);
@@ -337,7 +338,7 @@ void RefHost::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
   load(id, {{}, -1, fighters_[static_cast<std::size_t>(h)].setup.figure_set, h});
 }
 
-void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view what, std::string_view animation,
+void Core::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view what, std::string_view animation,
                                    int plays, int flag) {
   Scope s(*this, call_of<&Host::scene_smart_obj_init>, id, what, animation, plays, flag);
   if (stranger(inst)) return;
@@ -352,7 +353,7 @@ void RefHost::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view w
 // ---------------------------------------------------------------------------
 // Object access and the tree
 
-void RefHost::scene_obj_set_param(InstanceId inst, ObjId id, std::string_view key, double value) {
+void Core::scene_obj_set_param(InstanceId inst, ObjId id, std::string_view key, double value) {
   Scope s(*this, call_of<&Host::scene_obj_set_param>, id, key, value);
   if (stranger(inst)) return;
   const Object* obj = live(id);
@@ -368,34 +369,34 @@ void RefHost::scene_obj_set_param(InstanceId inst, ObjId id, std::string_view ke
   scene_.store(id.index, *p, value);
 }
 
-double RefHost::scene_obj_get_width(InstanceId inst, ObjId id) {
+double Core::scene_obj_get_width(InstanceId inst, ObjId id) {
   Scope s(*this, call_of<&Host::scene_obj_get_width>, id);
   if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   return s.answer(obj != nullptr ? obj->content.w : 0.0);
 }
 
-double RefHost::scene_obj_get_height(InstanceId inst, ObjId id) {
+double Core::scene_obj_get_height(InstanceId inst, ObjId id) {
   Scope s(*this, call_of<&Host::scene_obj_get_height>, id);
   if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
   return s.answer(obj != nullptr ? obj->content.h : 0.0);
 }
 
-void RefHost::scene_obj_set_name(InstanceId inst, ObjId id, std::string_view name) {
+void Core::scene_obj_set_name(InstanceId inst, ObjId id, std::string_view name) {
   Scope s(*this, call_of<&Host::scene_obj_set_name>, id, name);
   if (stranger(inst)) return;
   if (Object* obj = live(id)) obj->name = scene_.intern(name);
 }
 
-ObjId RefHost::scene_obj_find_child(InstanceId inst, ObjId parent, std::string_view name) {
+ObjId Core::scene_obj_find_child(InstanceId inst, ObjId parent, std::string_view name) {
   Scope s(*this, call_of<&Host::scene_obj_find_child>, parent, name);
   if (stranger(inst)) return s.answer(ObjId{});
   if (live(parent) == nullptr) return s.answer(ObjId{});
   return s.answer(scene_.find_child(parent.index, name));
 }
 
-ObjId RefHost::scene_obj_clone(InstanceId inst, ObjId id) {
+ObjId Core::scene_obj_clone(InstanceId inst, ObjId id) {
   Scope s(*this, call_of<&Host::scene_obj_clone>, id);
   if (stranger(inst)) return s.answer(ObjId{});
   if (live(id) == nullptr) return s.answer(ObjId{});
@@ -403,7 +404,7 @@ ObjId RefHost::scene_obj_clone(InstanceId inst, ObjId id) {
   return s.answer(scene_.handle(scene_.clone(id.index, inst)));
 }
 
-void RefHost::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view src, std::string_view dst) {
+void Core::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view src, std::string_view dst) {
   Scope s(*this, call_of<&Host::scene_obj_set_blend>, id, src, dst);
   if (stranger(inst)) return;
   if (Object* obj = live(id)) {
@@ -412,7 +413,7 @@ void RefHost::scene_obj_set_blend(InstanceId inst, ObjId id, std::string_view sr
   }
 }
 
-void RefHost::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, int layer) {
+void Core::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, int layer) {
   Scope s(*this, call_of<&Host::obj_addto_obj>, delay, child, parent, layer);
   if (stranger(inst)) return;
   const Object* c = live(child);
@@ -432,13 +433,14 @@ void RefHost::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId paren
 // ---------------------------------------------------------------------------
 // Tracks
 
-Track* RefHost::live_track(TrackId id) {
+Track* Core::live_track(TrackId id) {
   const bool known = id && id.index < tracks_.size() && tracks_[id.index].generation == id.generation;
   if (refused(!known, "unknown track handle")) return nullptr;
+  if (refused(tracks_[id.index].given_back, "the track's keys were given back when its script ended")) return nullptr;
   return &tracks_[id.index];
 }
 
-TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
+TrackId Core::auto_create(InstanceId inst, std::string_view kind) {
   Scope s(*this, call_of<&Host::auto_create>, kind);
   if (stranger(inst)) return s.answer(TrackId{});
   if (refused(kind != "param", "unknown track kind \"{}\"", kind)) return s.answer(TrackId{});
@@ -447,7 +449,7 @@ TrackId RefHost::auto_create(InstanceId inst, std::string_view kind) {
   return s.answer(TrackId{static_cast<std::uint32_t>(tracks_.size() - 1), 1});
 }
 
-void RefHost::auto_set_loop(InstanceId inst, TrackId id, int loop) {
+void Core::auto_set_loop(InstanceId inst, TrackId id, int loop) {
   Scope s(*this, call_of<&Host::auto_set_loop>, id, loop);
   if (stranger(inst)) return;
   Track* t = live_track(id);
@@ -457,7 +459,7 @@ void RefHost::auto_set_loop(InstanceId inst, TrackId id, int loop) {
   t->keys.loop = loop != 0;
 }
 
-void RefHost::auto_param_begin(InstanceId inst, TrackId id, std::span<const std::string_view> names) {
+void Core::auto_param_begin(InstanceId inst, TrackId id, std::span<const std::string_view> names) {
   Scope s(*this, call_of<&Host::auto_param_begin>, id, names);
   if (stranger(inst)) return;
   Track* t = live_track(id);
@@ -475,7 +477,7 @@ void RefHost::auto_param_begin(InstanceId inst, TrackId id, std::span<const std:
   }
 }
 
-void RefHost::auto_param_add(InstanceId inst, TrackId id, double time, int mode, std::span<const double> values) {
+void Core::auto_param_add(InstanceId inst, TrackId id, double time, int mode, std::span<const double> values) {
   Scope s(*this, call_of<&Host::auto_param_add>, id, time, mode, values);
   if (stranger(inst)) return;
   Track* t = live_track(id);
@@ -501,13 +503,13 @@ void RefHost::auto_param_add(InstanceId inst, TrackId id, double time, int mode,
   t->add(key);
 }
 
-void RefHost::auto_param_end(InstanceId inst, TrackId id) {
+void Core::auto_param_end(InstanceId inst, TrackId id) {
   Scope s(*this, call_of<&Host::auto_param_end>, id);
   if (stranger(inst)) return;
   if (Track* t = live_track(id)) t->ended = true;
 }
 
-void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
+void Core::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
   Scope s(*this, call_of<&Host::obj_bind_auto>, delay, obj, id);
   if (stranger(inst)) return;
   const Object* o = live(obj);
@@ -522,13 +524,14 @@ void RefHost::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
   }
   const Due due = due_of(delay);
   if (!runner_.first_bind(id.index, obj, due.t)) return;
+  ++t->binds_waiting;
   act(due, Bind{obj, id.index, inst});
 }
 
 // ---------------------------------------------------------------------------
 // Messages, screen, chance, animation timing
 
-void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::span<const MsgValue> values) {
+void Core::post_msg(InstanceId inst, int delay, std::string_view name, std::span<const MsgValue> values) {
   Scope s(*this, call_of<&Host::post_msg>, delay, name, values);
   if (stranger(inst)) return;
   const Due due = due_of(delay);
@@ -544,19 +547,19 @@ void RefHost::post_msg(InstanceId inst, int delay, std::string_view name, std::s
   act(due, Deliver{m.id});
 }
 
-double RefHost::get_scr_w(InstanceId inst) {
+double Core::get_scr_w(InstanceId inst) {
   Scope s(*this, call_of<&Host::get_scr_w>);
   if (stranger(inst)) return s.answer(0.0);
   return s.answer(config_.screen_w);
 }
 
-double RefHost::get_scr_h(InstanceId inst) {
+double Core::get_scr_h(InstanceId inst) {
   Scope s(*this, call_of<&Host::get_scr_h>);
   if (stranger(inst)) return s.answer(0.0);
   return s.answer(config_.screen_h);
 }
 
-int RefHost::get_random(InstanceId inst, int low, int high) {
+int Core::get_random(InstanceId inst, int low, int high) {
   Scope s(*this, call_of<&Host::get_random>, low, high);  // recorded as given
   if (refused(low > high, "low {} above high {}; swapped", low, high)) std::swap(low, high);
   if (stranger(inst)) return s.answer(0);
@@ -565,7 +568,7 @@ int RefHost::get_random(InstanceId inst, int low, int high) {
   return s.answer(static_cast<int>(random_.whole(low, high)));
 }
 
-double RefHost::script_random(InstanceId inst, double low, double high) {
+double Core::script_random(InstanceId inst, double low, double high) {
   Scope s(*this, call_of<&Host::script_random>, low, high);  // recorded as given
   if (refused(!finite(low) || !finite(high), "a bound that is not a finite number; 0 drawn")) return s.answer(0.0);
   if (stranger(inst)) return s.answer(0.0);
@@ -575,20 +578,20 @@ double RefHost::script_random(InstanceId inst, double low, double high) {
   return s.answer(random_.between(low, high));
 }
 
-double RefHost::script_clock(InstanceId inst) {
+double Core::script_clock(InstanceId inst) {
   Scope s(*this, call_of<&Host::script_clock>);
   if (stranger(inst)) return s.answer(0.0);
   return s.answer(static_cast<double>(config_.wall_clock));
 }
 
-void RefHost::script_randomseed(InstanceId inst, double seed) {
+void Core::script_randomseed(InstanceId inst, double seed) {
   Scope s(*this, call_of<&Host::script_randomseed>, seed);
   if (stranger(inst)) return;
   if (refused(!finite(seed), "a seed that is not a finite number; ignored")) return;
   random_.reseed(seed_from(seed));
 }
 
-double RefHost::get_ani_time(InstanceId inst, ObjId id) {
+double Core::get_ani_time(InstanceId inst, ObjId id) {
   Scope s(*this, call_of<&Host::get_ani_time>, id);
   if (stranger(inst)) return s.answer(0.0);
   const Object* obj = live(id);
@@ -599,7 +602,7 @@ double RefHost::get_ani_time(InstanceId inst, ObjId id) {
   return s.answer(static_cast<double>(obj->content.play_ms));
 }
 
-void RefHost::bind_animation_finish(InstanceId inst, ObjId animation, ObjId body) {
+void Core::bind_animation_finish(InstanceId inst, ObjId animation, ObjId body) {
   Scope s(*this, call_of<&Host::bind_animation_finish>, animation, body);
   if (stranger(inst)) return;
   Object* anim = live(animation);
@@ -611,13 +614,13 @@ void RefHost::bind_animation_finish(InstanceId inst, ObjId animation, ObjId body
 // ---------------------------------------------------------------------------
 // Carrying out events
 
-Due RefHost::due_of(int delay) {
+Due Core::due_of(int delay) {
   const Due due = clock_.due(delay);
   refused(due.below, "delay {} is below -1; acting at once", delay);
   return due;
 }
 
-void RefHost::act(const Due& due, Event event) {
+void Core::act(const Due& due, Event event) {
   if (due.within) {
     process(TimedEvent{due.t, clock_.next_seq(), std::move(event)});
   } else {
@@ -625,9 +628,9 @@ void RefHost::act(const Due& due, Event event) {
   }
 }
 
-void RefHost::process(const TimedEvent& te) {
+void Core::process(const TimedEvent& te) {
   struct Visit {
-    RefHost& h;
+    Core& h;
     const TimedEvent& te;
     void operator()(const Attach& ev) const {
       // An attachment that falls due reports under the script that asked for
@@ -643,6 +646,7 @@ void RefHost::process(const TimedEvent& te) {
       h.scene_.attach(ev.child, ev.parent, ev.layer);
     }
     void operator()(const Bind& ev) const {
+      --h.tracks_[ev.track].binds_waiting;
       if (!h.scene_.is_live(ev.obj)) {
         return h.report(ev.by, "", name_of(call_of<&Host::obj_bind_auto>), "the object left the scene before the bind");
       }
@@ -660,7 +664,7 @@ void RefHost::process(const TimedEvent& te) {
   std::visit(Visit{*this, te}, te.event);
 }
 
-void RefHost::catch_up_below(std::uint32_t index) {
+void Core::catch_up_below(std::uint32_t index) {
   below_.clear();
   scene_.subtree(index, below_);
   for (std::uint32_t i : below_) {
@@ -669,7 +673,7 @@ void RefHost::catch_up_below(std::uint32_t index) {
   }
 }
 
-void RefHost::deliver(std::uint32_t id) {
+void Core::deliver(std::uint32_t id) {
   MessageRecord& record = messages_[id - 1];
   record.delivered_at = now();
   record.order = deliveries_++;
@@ -677,7 +681,7 @@ void RefHost::deliver(std::uint32_t id) {
   router_.route(record);
 }
 
-void RefHost::advance_to(Time t) {
+void Core::advance_to(Time t) {
   if (clock_busy("advance_to") || t < now()) return;
   advancing_ = true;
   // Applying the tracks at t can make something due at t (a "life" a track
@@ -691,15 +695,16 @@ void RefHost::advance_to(Time t) {
     clock_.set_now(t);
     runner_.begin(now());
   } while (clock_.next() >= 0 && clock_.next() <= t);
+  if (retiring_.size() >= give_back_at_) give_back_keys();
   advancing_ = false;
   flush();
 }
 
-bool RefHost::quiet() const { return clock_.empty() && !runner_.finite_running(); }
+bool Core::quiet() const { return clock_.empty() && !runner_.finite_running(); }
 
-int RefHost::open_actions() const { return router_.open_actions(); }
+int Core::open_actions() const { return router_.open_actions(); }
 
-Time RefHost::run_until_quiet(Time limit) {
+Time Core::run_until_quiet(Time limit) {
   if (clock_busy("run_until_quiet")) return now();
   while (now() < limit) {
     if (quiet() && open_actions() == 0) break;
@@ -721,52 +726,52 @@ Time RefHost::run_until_quiet(Time limit) {
 // ---------------------------------------------------------------------------
 // Diagnostics and the trace
 
-void RefHost::diag(std::string text) { diag(call_ != nullptr ? name_of(*call_) : std::string_view(), std::move(text)); }
+void Core::diag(std::string text) { diag(call_ != nullptr ? name_of(*call_) : std::string_view(), std::move(text)); }
 
-void RefHost::diag(std::string_view fn, std::string text) {
+void Core::diag(std::string_view fn, std::string text) {
   const Frame& f = frame();
   report(f.inst, f.callback, fn, std::move(text));
 }
 
 // The stage root and the fighters', skills' and effects' roots: the roots
 // the host gave a role (a clone of one has none, whoever made it).
-bool RefHost::host_made_root(const Object& obj) { return obj.kind == ObjKind::root && obj.role != 0; }
+bool Core::host_made_root(const Object& obj) { return obj.kind == ObjKind::root && obj.role != 0; }
 
-bool RefHost::refuse_stranger(InstanceId inst) {
+bool Core::refuse_stranger(InstanceId inst) {
   if (inst == 0) return refused(true, "instance 0 is the host's own record, no script's; ignored");
   return refused(true, "instance {} was never issued by this host; ignored", inst);
 }
 
-void RefHost::refuse(std::string_view why) { diag(std::string(why)); }
+void Core::refuse(std::string_view why) { diag(std::string(why)); }
 
-void RefHost::refuse(fmt::string_view why, fmt::format_args args) { diag(fmt::vformat(why, args)); }
+void Core::refuse(fmt::string_view why, fmt::format_args args) { diag(fmt::vformat(why, args)); }
 
-void RefHost::report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) {
+void Core::report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) {
   diagnostics_.push_back(
       Diagnostic{now(), instances_[inst].key, inst, std::string(callback), std::string(fn), excerpt_quoted(text)});
   if (tracing()) note(rec::Diagnosed{diagnostics_.size() - 1});
 }
 
-void RefHost::note(RecordBody body) {
+void Core::note(RecordBody body) {
   log_.add(now(), std::move(body));
   flush();
 }
 
-void RefHost::attached(std::uint32_t child, std::uint32_t parent, int layer) {
+void Core::attached(std::uint32_t child, std::uint32_t parent, int layer) {
   if (tracing()) log_.add(now(), rec::Attached{child, parent, layer});
 }
 
-void RefHost::removed(std::uint32_t index, Departure why) {
+void Core::removed(std::uint32_t index, Departure why) {
   if (tracing()) log_.add(now(), rec::Removed{index, name_of(why)});
 }
 
-void RefHost::finished(std::uint32_t animation, std::uint32_t body) {
+void Core::finished(std::uint32_t animation, std::uint32_t body) {
   if (tracing()) log_.add(now(), rec::Finished{animation, body});
 }
 
 // Hands the records now in their place to the trace stream and the sink; not
 // kept, they are forgotten once nothing waits.
-void RefHost::flush() {
+void Core::flush() {
   if (trace_out_ == nullptr && !sink_ && config_.keep_trace) return;
   const std::size_t until = std::min(log_.size(), log_.held_from());
   for (; streamed_ < until; ++streamed_) {
@@ -777,19 +782,19 @@ void RefHost::flush() {
   if (!config_.keep_trace && streamed_ == log_.size()) log_.drop();
 }
 
-void RefHost::set_trace_stream(std::ostream* out) {
+void Core::set_trace_stream(std::ostream* out) {
   flush();
   trace_out_ = out;
   streamed_ = std::min(log_.size(), log_.held_from());
 }
 
-void RefHost::set_record_sink(RecordSink sink) {
+void Core::set_record_sink(RecordSink sink) {
   flush();
   sink_ = std::move(sink);
   streamed_ = std::min(log_.size(), log_.held_from());
 }
 
-const std::vector<std::string>& RefHost::trace() const {
+const std::vector<std::string>& Core::trace() const {
   if (!config_.keep_trace) return lines_;
   const std::size_t until = std::min(log_.size(), log_.held_from());
   for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(render(record_view(), log_.at(i)));

@@ -13,7 +13,7 @@
 
 #include <fmt/format.h>
 
-#include "battlefx/refhost/ref_host.h"
+#include "refhost/core.h"
 
 namespace bfx::ref {
 
@@ -51,9 +51,9 @@ const Script& table_of(const ScriptEntry& e) {
 // An entry of the battle's side: it names the entry once for its
 // diagnostics, and hands the records on to the trace stream and the sink
 // when it ends (as Scope does for a host call).
-class RefHost::Guard {
+class Core::Guard {
  public:
-  Guard(RefHost& host, std::string_view entry) : host_(host), entry_(entry) {}
+  Guard(Core& host, std::string_view entry) : host_(host), entry_(entry) {}
   ~Guard() { host_.flush(); }
   Guard(const Guard&) = delete;
   Guard& operator=(const Guard&) = delete;
@@ -68,12 +68,12 @@ class RefHost::Guard {
   }
 
  private:
-  RefHost& host_;
+  Core& host_;
   std::string_view entry_;
 };
 
 // What tells the three starts apart.
-struct RefHost::StartKind {
+struct Core::StartKind {
   ScriptKind script;      // the kind of script the key must name
   std::string_view noun;  // "names no <noun> script"
   std::string_view role;  // of the root made for it; empty: none (a stage script)
@@ -82,7 +82,7 @@ struct RefHost::StartKind {
 };
 
 // One start: the key, as the registry knows it and as it was given.
-struct RefHost::Launch {
+struct Core::Launch {
   std::string_view key;
   std::string_view named;
   std::uint32_t by = 0;  // the message whose delivery starts it; 0: the host
@@ -93,7 +93,7 @@ struct RefHost::Launch {
 // Callbacks
 
 template <class F>
-void RefHost::invoke(InstanceId inst, std::string_view callback, Args args, F&& body) {
+void Core::invoke(InstanceId inst, std::string_view callback, Args args, F&& body) {
   if (tracing()) note(rec::Callback{inst, callback, args});
   if (frames_.size() >= max_nesting) {
     diag(callback, "scripts started within their own calls nest too deep; not called");
@@ -115,9 +115,9 @@ void RefHost::invoke(InstanceId inst, std::string_view callback, Args args, F&& 
 // ---------------------------------------------------------------------------
 // Fighters
 
-void RefHost::attach_host_root(ObjId root, int layer) { scene_.attach(root, stage_root(), layer); }
+void Core::attach_host_root(ObjId root, int layer) { scene_.attach(root, stage_root(), layer); }
 
-int RefHost::add_fighter(const FighterSetup& setup) {
+int Core::add_fighter(const FighterSetup& setup) {
   Guard g(*this, "add_fighter");
   const ScriptEntry* entry = registry_.find(setup.actor_key);
   const int index = static_cast<int>(fighters_.size());
@@ -163,7 +163,7 @@ int RefHost::add_fighter(const FighterSetup& setup) {
   return index;
 }
 
-void RefHost::set_params(const Guard& g, ObjId target, const ParamList& params) {
+void Core::set_params(const Guard& g, ObjId target, const ParamList& params) {
   for (const auto& [name, value] : params) {
     const auto p = param_from_name(name);
     if (g.refused(!p || !std::isfinite(value) || !target, "cannot set \"{}\" = {}", name, value)) continue;
@@ -172,52 +172,52 @@ void RefHost::set_params(const Guard& g, ObjId target, const ParamList& params) 
   }
 }
 
-void RefHost::set_stage_params(const ParamList& params) {
+void Core::set_stage_params(const ParamList& params) {
   Guard g(*this, "set_stage_params");
   set_params(g, stage_root(), params);
 }
 
-ObjId RefHost::stage_root() const { return scene_.handle(0); }
+ObjId Core::stage_root() const { return scene_.handle(0); }
 
-ObjId RefHost::fighter_root(int fighter) const {
+ObjId Core::fighter_root(int fighter) const {
   if (fighter < 0 || fighter >= fighter_count()) return {};
   return fighters_[static_cast<std::size_t>(fighter)].root;
 }
 
-ObjId RefHost::fighter_body(int fighter) const {
+ObjId Core::fighter_body(int fighter) const {
   const ObjId root = fighter_root(fighter);
   return root ? scene_.find_child(root.index, "body") : ObjId{};
 }
 
-InstanceId RefHost::fighter_instance(int fighter) const {
+InstanceId Core::fighter_instance(int fighter) const {
   if (fighter < 0 || fighter >= fighter_count()) return 0;
   return fighters_[static_cast<std::size_t>(fighter)].inst;
 }
 
-const FighterSetup& RefHost::fighter_setup(int fighter) const {
+const FighterSetup& Core::fighter_setup(int fighter) const {
   return fighters_.at(static_cast<std::size_t>(fighter)).setup;
 }
 
-Point RefHost::launch_point(int fighter, double offset_x, double offset_y) const {
+Point Core::launch_point(int fighter, double offset_x, double offset_y) const {
   const ObjId root = fighter_root(fighter);
   if (!root) return {};
   const double D = signed_side(fighters_[static_cast<std::size_t>(fighter)].setup.side);
   return {param(root, "posx") + D * offset_x, param(root, "posy") + offset_y};
 }
 
-Point RefHost::hurt_point(int fighter) const {
+Point Core::hurt_point(int fighter) const {
   const ObjId root = fighter_root(fighter);
   if (!root) return {};
   return {param(root, "posx"), param(root, "posy") - height(fighter_body(fighter)) / 2};
 }
 
-FighterView RefHost::fighter(int f) const {
+FighterView Core::fighter(int f) const {
   if (f < 0 || f >= fighter_count()) return {};
   const Fighter& fighter = fighters_[static_cast<std::size_t>(f)];
   return {&fighter.setup, fighter.current_skill};
 }
 
-bool RefHost::call_actor(int fighter, const ActorCall& call) {
+bool Core::call_actor(int fighter, const ActorCall& call) {
   Guard g(*this, "call_actor");
   if (g.refused(fighter < 0 || fighter >= fighter_count(), "no fighter {}", fighter)) return false;
   Fighter& f = fighters_[static_cast<std::size_t>(fighter)];
@@ -252,7 +252,7 @@ bool RefHost::call_actor(int fighter, const ActorCall& call) {
 // The host holds max_instances script instances at most: one more is
 // refused, reported under the sender of the message that would start it, or
 // under the entry when the battle starts it.
-bool RefHost::crowded(const Guard& g, std::uint32_t by) {
+bool Core::crowded(const Guard& g, std::uint32_t by) {
   if (instances_.size() - 1 < max_instances) return false;
   const std::string text = fmt::format("the host holds {} script instances already; nothing starts", max_instances);
   if (by != 0) {
@@ -273,9 +273,10 @@ bool RefHost::crowded(const Guard& g, std::uint32_t by) {
 //  4. the record, with the message that started it;
 //  5. an awaited start opens its action: the battle waits for its "end";
 //  6. obj_preload, obj_init, then the callback it ends with, given the
-//     record's values.
+//     record's values;
+//  7. its tracks are retired (ref_host_tracks.cpp).
 template <class Script, class Fill>
-InstanceId RefHost::start(const Guard& g, const StartKind& kind, const Launch& launch, Fill&& fill) {
+InstanceId Core::start(const Guard& g, const StartKind& kind, const Launch& launch, Fill&& fill) {
   const ScriptEntry* entry = registry_.find(launch.key);
   if (g.refused(entry == nullptr || entry->kind != kind.script, "\"{}\" names no {} script; nothing starts",
                 launch.named, kind.noun)) {
@@ -298,6 +299,7 @@ InstanceId RefHost::start(const Guard& g, const StartKind& kind, const Launch& l
   const InstanceId inst = new_instance(std::move(r));
   if (kind.awaited) router_.open_action(inst, kind.last, now(), messages_.size());
   const Script& s = table_of<Script>(*entry);
+  const std::size_t first_track = tracks_.size();
   if (s.obj_preload) invoke(inst, "obj_preload", Args{}, s.obj_preload);
   if (s.obj_init) invoke(inst, "obj_init", Args{}, s.obj_init);
   if (const auto last = last_of(s)) {
@@ -308,15 +310,16 @@ InstanceId RefHost::start(const Guard& g, const StartKind& kind, const Launch& l
     }
     invoke(inst, kind.last, args, [&](UserData ud) { call(last, ud, v); });
   }
+  retire_tracks(inst, first_track);  // 7. never called again: its tracks' keys go back once nothing binds them
   return inst;
 }
 
-InstanceId RefHost::start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
+InstanceId Core::start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
                                 double src_y, double dst_x, double dst_y, double scale) {
   return start_skill(SkillStart{key, caster, target, skillid, {src_x, src_y}, {dst_x, dst_y}, scale}, 0);
 }
 
-InstanceId RefHost::start_skill(const SkillStart& s, std::uint32_t by) {
+InstanceId Core::start_skill(const SkillStart& s, std::uint32_t by) {
   static constexpr StartKind skill{ScriptKind::skill, "skill", "skill", "obj_launch", true};
   Guard g(*this, "start_skill");
   auto fighter_or_none = [&](int f, const char* role) {
@@ -332,16 +335,16 @@ InstanceId RefHost::start_skill(const SkillStart& s, std::uint32_t by) {
   });
 }
 
-InstanceId RefHost::start_effect(std::string_view raw_key, double x, double y, double scale, double mirror,
+InstanceId Core::start_effect(std::string_view raw_key, double x, double y, double scale, double mirror,
                                  double r, double g, double b) {
   const std::string key = Registry::normalise(raw_key);
   return effect_script(EffectStart{key, x, y, scale, mirror, r, g, b}, raw_key, 0);
 }
 
-InstanceId RefHost::start_effect(const EffectStart& e, std::uint32_t by) { return effect_script(e, e.key, by); }
+InstanceId Core::start_effect(const EffectStart& e, std::uint32_t by) { return effect_script(e, e.key, by); }
 
 // Starts the effect under its normalised key; `named` is the key as given.
-InstanceId RefHost::effect_script(const EffectStart& e, std::string_view named, std::uint32_t by) {
+InstanceId Core::effect_script(const EffectStart& e, std::string_view named, std::uint32_t by) {
   static constexpr StartKind effect{ScriptKind::effect, "effect", "effect", "obj_creat", false};
   Guard g(*this, "start_effect");
   const double time = 0;  // the host passes 0 for the effect's time; no script reads it
@@ -349,13 +352,13 @@ InstanceId RefHost::effect_script(const EffectStart& e, std::string_view named, 
                              [&](InstanceRecord& r) { r.args = {e.x, e.y, e.scale, time, e.mirror, e.r, e.g, e.b}; });
 }
 
-InstanceId RefHost::start_stage(std::string_view key) { return stage_script(key, std::nullopt); }
+InstanceId Core::start_stage(std::string_view key) { return stage_script(key, std::nullopt); }
 
-InstanceId RefHost::start_stage(std::string_view key, const CreatValues& values) {
+InstanceId Core::start_stage(std::string_view key, const CreatValues& values) {
   return stage_script(key, values);
 }
 
-InstanceId RefHost::stage_script(std::string_view key, const std::optional<CreatValues>& given) {
+InstanceId Core::stage_script(std::string_view key, const std::optional<CreatValues>& given) {
   static constexpr StartKind stage{ScriptKind::effect, "stage", "", "obj_creat", false};
   // The host's own values, written as the whole numbers they are.
   const CreatValues& v = given ? *given : stage_creat_values;

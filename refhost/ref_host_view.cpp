@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "battlefx/refhost/ref_host.h"
+#include "refhost/core.h"
 
 namespace bfx::ref {
 
@@ -57,14 +57,14 @@ Affine child_frame(const ParamValues& p) {
 
 }  // namespace
 
-std::vector<ObjId> RefHost::objects() const {
+std::vector<ObjId> Core::objects() const {
   std::vector<ObjId> out;
   out.reserve(scene_.size());
   for (std::uint32_t i = 0; i < scene_.size(); ++i) out.push_back(scene_.handle(i));
   return out;
 }
 
-std::vector<ObjId> RefHost::objects_with_content(std::string_view key) const {
+std::vector<ObjId> Core::objects_with_content(std::string_view key) const {
   std::vector<ObjId> out;
   const auto id = scene_.text_id(key);
   if (!id) return out;  // no object was ever loaded with it
@@ -77,7 +77,7 @@ std::vector<ObjId> RefHost::objects_with_content(std::string_view key) const {
   return out;
 }
 
-std::vector<ObjId> RefHost::objects_created_by(InstanceId inst) const {
+std::vector<ObjId> Core::objects_created_by(InstanceId inst) const {
   std::vector<ObjId> out;
   for (std::uint32_t i = 0; i < scene_.size(); ++i) {
     if (scene_.at(i).creator == inst && inst != 0) out.push_back(scene_.handle(i));
@@ -85,7 +85,7 @@ std::vector<ObjId> RefHost::objects_created_by(InstanceId inst) const {
   return out;
 }
 
-std::vector<ObjId> RefHost::children(ObjId parent) const {
+std::vector<ObjId> Core::children(ObjId parent) const {
   std::vector<ObjId> out;
   if (scene_.any(parent) != nullptr) {
     for (std::uint32_t k : scene_.attached_children(parent.index)) out.push_back(scene_.handle(k));
@@ -93,7 +93,7 @@ std::vector<ObjId> RefHost::children(ObjId parent) const {
   return out;
 }
 
-ObjectInfo RefHost::info(ObjId id) const {
+ObjectInfo Core::info(ObjId id) const {
   ObjectInfo out;
   const Object* o = scene_.any(id);
   if (o == nullptr) return out;
@@ -117,7 +117,7 @@ ObjectInfo RefHost::info(ObjId id) const {
   return out;
 }
 
-RefHost::ObjectWords RefHost::words(std::uint32_t index) const {
+ObjectWords Core::words(std::uint32_t index) const {
   ObjectWords out;
   const Object* o = scene_.any(ObjId{index, 1});
   if (o == nullptr) return out;
@@ -128,7 +128,7 @@ RefHost::ObjectWords RefHost::words(std::uint32_t index) const {
   return out;
 }
 
-double RefHost::param(ObjId id, std::string_view name) const {
+double Core::param(ObjId id, std::string_view name) const {
   const Object* o = scene_.any(id);
   const auto p = param_from_name(name);
   if (o == nullptr || !p) return 0.0;
@@ -136,37 +136,37 @@ double RefHost::param(ObjId id, std::string_view name) const {
   return scene_.params(id.index)[*p];
 }
 
-ParamValues RefHost::params(ObjId id) const {
+ParamValues Core::params(ObjId id) const {
   if (scene_.any(id) == nullptr) return param_defaults;
   runner_.catch_up(id);
   return scene_.params(id.index);
 }
 
-double RefHost::width(ObjId id) const {
+double Core::width(ObjId id) const {
   const Object* o = scene_.any(id);
   return o == nullptr ? 0.0 : o->content.w;
 }
 
-double RefHost::height(ObjId id) const {
+double Core::height(ObjId id) const {
   const Object* o = scene_.any(id);
   return o == nullptr ? 0.0 : o->content.h;
 }
 
-bool RefHost::present(ObjId id) const { return scene_.any(id) != nullptr && scene_.present(id.index); }
+bool Core::present(ObjId id) const { return scene_.any(id) != nullptr && scene_.present(id.index); }
 
-bool RefHost::shown(ObjId id) const {
+bool Core::shown(ObjId id) const {
   runner_.catch_up_all();
   return scene_.any(id) != nullptr && scene_.shown(id.index);
 }
 
-bool RefHost::emitting(ObjId id) const {
+bool Core::emitting(ObjId id) const {
   runner_.catch_up(id);
   const Object* o = scene_.any(id);
   return o != nullptr && o->kind == Kind::partical && o->content.loaded && scene_.present(id.index) &&
          scene_.params(id.index)[Param::shoot] != 0;
 }
 
-bool RefHost::drawn_mirrored(ObjId id) const {
+bool Core::drawn_mirrored(ObjId id) const {
   runner_.catch_up_all();
   const Object* o = scene_.any(id);
   if (o == nullptr) return false;
@@ -184,7 +184,7 @@ bool RefHost::drawn_mirrored(ObjId id) const {
   return flipped;
 }
 
-Box RefHost::box(ObjId id) const {
+Box Core::box(ObjId id) const {
   runner_.catch_up_all();
   const Object* o = scene_.any(id);
   if (o == nullptr) return {};
@@ -241,7 +241,7 @@ Box RefHost::box(ObjId id) const {
   return b;
 }
 
-std::vector<ObjId> RefHost::draw_order() const {
+std::vector<ObjId> Core::draw_order() const {
   runner_.catch_up_all();
   // A parent draws before its children; among siblings a higher layer draws
   // in front and, within a layer, the child attached later.

@@ -1,4 +1,4 @@
-#include "battlefx/refhost/routing.h"
+#include "refhost/routing.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "battlefx/refhost/ref_host.h"
+#include "refhost/core.h"
 #include "refhost/json_shapes.h"
 
 namespace bfx::ref {
@@ -33,7 +33,7 @@ bool bounded(Box& b) {
 }
 
 // One object; false when its box was not bounded.
-bool write_object(JsonOut& out, const RefHost& host, ObjId id, std::int64_t draw) {
+bool write_object(JsonOut& out, const Core& host, ObjId id, std::int64_t draw) {
   const ObjectInfo inf = host.info(id);
   const ParamValues params = host.params(id);
   out.begin_object().field("id", id.index).field("kind", inf.kind).key("content");
@@ -81,7 +81,7 @@ void write_script(JsonOut& out, const InstanceRecord& r) {
   out.end_object();
 }
 
-void write_document(JsonOut& out, const RefHost& host) {
+void write_document(JsonOut& out, const Core& host) {
   out.begin_object().field("t", host.now());
   out.key("screen").begin_array().value(host.config().screen_w).value(host.config().screen_h).end_array();
   // Besides one object's part, what the document holds while it is made:
@@ -132,12 +132,12 @@ void write_document(JsonOut& out, const RefHost& host) {
 
 }  // namespace
 
-void RefHost::write_state(std::ostream& stream) const {
+void Core::write_state(std::ostream& stream) const {
   JsonOut out(stream);
   write_document(out, *this);
 }
 
-nlohmann::ordered_json RefHost::state_json() const {
+nlohmann::ordered_json Core::state_json() const {
   std::string text;
   {
     JsonOut out(text);

@@ -1,4 +1,4 @@
-#include "battlefx/refhost/texts.h"
+#include "refhost/texts.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "battlefx/refhost/track_eval.h"
+#include "refhost/track_eval.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "battlefx/refhost/track_runner.h"
+#include "refhost/track_runner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +13,12 @@ void Track::add(const TrackKey& key) {
   } else {
     waiting_.push_back(key);
   }
+}
+
+void Track::give_back() {
+  keys = pool_ != nullptr ? TrackKeys(*pool_) : TrackKeys();
+  waiting_ = {};
+  given_back = true;
 }
 
 // The waiting keys, sorted stably by time, go after the keys already in place
@@ -422,6 +428,14 @@ bool TrackRunner::ends(const Binding& b) const { return !tracks_[b.track].keys.l
 // brought to it.
 bool TrackRunner::waits_running(const Group& group, const Binding& b) const {
   return ends(b) && b.end > applied_at_ && (group.applied_at == applied_at_ || sink_.alive(group.obj));
+}
+
+// Every bind still driving something, in the list or waiting in a group.
+void TrackRunner::bound_tracks(std::vector<std::uint32_t>& out) const {
+  for (const Binding& b : bindings_) out.push_back(b.track);
+  for (const std::uint32_t g : active_) {
+    for (const Binding& b : groups_[g].binds) out.push_back(b.track);
+  }
 }
 
 bool TrackRunner::finite_running() const {

@@ -1,5 +1,5 @@
 // The clock on its own: what a delay means, and the order events fall due in.
-#include "battlefx/refhost/clock.h"
+#include "refhost/clock.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battlefx/refhost/routing.h"
+#include "refhost/routing.h"
 
 namespace bfx::ref {
 namespace {

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "refhost/core.h"
+
 namespace bfx::test {
 
 namespace {
@@ -70,9 +72,12 @@ const ActorScript actor_table{
 }  // namespace
 
 ref::RefHost& host_of(UserData ud) {
-  auto* host = dynamic_cast<ref::RefHost*>(ud.host);
-  if (host == nullptr) throw std::logic_error("a probe script runs on the reference host only");
-  return *host;
+  // The reference host runs its scripts on its core; a test may call through
+  // the host itself.
+  if (auto* host = dynamic_cast<ref::RefHost*>(ud.host)) return *host;
+  auto* core = dynamic_cast<ref::Core*>(ud.host);
+  if (core == nullptr) throw std::logic_error("a probe script runs on the reference host only");
+  return core->face();
 }
 
 nlohmann::json probe_catalogue() {

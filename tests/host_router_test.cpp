@@ -1,6 +1,6 @@
 // The router on its own: what each delivered message does, on a host of a
 // few lines that writes down what it is asked to do.
-#include "battlefx/refhost/routing.h"
+#include "refhost/routing.h"
 
 #include <algorithm>
 #include <string>

@@ -1,7 +1,7 @@
 // The objects part on its own: what the scene tells its listener of
 // attachments, removals and finished animations, with the clock's time, in
 // the order they happen.
-#include "battlefx/refhost/objects.h"
+#include "refhost/objects.h"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
 // The track runner on its own: the rules between tracks, on a sink that
 // keeps the last value written to each parameter of each object.
-#include "battlefx/refhost/track_runner.h"
+#include "refhost/track_runner.h"
 
 #include <map>
 #include <optional>

@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "blocks/track.h"
-#include "battlefx/refhost/track_eval.h"
+#include "refhost/track_eval.h"
 #include "tests/host_probe.h"
 
 namespace bfx {

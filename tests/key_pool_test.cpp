@@ -2,7 +2,7 @@
 // chunks, a block too large for a chunk has one of its own, and a block
 // given back (a track that outgrew it, or went) is taken by the next block
 // of its size instead of new room.
-#include "battlefx/refhost/key_pool.h"
+#include "refhost/key_pool.h"
 
 #include <cstddef>
 #include <vector>

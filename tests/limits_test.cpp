@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "battlefx/refhost/random.h"
+#include "refhost/random.h"
 
 namespace bfx::ref {
 namespace {

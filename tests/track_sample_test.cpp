@@ -4,7 +4,7 @@
 // in sequence and at random, one cursor kept throughout as a binding keeps
 // it: however the cursor is used to find the stretch, the values are the
 // rules' to the last bit.
-#include "battlefx/refhost/track_eval.h"
+#include "refhost/track_eval.h"
 
 #include <algorithm>
 #include <cmath>

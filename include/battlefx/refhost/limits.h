@@ -88,4 +88,12 @@ inline std::uint64_t seed_from(double v) {
 // within moments, and its chain ends there.
 inline constexpr std::size_t max_instances = 100'000;
 
+// Tracks of ended scripts. A skill's or an effect's instance is never called
+// again after obj_launch / obj_creat returns, and scripts keep nothing
+// between callbacks, so once nothing binds such a track (no bind running or
+// waiting) its keys go back to the pool. The host looks for them once at
+// least this many wait, and again when twice as many as it kept last time
+// do, after a moment it advanced to.
+inline constexpr std::size_t give_back_batch = 64;
+
 }  // namespace bfx::ref

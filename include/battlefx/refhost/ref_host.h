@@ -1,44 +1,33 @@
 // The reference host: a deterministic, headless implementation of the whole
-// host contract. This core keeps the arrays (objects, tracks, instances, the
-// frame stack) and implements Host; each host call validates its arguments,
-// records itself and hands over to a part:
-//  - the clock (clock.h): the event queue, the sequence, what a delay means;
-//  - the track runner (track_runner.h): binds and the rules between tracks;
-//  - routing (routing.h): what each delivered message does, the awaited
-//    actions and the shakes;
-//  - objects (objects.h): the tree, lifetimes, removal, clones, loading;
-//  - the trace (trace.h, trace_writer.cpp): records, and their text.
-// docs/host.md lists the readings of the contract this host fixes and the
-// file each lives in.
+// host contract, as a tool or a test drives it. This is its public face: it
+// sets up fighters and starts scripts (the battle's side), runs the clock,
+// and shows what a renderer would draw and what happened (the records, the
+// trace, the state document). It forwards to its core (refhost/core.h, not
+// installed), which runs the scripts; a script's calls reach the core
+// directly. docs/host.md lists the readings of the contract this host fixes
+// and the file each lives in.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "battlefx/host/host.h"
 #include "battlefx/host/registry.h"
+#include "battlefx/host/types.h"
 #include "battlefx/refhost/catalogue.h"
-#include "battlefx/refhost/clock.h"
-#include "battlefx/refhost/host_calls.h"
-#include "battlefx/refhost/kinds.h"
-#include "battlefx/refhost/objects.h"
+#include "battlefx/refhost/limits.h"
 #include "battlefx/refhost/params.h"
-#include "battlefx/refhost/random.h"
 #include "battlefx/refhost/records.h"
-#include "battlefx/refhost/routing.h"
 #include "battlefx/refhost/setup.h"
 #include "battlefx/refhost/trace.h"
-#include "battlefx/refhost/track_runner.h"
 
 namespace bfx::ref {
 
@@ -84,7 +73,19 @@ struct ObjectInfo {
   std::string blend_dst;
 };
 
-class RefHost final : public Host, private RouteSink, private SceneListener {
+// An object's kind, resource keys and name as ObjectInfo gives them, but as
+// views into the host's own tables (valid while the host lives), with no
+// copy; all empty for an index no object has.
+struct ObjectWords {
+  std::string_view kind;
+  std::array<std::string_view, 2> content{};
+  std::size_t content_count = 0;
+  std::string_view name;
+};
+
+class Core;
+
+class RefHost final : public Host {
  public:
   RefHost(const Registry& registry, Catalogue catalogue, HostConfig config = {});
   ~RefHost() override;
@@ -98,7 +99,7 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
   int add_fighter(const FighterSetup& setup);
   // Calls one actor callback on the fighter's instance now. Returns false
   // (and records a diagnostic) for an unknown callback name.
-  bool call_actor(int fighter, const ActorCall& call) override;
+  bool call_actor(int fighter, const ActorCall& call);
   // Starts a skill script (skill root, obj_preload, obj_init, obj_launch).
   InstanceId start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
                          double src_y, double dst_x, double dst_y, double scale);
@@ -116,7 +117,7 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
 
   // --- The clock ---
 
-  Time now() const { return clock_.now(); }
+  Time now() const;
   // Carries out everything due up to and including t, then applies the
   // running tracks at t (those that can wait, when their object is read).
   // Called within a callback (or within itself), it is refused with a
@@ -136,14 +137,14 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
   ObjId fighter_root(int fighter) const;
   ObjId fighter_body(int fighter) const;  // the root's first child named "body"
   InstanceId fighter_instance(int fighter) const;
-  int fighter_count() const { return static_cast<int>(fighters_.size()); }
+  int fighter_count() const;
   const FighterSetup& fighter_setup(int fighter) const;
   // Where a skill that the fighter launches starts: its actor root's position
   // plus the (scaled) attack-point offset, the x offset along its facing.
-  Point launch_point(int fighter, double offset_x, double offset_y) const override;
+  Point launch_point(int fighter, double offset_x, double offset_y) const;
   // The fighter's hurt point: its root's position, half its figure's height
   // up.
-  Point hurt_point(int fighter) const override;
+  Point hurt_point(int fighter) const;
   // When the next scheduled event falls due; -1 when nothing is scheduled.
   Time next_event() const;
 
@@ -156,18 +157,9 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
   // Attached children in attach order (present or not).
   std::vector<ObjId> children(ObjId parent) const;
   ObjectInfo info(ObjId id) const;
-  // An object's kind, resource keys and name as info() gives them, but as
-  // views into the host's own tables (valid while the host lives), with no
-  // copy; all empty for an index no object has.
-  struct ObjectWords {
-    std::string_view kind;
-    std::array<std::string_view, 2> content{};
-    std::size_t content_count = 0;
-    std::string_view name;
-  };
   ObjectWords words(std::uint32_t index) const;
   // Handles stay readable here after the object is removed.
-  bool exists(ObjId id) const { return scene_.any(id) != nullptr; }  // ever created
+  bool exists(ObjId id) const;  // ever created
   double param(ObjId id, std::string_view name) const;
   // Every parameter of an object, by Param; the defaults for none.
   ParamValues params(ObjId id) const;
@@ -181,19 +173,19 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
   // Shown objects from back to front.
   std::vector<ObjId> draw_order() const;
 
-  const Messages& messages() const { return messages_; }
-  const Instances& instances() const { return instances_; }
-  const InstanceRecord& instance(InstanceId id) const override;
-  const std::vector<Diagnostic>& diagnostics() const { return diagnostics_; }
-  const std::vector<ShakeRecord>& shakes() const { return router_.shakes(); }
-  const std::vector<ActionRecord>& actions() const { return router_.actions(); }
+  const Messages& messages() const;
+  const Instances& instances() const;
+  const InstanceRecord& instance(InstanceId id) const;
+  const std::vector<Diagnostic>& diagnostics() const;
+  const std::vector<ShakeRecord>& shakes() const;
+  const std::vector<ActionRecord>& actions() const;
 
   // The trace as records, in the order things happened (trace.h).
   // With HostConfig::keep_trace off they are not kept: both stay empty.
-  const TraceLog::Records& records() const { return log_.records(); }
-  const TraceLog& trace_log() const { return log_; }
+  const TraceLog::Records& records() const;
+  const TraceLog& trace_log() const;
   // What the trace's writer reads (trace.h).
-  RecordView record_view() const { return RecordView{log_, instances_, messages_, diagnostics_}; }
+  RecordView record_view() const;
   // The trace, one JSON document per line (docs/trace.md), written from the
   // records when asked for.
   const std::vector<std::string>& trace() const;
@@ -209,10 +201,12 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
   // The same document read back, for tests and tools.
   nlohmann::ordered_json state_json() const;
 
-  const Catalogue& catalogue() const { return catalogue_; }
-  const HostConfig& config() const { return config_; }
+  const Catalogue& catalogue() const;
+  const HostConfig& config() const;
 
   // --- The host contract (called through the api_ functions) ---
+  // The scripts the host starts call its core; these serve a caller that
+  // holds the host itself (a test's UserData{&host, inst}).
 
   ObjId my_root(InstanceId) override;
   ObjId my_skill_root(InstanceId) override;
@@ -268,162 +262,7 @@ class RefHost final : public Host, private RouteSink, private SceneListener {
   void script_randomseed(InstanceId, double seed) override;
 
  private:
-  using Kind = ObjKind;
-
-  // The call running now, for its diagnostics and its record: set at the
-  // top of each host call; its record is written as it is made, or, for a
-  // call that answers, when it returns, in the place it began.
-  class Scope {
-   public:
-    template <class... A>
-    Scope(RefHost& host, Call call, const A&... args);
-    ~Scope();
-    Scope(const Scope&) = delete;
-    Scope& operator=(const Scope&) = delete;
-    // Records the call's result and returns it.
-    template <class R>
-    R answer(R value);
-
-   private:
-    RefHost& host_;
-    Call call_;
-    const Call* outer_;
-    Time t_ = 0;
-    std::size_t at_ = 0;
-    Args args_;
-    Args ret_;
-    bool holds_ = false;
-  };
-
-  struct Frame {
-    InstanceId inst = 0;
-    std::string_view callback;  // a name from the callback tables
-  };
-
-  struct Fighter {
-    FighterSetup setup;
-    InstanceId inst = 0;
-    ObjId root;
-    int current_skill = 0;
-  };
-
-  // Instances and callbacks.
-  InstanceId new_instance(InstanceRecord record);
-  template <class F>
-  void invoke(InstanceId inst, std::string_view callback, Args args, F&& body);
-  const Frame& frame() const;
-  InstanceRecord* record_of(InstanceId inst);
-  int hero_of(InstanceId inst);
-  int side_query(InstanceId inst, Call call, bool as_bool);
-  const SkillData* skill_data(InstanceId inst, int skillid);
-
-  // The battle's side (ref_host_battle.cpp): the guard of its entries, and
-  // the one skeleton of the starts.
-  class Guard;
-  struct StartKind;
-  struct Launch;
-  template <class Script, class Fill>
-  InstanceId start(const Guard& g, const StartKind& kind, const Launch& launch, Fill&& fill);
-  InstanceId effect_script(const EffectStart& e, std::string_view named, std::uint32_t by);
-  InstanceId stage_script(std::string_view key, const std::optional<CreatValues>& given);
-  void set_params(const Guard& g, ObjId target, const ParamList& params);
-  // What routing asks of the host (routing.h): the starts it makes carry the
-  // message that made them.
-  FighterView fighter(int f) const override;
-  InstanceId start_skill(const SkillStart& s, std::uint32_t by) override;
-  InstanceId start_effect(const EffectStart& e, std::uint32_t by) override;
-  // True, with a diagnostic, when the host holds max_instances already:
-  // reported under the sender of message `by`, or the entry's when 0.
-  bool crowded(const Guard& g, std::uint32_t by);
-  // True, with a diagnostic, when a callback or the clock itself is running.
-  bool clock_busy(std::string_view fn);
-
-  // The one root query: the root of the given role the instance may ask for.
-  enum class RootRole : std::uint8_t { actor, skill, effect, launch_hero, positive_hero };
-  ObjId root_for(InstanceId inst, RootRole role);
-
-  // Objects.
-  Object* live(ObjId id);
-  bool load_check(Object& obj, Kind expected);
-  void load(ObjId id, LoadRequest request);
-  void attach_host_root(ObjId root, int layer);
-
-  // Tracks and the clock.
-  Track* live_track(TrackId id);
-  // When a delay the running call was given falls due (a delay below -1 is
-  // reported), and carrying out the event within the call or scheduling it.
-  Due due_of(int delay);
-  void act(const Due& due, Event event);
-  // Brings the binds of an object, of everything below it and of the
-  // figures their finish bindings show to the moment, before a clone or a
-  // removal reads or changes them all.
-  void catch_up_below(std::uint32_t index);
-  void process(const TimedEvent& ev);
-  void deliver(std::uint32_t message);
-
-  // Diagnostics and the trace.
-  void diag(std::string text);  // about the running call
-  void diag(std::string_view fn, std::string text);
-  // One-line fail-soft guard: reports `why` about the running call when
-  // `cond` holds, and says whether it did.
-  // Every host call passes through several of them, so the test is all that
-  // is inlined; the report is made out of line.
-  bool refused(bool cond, std::string_view why) {
-    if (cond) [[unlikely]] refuse(why);
-    return cond;
-  }
-  // The same with a text made (only when it holds) from a format and values.
-  template <class A, class... More>
-  bool refused(bool cond, fmt::format_string<A, More...> why, A&& value, More&&... more) {
-    if (cond) [[unlikely]] refuse(fmt::string_view(why), fmt::make_format_args(value, more...));
-    return cond;
-  }
-  void refuse(std::string_view why);
-  void refuse(fmt::string_view why, fmt::format_args args);
-  // A call under an instance id the host never issued, or under 0 (the
-  // host's own record, the engine's between callbacks) while a script's
-  // callback runs: reported, and true.
-  bool stranger(InstanceId inst) {
-    if ((inst == 0 && !frames_.empty()) || inst >= instances_.size()) [[unlikely]] return refuse_stranger(inst);
-    return false;
-  }
-  bool refuse_stranger(InstanceId inst);
-  static bool host_made_root(const Object& obj);
-  void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) override;
-  void note(RecordBody body);
-  bool tracing() const { return config_.trace; }
-  // What the scene tells: recorded in the trace.
-  void attached(std::uint32_t child, std::uint32_t parent, int layer) override;
-  void removed(std::uint32_t index, Departure why) override;
-  void finished(std::uint32_t animation, std::uint32_t body) override;
-  void flush();
-
-  const Registry& registry_;
-  Catalogue catalogue_;
-  HostConfig config_;
-  Random random_;
-  Clock clock_;
-  TraceLog log_;
-  Scene scene_;
-  KeyPool key_pool_{4096};  // the keys of every track, before the tracks that hold them
-  Tracks tracks_;
-  // Binds may wait to be applied until something reads their object: a
-  // query brings them to the moment first, hence mutable.
-  mutable TrackRunner runner_;
-  Router router_;
-  std::int64_t deliveries_ = 0;
-  std::vector<Frame> frames_;
-  std::vector<Fighter> fighters_;
-  Messages messages_;
-  Instances instances_;
-  std::vector<Diagnostic> diagnostics_;
-  bool advancing_ = false;          // advance_to is running
-  const Call* call_ = nullptr;      // the host call running now
-  std::ostream* trace_out_ = nullptr;
-  RecordSink sink_;
-  std::size_t streamed_ = 0;  // records handed to trace_out_ and sink_
-  mutable std::vector<std::string> lines_;  // the records written as text so far
-  std::vector<std::uint32_t> below_;        // catch_up_below's walk, kept for its room
+  std::unique_ptr<Core> core_;  // all the host: the face forwards to it
 };
 
 }  // namespace bfx::ref

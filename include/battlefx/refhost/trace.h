@@ -22,8 +22,8 @@
 #include "battlefx/host/host.h"
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/chunks.h"
-#include "battlefx/refhost/clock.h"
 #include "battlefx/refhost/host_calls.h"
+#include "battlefx/refhost/limits.h"
 
 namespace bfx::ref {
 

@@ -21,7 +21,7 @@
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/records.h"
 #include "battlefx/refhost/setup.h"
-#include "battlefx/refhost/texts.h"
+#include "refhost/texts.h"
 
 namespace bfx::ref {
 

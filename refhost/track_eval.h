@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "battlefx/refhost/key_pool.h"
+#include "refhost/key_pool.h"
 
 namespace bfx::ref {
 

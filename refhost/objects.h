@@ -16,12 +16,12 @@
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/catalogue.h"
 #include "battlefx/refhost/chunks.h"
-#include "battlefx/refhost/clock.h"
-#include "battlefx/refhost/draw_order.h"
 #include "battlefx/refhost/kinds.h"
 #include "battlefx/refhost/params.h"
-#include "battlefx/refhost/texts.h"
-#include "battlefx/refhost/track_runner.h"
+#include "refhost/clock.h"
+#include "refhost/draw_order.h"
+#include "refhost/texts.h"
+#include "refhost/track_runner.h"
 
 namespace bfx::ref {
 

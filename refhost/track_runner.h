@@ -12,10 +12,10 @@
 
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/chunks.h"
-#include "battlefx/refhost/clock.h"
 #include "battlefx/refhost/flat_table.h"
 #include "battlefx/refhost/params.h"
-#include "battlefx/refhost/track_eval.h"
+#include "refhost/clock.h"
+#include "refhost/track_eval.h"
 
 namespace bfx::ref {
 
@@ -29,12 +29,18 @@ struct Track {
   bool begun = false;
   bool ended = false;
   int name_count = 0;
+  std::uint32_t binds_waiting = 0;  // binds asked for and not yet carried out
+  // Its script has ended and nothing drives it: its keys went back to the
+  // pool, and the handle is refused from then on.
+  bool given_back = false;
   std::array<std::optional<Param>, max_track_params> params{};  // none: a name the host does not know
   // The keys in time order, keys of one time in the order they were added.
   // Read them through sorted(): a key added before the last one waits until
   // the track is next read, and is then sorted in with the others that wait.
   mutable TrackKeys keys;
 
+  // Gives the keys back to the pool, those waiting to be sorted in too.
+  void give_back();
   // Adds a key: one at or after the last key goes on the end at once.
   void add(const TrackKey& key);
   // The keys with every key added so far in its place. Keys added in any
@@ -100,6 +106,10 @@ class TrackRunner {
   void changing(std::uint32_t track);
   // A looped track was made finite: its binds may now end.
   void made_finite() { rescan_ = true; }
+
+  // Appends the track of every bind still driving something (in the list
+  // or waiting in a group).
+  void bound_tracks(std::vector<std::uint32_t>& out) const;
 
   // A bind of a finite track still running (one that waits counts until the
   // first moment at which it has ended or its object has left).

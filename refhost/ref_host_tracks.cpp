@@ -1,0 +1,40 @@
+// Giving back the keys of tracks that nothing can bind or apply any more.
+#include <algorithm>
+
+#include "refhost/core.h"
+
+namespace bfx::ref {
+
+void Core::retire_tracks(InstanceId inst, std::size_t first) {
+  for (std::size_t i = first; i < tracks_.size(); ++i) {
+    if (tracks_[i].owner == inst) retiring_.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
+// A track of an ended script gives its keys back when:
+//  1. no bind of it waits on the clock;
+//  2. no bind of it drives anything, in the runner's list or waiting for a
+//     read in a group (a looped one on a live object stays, and keeps its
+//     keys).
+// The others wait for the next look, which comes when twice as many wait.
+void Core::give_back_keys() {
+  // Binds that wait for a read are brought to the moment first, as a read
+  // would bring them: one that has ended writes its last values and leaves.
+  runner_.catch_up_all();
+  std::vector<std::uint32_t> bound;
+  runner_.bound_tracks(bound);
+  std::sort(bound.begin(), bound.end());
+  std::size_t kept = 0;
+  for (const std::uint32_t i : retiring_) {
+    Track& t = tracks_[i];
+    if (t.binds_waiting > 0 || std::binary_search(bound.begin(), bound.end(), i)) {
+      retiring_[kept++] = i;
+      continue;
+    }
+    t.give_back();
+  }
+  retiring_.resize(kept);
+  give_back_at_ = std::max(give_back_batch, 2 * kept);
+}
+
+}  // namespace bfx::ref
