@@ -3,7 +3,6 @@
 #include "refhost/draw_order.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "refhost/objects.h"
 
@@ -36,35 +35,24 @@ void Scene::drop_family(std::uint32_t index) {
   objects_[index].lost_children = objects_[index].lost_children || !fam.attached.empty();
   std::vector<std::uint32_t>().swap(fam.attached);
   std::vector<std::uint32_t>().swap(fam.drawn);
-  fam.nan_layers = 0;
   fam.holes = 0;
   free_families_.push_back(f);
   f = no_family;
 }
 
 // A child enters its parent's draw order with the layer it has: after all
-// it is drawn in front of. A NaN layer orders nothing: while a child has one,
-// the draw order is not kept.
+// it is drawn in front of. (Stored layers are finite, the host refusing any
+// other value, so any two of them compare.)
 void Scene::draw_in(Family& fam, std::uint32_t child) {
-  if (std::isnan(params_[child][Param::layer])) {
-    ++fam.nan_layers;
-    std::vector<std::uint32_t>().swap(fam.drawn);
-  } else if (fam.nan_layers == 0) {
-    fam.drawn.insert(std::upper_bound(fam.drawn.begin(), fam.drawn.end(), child,
-                                      [this](auto x, auto y) { return drawn_before(x, y); }),
-                     child);
-  }
+  fam.drawn.insert(std::upper_bound(fam.drawn.begin(), fam.drawn.end(), child,
+                                    [this](auto x, auto y) { return drawn_before(x, y); }),
+                   child);
 }
 
-// A child leaves its parent's draw order, with the layer it has; true when
-// it was the last with a NaN layer, so that the order is to be made again.
-bool Scene::draw_out(Family& fam, std::uint32_t child) {
-  if (std::isnan(params_[child][Param::layer])) return --fam.nan_layers == 0;
-  if (fam.nan_layers == 0) {
-    fam.drawn.erase(std::lower_bound(fam.drawn.begin(), fam.drawn.end(), child,
-                                     [this](auto x, auto y) { return drawn_before(x, y); }));
-  }
-  return false;
+// A child leaves its parent's draw order, with the layer it has.
+void Scene::draw_out(Family& fam, std::uint32_t child) {
+  fam.drawn.erase(std::lower_bound(fam.drawn.begin(), fam.drawn.end(), child,
+                                   [this](auto x, auto y) { return drawn_before(x, y); }));
 }
 
 // Takes out the children that have left.
@@ -73,12 +61,6 @@ void Scene::compact(Family& fam) {
   std::erase_if(fam.attached, gone);
   std::erase_if(fam.drawn, gone);
   fam.holes = 0;
-}
-
-void Scene::redraw(Family& fam) {
-  compact(fam);
-  fam.drawn = fam.attached;
-  std::sort(fam.drawn.begin(), fam.drawn.end(), [this](auto x, auto y) { return drawn_before(x, y); });
 }
 
 // A new child goes last in attach order.
@@ -101,9 +83,7 @@ void Scene::unplace(std::uint32_t child) {
                                    [this](auto x, auto y) { return by_attach(x, y); });
   if (at == fam.attached.end() || *at != child) return;
   ++fam.holes;
-  const bool again = std::isnan(params_[child][Param::layer]) && --fam.nan_layers == 0;
   if (fam.holes == fam.attached.size()) return drop_family(parent);
-  if (again) return redraw(fam);
   if (2 * fam.holes > fam.attached.size()) compact(fam);
 }
 
@@ -118,16 +98,11 @@ void Scene::set_layer(std::uint32_t index, double value) {
     layer = value;
     return;
   }
-  // Only the draw order changes: the child moves there, or the order is made
-  // again once no NaN layer is left among the siblings.
+  // Only the draw order changes: the child moves there.
   Family& fam = families_[objects_[obj.parent].family];
-  const bool again = draw_out(fam, index);
+  draw_out(fam, index);
   layer = value;
-  if (again && !std::isnan(value)) {
-    redraw(fam);
-  } else {
-    draw_in(fam, index);
-  }
+  draw_in(fam, index);
 }
 
 std::vector<std::uint32_t> Scene::in_attach_order(std::uint32_t index) const {
@@ -147,22 +122,14 @@ void Scene::append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>
   const std::uint32_t f = objects_[index].family;
   if (f == no_family) return;
   const Family& fam = families_[f];
-  if (fam.nan_layers == 0 && fam.holes == 0) {
+  if (fam.holes == 0) {
     out.insert(out.end(), fam.drawn.rbegin(), fam.drawn.rend());
     return;
   }
-  // Children that have left are skipped; a NaN layer orders nothing: the
-  // children in attach order, sorted as they always were.
-  std::vector<std::uint32_t> kids;
-  if (fam.nan_layers == 0) {
-    for (std::uint32_t k : fam.drawn) {
-      if (objects_[k].removed_at < 0) kids.push_back(k);
-    }
-  } else {
-    kids = in_attach_order(index);
-    std::stable_sort(kids.begin(), kids.end(), [this](std::uint32_t x, std::uint32_t y) { return drawn_before(x, y); });
+  // Children that have left are skipped.
+  for (auto k = fam.drawn.rbegin(); k != fam.drawn.rend(); ++k) {
+    if (objects_[*k].removed_at < 0) out.push_back(*k);
   }
-  out.insert(out.end(), kids.rbegin(), kids.rend());
 }
 
 }  // namespace bfx::ref

@@ -181,8 +181,7 @@ class Scene final : public ParamSink {
     return objects_[x].attach_order < objects_[y].attach_order;
   }
   void draw_in(Family& fam, std::uint32_t child);
-  bool draw_out(Family& fam, std::uint32_t child);
-  void redraw(Family& fam);
+  void draw_out(Family& fam, std::uint32_t child);
   void compact(Family& fam);
   void place(std::uint32_t child);
   void unplace(std::uint32_t child);

@@ -16,25 +16,30 @@ void Core::retire_tracks(InstanceId inst, std::size_t first) {
 //  2. no bind of it drives anything, in the runner's list or waiting for a
 //     read in a group (a looped one on a live object stays, and keeps its
 //     keys).
-// The others wait for the next look, which comes when twice as many wait.
+// The others wait for the next look, which comes when twice as many wait,
+// and no fewer than the binds the runner holds: each look costs, in all, in
+// proportion to the tracks retired.
 void Core::give_back_keys() {
   // Binds that wait for a read are brought to the moment first, as a read
   // would bring them: one that has ended writes its last values and leaves.
   runner_.catch_up_all();
   std::vector<std::uint32_t> bound;
   runner_.bound_tracks(bound);
-  std::sort(bound.begin(), bound.end());
+  for (const std::uint32_t i : bound) tracks_[i].bound_now = true;
   std::size_t kept = 0;
   for (const std::uint32_t i : retiring_) {
     Track& t = tracks_[i];
-    if (t.binds_waiting > 0 || std::binary_search(bound.begin(), bound.end(), i)) {
+    if (t.binds_waiting > 0 || t.bound_now) {
       retiring_[kept++] = i;
       continue;
     }
     t.give_back();
   }
+  for (const std::uint32_t i : bound) tracks_[i].bound_now = false;
   retiring_.resize(kept);
-  give_back_at_ = std::max(give_back_batch, 2 * kept);
+  // The next look, which walks the runner's list again, waits for at least
+  // as many tracks as the list holds.
+  give_back_at_ = std::max({give_back_batch, 2 * kept, bound.size()});
 }
 
 }  // namespace bfx::ref

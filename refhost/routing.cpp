@@ -8,9 +8,17 @@
 
 #include <fmt/format.h>
 
+#include "battlefx/refhost/host_calls.h"
+
 namespace bfx::ref {
 
 namespace {
+
+// A route's refusal, under the message's sender, the callback it posted the
+// message from, and api_post_msg.
+void refuse(RouteSink& host, const MessageRecord& m, std::string text) {
+  host.report(m.sender, m.callback.view(), name_of(call_of<&Host::post_msg>), std::move(text));
+}
 
 // The message's number at i, or the fallback when it has none there.
 double number(const MessageRecord& m, std::size_t i, double fallback) {
@@ -91,8 +99,7 @@ void Router::skill(const MessageRecord& m) {
                                                                           : fmt::format("skill/skill_{:03d}", skillid);
   const ScriptEntry* entry = registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::skill) {
-    host_.report(m.sender, m.callback.view(), "api_post_msg",
-                 fmt::format("\"skill\" names \"{}\", which is no skill script; nothing starts", key));
+    refuse(host_, m, fmt::format("\"skill\" names \"{}\", which is no skill script; nothing starts", key));
     return;
   }
   if (flooded(m)) return;
@@ -118,8 +125,7 @@ void Router::effect(const MessageRecord& m) {
   const std::string key = Registry::normalise(raw);
   const ScriptEntry* entry = registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::effect) {
-    host_.report(m.sender, m.callback.view(), "api_post_msg",
-                 fmt::format("\"effect\" names \"{}\", which is no effect script; nothing starts", raw));
+    refuse(host_, m, fmt::format("\"effect\" names \"{}\", which is no effect script; nothing starts", raw));
     return;
   }
   if (flooded(m)) return;
@@ -134,9 +140,9 @@ bool Router::flooded(const MessageRecord& m) {
     starts_ = 0;
   }
   if (++starts_ <= max_starts_per_moment) return false;
-  host_.report(m.sender, m.callback.view(), "api_post_msg",
-               fmt::format("\"{}\" would start more than {} scripts at one moment; nothing starts", m.name,
-                           max_starts_per_moment));
+  refuse(host_, m,
+         fmt::format("\"{}\" would start more than {} scripts at one moment; nothing starts", m.name,
+                     max_starts_per_moment));
   return true;
 }
 

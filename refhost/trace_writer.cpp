@@ -162,6 +162,9 @@ struct Writer {
   const InstanceRecord& instance(InstanceId inst) const { return view.instances.at(inst); }
   // The type and the time, which open every line.
   void head(std::string_view opening) const { out.raw(opening).value(t); }
+  // A field (its run of key and punctuation) naming an object or a track.
+  void obj(std::string_view run, std::uint32_t index) const { shape::obj(out.raw(run), index); }
+  void track(std::string_view run, std::uint32_t index) const { shape::track(out.raw(run), index); }
 
   void operator()(const rec::ScriptStart& r) const {
     const InstanceRecord& i = instance(r.inst);
@@ -186,14 +189,14 @@ struct Writer {
   }
   void operator()(const rec::Attached& r) const {
     head(R"({"type":"attach","t":)");
-    shape::obj(out.raw(R"(,"obj":)"), r.obj);
-    shape::obj(out.raw(R"(,"parent":)"), r.parent);
+    obj(R"(,"obj":)", r.obj);
+    obj(R"(,"parent":)", r.parent);
     out.raw(R"(,"layer":)").value(r.layer);
   }
   void operator()(const rec::TrackStarted& r) const {
     head(R"({"type":"track_start","t":)");
-    shape::track(out.raw(R"(,"track":)"), r.track);
-    shape::obj(out.raw(R"(,"obj":)"), r.obj);
+    track(R"(,"track":)", r.track);
+    obj(R"(,"obj":)", r.obj);
   }
   void operator()(const rec::Delivered& r) const {
     const MessageRecord& m = view.messages.at(r.msg - 1);
@@ -204,13 +207,13 @@ struct Writer {
   }
   void operator()(const rec::Removed& r) const {
     head(R"({"type":"remove","t":)");
-    shape::obj(out.raw(R"(,"obj":)"), r.obj);
+    obj(R"(,"obj":)", r.obj);
     out.raw(R"(,"why":)").value(r.why);
   }
   void operator()(const rec::Finished& r) const {
     head(R"({"type":"finish","t":)");
-    shape::obj(out.raw(R"(,"obj":)"), r.obj);
-    shape::obj(out.raw(R"(,"show":)"), r.show);
+    obj(R"(,"obj":)", r.obj);
+    obj(R"(,"show":)", r.show);
   }
   void operator()(const rec::Diagnosed& r) const {
     out.begin_object().field("type", "diag");

@@ -33,6 +33,7 @@ struct Track {
   // Its script has ended and nothing drives it: its keys went back to the
   // pool, and the handle is refused from then on.
   bool given_back = false;
+  bool bound_now = false;  // marked while the host looks for tracks to give back
   std::array<std::optional<Param>, max_track_params> params{};  // none: a name the host does not know
   // The keys in time order, keys of one time in the order they were added.
   // Read them through sorted(): a key added before the last one waits until

@@ -83,7 +83,7 @@ TEST(HostDrawOrder, AHigherLayerDrawsInFrontOfALaterAttachment) {
 
 // Layers changed after the attachment move a child among its siblings at
 // once: by layer (-0 on layer 0), then attach order. A track that drives a
-// layer through NaN and -inf leaves the siblings in that order again, a child
+// layer from 1e308 to -1e308 moves the child across its siblings, a child
 // that leaves takes its place with it, and a clone's children keep their
 // layers.
 TEST(HostDrawOrder, ALayerChangedAfterTheAttachmentReordersTheSiblings) {

@@ -3,7 +3,6 @@
 // the order they happen.
 #include "refhost/objects.h"
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <variant>
@@ -147,12 +146,10 @@ struct DrawCase {
 };
 
 std::vector<DrawCase> draw_cases() {
-  const double nan = std::nan("");
   return {
       {"two of five siblings left: the others in layer order", {2, 0, 1, 0, 2}, {2, 5}, {1, 3, 4}},
       {"three of four left: the one still there", {0, 1, 2, 3}, {4, 1, 3}, {2}},
       {"a child attached after siblings left draws by its layer", {0, 1, 2, 9}, {2, -4}, {3, 4, 1}},
-      {"a NaN layer among siblings that leave, then the NaN one leaves", {1, nan, 0, 2}, {3, 2}, {4, 1}},
   };
 }
 

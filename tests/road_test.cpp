@@ -229,6 +229,8 @@ TEST(EveryScript, RunsCleanOnEitherSide) {
         case ScriptKind::actor:
           w.actor(0, "obj_enter", {0, 0, 200, 400, 1, 2});
           break;
+        case ScriptKind::end_of_list:  // not a kind
+          break;
       }
       w.host().run_until_quiet(30000);
       EXPECT_EQ(w.host().open_actions(), 0) << key << " side " << side;

@@ -2,6 +2,9 @@
 // each script table, so a table may be a temporary or a function's local.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -12,11 +15,41 @@
 
 namespace bfx {
 
-enum class ScriptKind { actor, skill, effect };
+enum class ScriptKind : std::uint8_t {
+  actor,
+  skill,
+  effect,
+  end_of_list,  // not a kind: the number of them
+};
 
-inline constexpr std::string_view script_kind_names[] = {"actor", "skill", "effect"};
+inline constexpr std::size_t script_kind_count = static_cast<std::size_t>(ScriptKind::end_of_list);
 
-inline constexpr std::string_view name_of(ScriptKind k) { return script_kind_names[static_cast<int>(k)]; }
+struct ScriptKindInfo {
+  ScriptKind kind;
+  std::string_view name;
+};
+
+// Every kind with its name, in the order of the enum: a kind without its
+// row, or out of its place, does not compile.
+inline constexpr auto script_kind_table = std::to_array<ScriptKindInfo>({
+    {ScriptKind::actor, "actor"},
+    {ScriptKind::skill, "skill"},
+    {ScriptKind::effect, "effect"},
+});
+
+namespace detail {
+consteval bool script_kinds_in_place() {
+  for (std::size_t i = 0; i < script_kind_table.size(); ++i) {
+    if (script_kind_table[i].kind != static_cast<ScriptKind>(i)) return false;
+  }
+  return script_kind_table.size() == script_kind_count;
+}
+static_assert(script_kinds_in_place(), "script_kind_table holds each kind once, in the order of the enum");
+}  // namespace detail
+
+inline constexpr std::string_view name_of(ScriptKind k) {
+  return script_kind_table[static_cast<std::size_t>(k)].name;
+}
 
 // A registered script: its kind and the registry's copy of its table (the
 // pointer of its kind; the others are null). The pointers stay valid as long
