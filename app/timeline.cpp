@@ -370,7 +370,7 @@ class Writer {
   // An object: `objN kind "key"+"key" named "name"`, its keys and name as
   // far as it has them.
   void object(std::uint32_t index) {
-    const ref::RefHost::ObjectWords words = host_.words(index);
+    const ref::ObjectWords words = host_.words(index);
     append(buffer_, "obj");
     append_whole(buffer_, index);
     buffer_.push_back(' ');

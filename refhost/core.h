@@ -118,9 +118,9 @@ class Core final : public Host, private RouteSink, private SceneListener {
   // Attached children in attach order (present or not).
   std::vector<ObjId> children(ObjId parent) const;
   ObjectInfo info(ObjId id) const;
+  ObjectWords words(std::uint32_t index) const;
   // Handles stay readable here after the object is removed.
   bool exists(ObjId id) const { return scene_.any(id) != nullptr; }  // ever created
-  RefHost::ObjectWords words(std::uint32_t index) const;
   double param(ObjId id, std::string_view name) const;
   // Every parameter of an object, by Param; the defaults for none.
   ParamValues params(ObjId id) const;

@@ -117,8 +117,8 @@ ObjectInfo Core::info(ObjId id) const {
   return out;
 }
 
-RefHost::ObjectWords Core::words(std::uint32_t index) const {
-  RefHost::ObjectWords out;
+ObjectWords Core::words(std::uint32_t index) const {
+  ObjectWords out;
   const Object* o = scene_.any(ObjId{index, 1});
   if (o == nullptr) return out;
   out.kind = name_of(o->kind);

@@ -73,6 +73,16 @@ struct ObjectInfo {
   std::string blend_dst;
 };
 
+// An object's kind, resource keys and name as ObjectInfo gives them, but as
+// views into the host's own tables (valid while the host lives), with no
+// copy; all empty for an index no object has.
+struct ObjectWords {
+  std::string_view kind;
+  std::array<std::string_view, 2> content{};
+  std::size_t content_count = 0;
+  std::string_view name;
+};
+
 class Core;
 
 class RefHost final : public Host {
@@ -147,15 +157,6 @@ class RefHost final : public Host {
   // Attached children in attach order (present or not).
   std::vector<ObjId> children(ObjId parent) const;
   ObjectInfo info(ObjId id) const;
-  // An object's kind, resource keys and name as info() gives them, but as
-  // views into the host's own tables (valid while the host lives), with no
-  // copy; all empty for an index no object has.
-  struct ObjectWords {
-    std::string_view kind;
-    std::array<std::string_view, 2> content{};
-    std::size_t content_count = 0;
-    std::string_view name;
-  };
   ObjectWords words(std::uint32_t index) const;
   // Handles stay readable here after the object is removed.
   bool exists(ObjId id) const;  // ever created
