@@ -62,12 +62,12 @@ class Core final : public Host, private RouteSink, private SceneListener {
   // (and records a diagnostic) for an unknown callback name.
   bool call_actor(int fighter, const ActorCall& call) override;
   // Starts a skill script (skill root, obj_preload, obj_init, obj_launch).
-  InstanceId start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
-                         double src_y, double dst_x, double dst_y, double scale);
+  InstanceId start_skill(std::string_view key, int caster, int target, int skillid, double src_x, double src_y,
+                         double dst_x, double dst_y, double scale);
   // Starts an effect script (effect root, obj_preload, obj_init, obj_creat),
   // normalising the key as an "effect" message does.
-  InstanceId start_effect(std::string_view key, double x, double y, double scale, double mirror,
-                          double r, double g, double b);
+  InstanceId start_effect(std::string_view key, double x, double y, double scale, double mirror, double r, double g,
+                          double b);
   // Starts a stage script (obj_preload, obj_init, obj_creat). Its obj_creat
   // gets the host's own values (stage_creat_values) unless given others.
   InstanceId start_stage(std::string_view key);
@@ -184,17 +184,15 @@ class Core final : public Host, private RouteSink, private SceneListener {
   int get_skill_data_bear_action(InstanceId, int skillid) override;
   ObjId scene_obj_create(InstanceId, std::string_view kind) override;
   void scene_image_init(InstanceId, ObjId, std::string_view image, double extra) override;
-  void scene_imageex_init(InstanceId, ObjId, std::string_view image, double a, double b,
-                          double c) override;
-  void scene_change_image_init(InstanceId, ObjId, std::string_view first, double a,
-                               std::string_view second, double b) override;
+  void scene_imageex_init(InstanceId, ObjId, std::string_view image, double a, double b, double c) override;
+  void scene_change_image_init(InstanceId, ObjId, std::string_view first, double a, std::string_view second,
+                               double b) override;
   void scene_image_direct_init(InstanceId, ObjId, std::string_view image, double extra) override;
-  void scene_animation_init(InstanceId, ObjId, std::string_view animation, int plays,
-                            int flag) override;
+  void scene_animation_init(InstanceId, ObjId, std::string_view animation, int plays, int flag) override;
   void scene_partical_init(InstanceId, ObjId, std::string_view file) override;
   void scene_smart_obj_default_init(InstanceId, ObjId) override;
-  void scene_smart_obj_init(InstanceId, ObjId, std::string_view what, std::string_view animation,
-                            int plays, int flag) override;
+  void scene_smart_obj_init(InstanceId, ObjId, std::string_view what, std::string_view animation, int plays,
+                            int flag) override;
   void scene_obj_set_param(InstanceId, ObjId, std::string_view key, double value) override;
   double scene_obj_get_width(InstanceId, ObjId) override;
   double scene_obj_get_height(InstanceId, ObjId) override;
@@ -206,12 +204,10 @@ class Core final : public Host, private RouteSink, private SceneListener {
   TrackId auto_create(InstanceId, std::string_view kind) override;
   void auto_set_loop(InstanceId, TrackId, int loop) override;
   void auto_param_begin(InstanceId, TrackId, std::span<const std::string_view> names) override;
-  void auto_param_add(InstanceId, TrackId, double time, int mode,
-                      std::span<const double> values) override;
+  void auto_param_add(InstanceId, TrackId, double time, int mode, std::span<const double> values) override;
   void auto_param_end(InstanceId, TrackId) override;
   void obj_bind_auto(InstanceId, int delay, ObjId, TrackId) override;
-  void post_msg(InstanceId, int delay, std::string_view name,
-                std::span<const MsgValue> values) override;
+  void post_msg(InstanceId, int delay, std::string_view name, std::span<const MsgValue> values) override;
   double get_scr_w(InstanceId) override;
   double get_scr_h(InstanceId) override;
   int get_random(InstanceId, int low, int high) override;
@@ -327,13 +323,15 @@ class Core final : public Host, private RouteSink, private SceneListener {
   // Every host call passes through several of them, so the test is all that
   // is inlined; the report is made out of line.
   bool refused(bool cond, std::string_view why) {
-    if (cond) [[unlikely]] refuse(why);
+    if (cond) [[unlikely]]
+      refuse(why);
     return cond;
   }
   // The same with a text made (only when it holds) from a format and values.
   template <class A, class... More>
   bool refused(bool cond, fmt::format_string<A, More...> why, A&& value, More&&... more) {
-    if (cond) [[unlikely]] refuse(fmt::string_view(why), fmt::make_format_args(value, more...));
+    if (cond) [[unlikely]]
+      refuse(fmt::string_view(why), fmt::make_format_args(value, more...));
     return cond;
   }
   void refuse(std::string_view why);
@@ -342,7 +340,8 @@ class Core final : public Host, private RouteSink, private SceneListener {
   // host's own record, the engine's between callbacks) while a script's
   // callback runs: reported, and true.
   bool stranger(InstanceId inst) {
-    if ((inst == 0 && !frames_.empty()) || inst >= instances_.size()) [[unlikely]] return refuse_stranger(inst);
+    if ((inst == 0 && !frames_.empty()) || inst >= instances_.size()) [[unlikely]]
+      return refuse_stranger(inst);
     return false;
   }
   bool refuse_stranger(InstanceId inst);
@@ -377,14 +376,14 @@ class Core final : public Host, private RouteSink, private SceneListener {
   Messages messages_;
   Instances instances_;
   std::vector<Diagnostic> diagnostics_;
-  bool advancing_ = false;          // advance_to is running
-  const Call* call_ = nullptr;      // the host call running now
+  bool advancing_ = false;      // advance_to is running
+  const Call* call_ = nullptr;  // the host call running now
   std::ostream* trace_out_ = nullptr;
   RecordSink sink_;
-  std::size_t streamed_ = 0;  // records handed to trace_out_ and sink_
+  std::size_t streamed_ = 0;                // records handed to trace_out_ and sink_
   mutable std::vector<std::string> lines_;  // the records written as text so far
   std::vector<std::uint32_t> below_;        // catch_up_below's walk, kept for its room
-  RefHost& face_;  // the public face that owns this core
+  RefHost& face_;                           // the public face that owns this core
 };
 
 }  // namespace bfx::ref
