@@ -93,6 +93,7 @@ class Core final : public Host, private RouteSink, private SceneListener {
   Time run_until_quiet(Time limit);
 
   // --- What the host observes ---
+  // As the face documents each of them (battlefx/refhost/ref_host.h).
 
   ObjId stage_root() const;
   ObjId fighter_root(int fighter) const;
@@ -100,29 +101,18 @@ class Core final : public Host, private RouteSink, private SceneListener {
   InstanceId fighter_instance(int fighter) const;
   int fighter_count() const { return static_cast<int>(fighters_.size()); }
   const FighterSetup& fighter_setup(int fighter) const;
-  // Where a skill that the fighter launches starts: its actor root's position
-  // plus the (scaled) attack-point offset, the x offset along its facing.
   Point launch_point(int fighter, double offset_x, double offset_y) const override;
-  // The fighter's hurt point: its root's position, half its figure's height
-  // up.
   Point hurt_point(int fighter) const override;
-  // When the next scheduled event falls due; -1 when nothing is scheduled.
   Time next_event() const;
 
-  // Every object ever created, removed ones included, in creation order.
   std::vector<ObjId> objects() const;
-  // Objects whose content was loaded with `key` (any of its keys).
   std::vector<ObjId> objects_with_content(std::string_view key) const;
-  // Objects created by one instance, in creation order.
   std::vector<ObjId> objects_created_by(InstanceId inst) const;
-  // Attached children in attach order (present or not).
   std::vector<ObjId> children(ObjId parent) const;
   ObjectInfo info(ObjId id) const;
   ObjectWords words(std::uint32_t index) const;
-  // Handles stay readable here after the object is removed.
   bool exists(ObjId id) const { return scene_.any(id) != nullptr; }  // ever created
   double param(ObjId id, std::string_view name) const;
-  // Every parameter of an object, by Param; the defaults for none.
   ParamValues params(ObjId id) const;
   double width(ObjId id) const;
   double height(ObjId id) const;
@@ -131,7 +121,6 @@ class Core final : public Host, private RouteSink, private SceneListener {
   bool emitting(ObjId id) const;  // a present emitter with "shoot" not 0
   bool drawn_mirrored(ObjId id) const;
   Box box(ObjId id) const;
-  // Shown objects from back to front.
   std::vector<ObjId> draw_order() const;
 
   const Messages& messages() const { return messages_; }
@@ -141,25 +130,14 @@ class Core final : public Host, private RouteSink, private SceneListener {
   const std::vector<ShakeRecord>& shakes() const { return router_.shakes(); }
   const std::vector<ActionRecord>& actions() const { return router_.actions(); }
 
-  // The trace as records, in the order things happened (trace.h).
-  // With HostConfig::keep_trace off they are not kept: both stay empty.
   const TraceLog::Records& records() const { return log_.records(); }
   const TraceLog& trace_log() const { return log_; }
-  // What the trace's writer reads (trace.h).
   RecordView record_view() const { return RecordView{log_, instances_, messages_, diagnostics_}; }
-  // The trace, one JSON document per line (docs/trace.md), written from the
-  // records when asked for.
   const std::vector<std::string>& trace() const;
-  // Also write each trace line to `out` as it is made (null: stop).
   void set_trace_stream(std::ostream* out);
-  // Also hand each record, with its number, to `sink` once it is in its
-  // place (empty: stop).
   void set_record_sink(RecordSink sink);
 
-  // The state at now() as one JSON document (docs/scenario.md), written to
-  // `out` as it is made: the memory it takes is that of one object's part.
   void write_state(std::ostream& out) const;
-  // The same document read back, for tests and tools.
   nlohmann::ordered_json state_json() const;
 
   const Catalogue& catalogue() const { return catalogue_; }
