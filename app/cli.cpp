@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string_view>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+#include <CLI/CLI.hpp>
 
 #include "app/demo.h"
 #include "app/output.h"
@@ -102,7 +102,8 @@ constexpr std::pair<std::string_view, std::string_view> value_forms[] = {
 };
 
 void add_output_options(CLI::App* app, Output& output) {
-  app->add_option("--trace", output.trace, "write the trace to FILE (- for standard output), one JSON document per line")
+  app->add_option("--trace", output.trace,
+                  "write the trace to FILE (- for standard output), one JSON document per line")
       ->option_text("FILE")
       ->check(CLI::Validator(
           [](const std::string& file) { return file.empty() ? std::string(value_forms[0].second) : ""; }, ""));
@@ -145,7 +146,8 @@ void refuse_extras(const CLI::App& app, const std::vector<const CLI::App*>& comm
     const std::string where = a->get_parent() == nullptr ? std::string() : a->get_name() + ": ";
     if (first.starts_with("-") && first != standard_stream) {
       const std::string name = first.substr(0, first.find('='));
-      throw UsageError(fmt::format("{}unknown option {}{}", where, ref::quote(name), ref::did_you_mean(name, option_names(*a))));
+      throw UsageError(
+          fmt::format("{}unknown option {}{}", where, ref::quote(name), ref::did_you_mean(name, option_names(*a))));
     }
     if (a == &app) {
       std::vector<std::string> names;
@@ -163,9 +165,10 @@ void refuse_extras(const CLI::App& app, const std::vector<const CLI::App*>& comm
 
 int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Registry& scripts,
             std::istream& in) {
-  CLI::App app{"battlefx: runs the battle-presentation scripts on the reference host.\n"
-               "With no command it plays the demo battle.",
-               "battlefx"};
+  CLI::App app{
+      "battlefx: runs the battle-presentation scripts on the reference host.\n"
+      "With no command it plays the demo battle.",
+      "battlefx"};
   app.require_subcommand(0, 1);
   app.allow_extras();
   app.set_version_flag("--version", std::string("battlefx ") + std::string(bfx::version.text));
@@ -189,7 +192,8 @@ int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                   "the scenario document (- for standard input); the options below are written over it")
       ->option_text("FILE");
   run->add_option("--callback", o.callback, callback_help())->option_text("NAME");
-  run->add_option("--args", o.args, "the callback's arguments after user_data, comma-separated (e.g. 240,320,600,260,0.8)")
+  run->add_option("--args", o.args,
+                  "the callback's arguments after user_data, comma-separated (e.g. 240,320,600,260,0.8)")
       ->option_text("LIST");
   run->add_option("--fighter", o.fighter, "the fighter the call is for (default: the caster)")->option_text("NAME");
   run->add_flag("--wind-up", o.wind_up, "run the skill KEY through the caster's obj_skill");

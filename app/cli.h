@@ -19,9 +19,8 @@ int run_cli(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // The same on `scripts`; `args` are the arguments after the program name,
 // and "-" reads `in` (nothing, when not given).
-int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            const Registry& scripts, std::istream& in);
-int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            const Registry& scripts);
+int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Registry& scripts,
+            std::istream& in);
+int run_cli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Registry& scripts);
 
 }  // namespace bfx::app

@@ -13,6 +13,8 @@ namespace bfx::app {
 extern const char* const demo_scenario_json;
 
 // Read as every other document is, with the reader's limits.
-nlohmann::ordered_json demo_scenario() { return ref::parse_document(demo_scenario_json, "examples/scenarios/demo.json"); }
+nlohmann::ordered_json demo_scenario() {
+  return ref::parse_document(demo_scenario_json, "examples/scenarios/demo.json");
+}
 
 }  // namespace bfx::app

@@ -49,9 +49,10 @@ Doc call_args(const std::string& text, bool key_first) {
     const std::size_t comma = rest.find(',');
     const std::string_view item = rest.substr(0, comma);
     if (item.empty()) {
-      throw UsageError(fmt::format("--args: item {} is empty; give the arguments comma-separated, e.g. "
-                                   "240,320,600,260,0.8",
-                                   n));
+      throw UsageError(
+          fmt::format("--args: item {} is empty; give the arguments comma-separated, e.g. "
+                      "240,320,600,260,0.8",
+                      n));
     }
     if (const auto v = number_value(item)) {
       args.push_back(*v);
@@ -78,9 +79,7 @@ struct WrittenField {
 std::vector<WrittenField> written_fields(const RunOptions& o, const Registry& scripts) {
   const std::string id = std::to_string(whole_of(o.skill_id));
   const std::string skill = ref::field("skills", id);
-  auto skill_data = [id, skill](Doc& doc) -> Doc& {
-    return member(member(doc, "skills", "skills"), id, skill);
-  };
+  auto skill_data = [id, skill](Doc& doc) -> Doc& { return member(member(doc, "skills", "skills"), id, skill); };
   // A fighter's entry, when the document's list of fighters has two (the
   // reader refuses any other).
   auto fighter = [](Doc& doc, std::size_t i) -> Doc* {
@@ -137,7 +136,9 @@ std::vector<WrittenField> written_fields(const RunOptions& o, const Registry& sc
          for (const std::string& v : o.random) r.push_back(number_of(v));
        }},
       {"--screen", "screen",
-       [&o](Doc& d) { d["screen"] = Doc{{"w", number_of(o.screen[0])}, {"h", number_of(o.screen[1])}}; }},
+       [&o](Doc& d) {
+         d["screen"] = Doc{{"w", number_of(o.screen[0])}, {"h", number_of(o.screen[1])}};
+       }},
       {"--stage", "stage", [&o](Doc& d) { d["stage"] = o.stage; }},
       {"--limit", "limit", [&o](Doc& d) { d["limit"] = whole_of(o.limit); }},
   };
@@ -190,9 +191,10 @@ Doc run_document(const RunOptions& o, const std::vector<WrittenField>& fields, c
   const bool call_options = !o.key.empty() || given("--callback") || given("--args") || given("--fighter") ||
                             given("--wind-up") || given("--skill-id");
   if (call_options && doc.contains("battle")) {
-    throw UsageError(fmt::format("{}: holds a battle; KEY, --callback, --args, --fighter, --wind-up and "
-                                 "--skill-id set up a call",
-                                 source));
+    throw UsageError(
+        fmt::format("{}: holds a battle; KEY, --callback, --args, --fighter, --wind-up and "
+                    "--skill-id set up a call",
+                    source));
   }
   for (const WrittenField& f : fields) {
     if (given(f.option)) f.write(doc);

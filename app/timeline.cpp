@@ -1,13 +1,13 @@
 #include "app/timeline.h"
 
 #include <algorithm>
-#include <deque>
-#include <iterator>
 #include <array>
 #include <charconv>
-#include <cstring>
-#include <memory>
 #include <cmath>
+#include <cstring>
+#include <deque>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -111,18 +111,12 @@ void append_args(std::string& out, const ref::TraceLog& log, ref::Args a) {
     if (i != a.first) out += ", ";
     const ref::Arg& v = log.arg(i);
     switch (v.kind) {
-      case ref::Arg::Kind::none:
-        out += "null";
-        break;
+      case ref::Arg::Kind::none: out += "null"; break;
       case ref::Arg::Kind::whole:
         out += RealText(static_cast<double>(static_cast<std::int64_t>(v.number))).view();
         break;
-      case ref::Arg::Kind::real:
-        out += RealText(v.number).view();
-        break;
-      case ref::Arg::Kind::text:
-        append_quoted(out, log.text(v));
-        break;
+      case ref::Arg::Kind::real: out += RealText(v.number).view(); break;
+      case ref::Arg::Kind::text: append_quoted(out, log.text(v)); break;
       case ref::Arg::Kind::obj:
         out += "\"obj";
         append_whole(out, v.a);
@@ -133,8 +127,7 @@ void append_args(std::string& out, const ref::TraceLog& log, ref::Args a) {
         append_whole(out, v.a);
         out += '"';
         break;
-      case ref::Arg::Kind::list:
-        break;
+      case ref::Arg::Kind::list: break;
     }
   }
 }
@@ -178,12 +171,14 @@ class RowBuffer {
  public:
   RowBuffer() : room_(std::make_unique<char[]>(capacity_)) {}
   void push_back(char c) {
-    if (size_ == capacity_) [[unlikely]] grow(1);
+    if (size_ == capacity_) [[unlikely]]
+      grow(1);
     room_[size_++] = c;
   }
   void append(const char* begin, const char* end) {
     const auto n = static_cast<std::size_t>(end - begin);
-    if (capacity_ - size_ < n) [[unlikely]] grow(n);
+    if (capacity_ - size_ < n) [[unlikely]]
+      grow(n);
     std::memcpy(room_.get() + size_, begin, n);
     size_ += n;
   }
@@ -235,7 +230,7 @@ class Writer {
       return from;
     };
     std::vector<std::optional<std::string>> folded(records.size());  // the args of each step's own call
-    std::vector<bool> skip(trace.size());  // by place in `trace`
+    std::vector<bool> skip(trace.size());                            // by place in `trace`
     for (std::size_t i : order) {
       const std::string own = own_callback(battle_.plan().steps[i]);
       for (auto e = first_from(records[i].trace_begin); e != trace.end() && e->index < records[i].trace_end; ++e) {
@@ -302,13 +297,10 @@ class Writer {
 
   static std::string own_callback(const BattleStep& s) {
     switch (s.kind) {
-      case BattleStep::Kind::actor:
-        return s.call.name;
-      case BattleStep::Kind::skill:
-        return "obj_launch";
+      case BattleStep::Kind::actor: return s.call.name;
+      case BattleStep::Kind::skill: return "obj_launch";
       case BattleStep::Kind::effect:
-      case BattleStep::Kind::stage:
-        return "obj_creat";
+      case BattleStep::Kind::stage: return "obj_creat";
     }
     return {};
   }
@@ -370,7 +362,7 @@ class Writer {
   // An object: `objN kind "key"+"key" named "name"`, its keys and name as
   // far as it has them.
   void object(std::uint32_t index) {
-    const ref::RefHost::ObjectWords words = host_.words(index);
+    const ref::ObjectWords words = host_.words(index);
     append(buffer_, "obj");
     append_whole(buffer_, index);
     buffer_.push_back(' ');
@@ -409,13 +401,9 @@ class Writer {
         text = fmt::format("{} {}({})", s.fighter, s.call.name, call ? args : given);
         break;
       }
-      case BattleStep::Kind::skill:
-        text = fmt::format("{} obj_launch({}), cast by {}", s.key, args, s.fighter);
-        break;
+      case BattleStep::Kind::skill: text = fmt::format("{} obj_launch({}), cast by {}", s.key, args, s.fighter); break;
       case BattleStep::Kind::effect:
-      case BattleStep::Kind::stage:
-        text = fmt::format("{} obj_creat({})", s.key, args);
-        break;
+      case BattleStep::Kind::stage: text = fmt::format("{} obj_creat({})", s.key, args); break;
     }
     if (!call) text += "  (not called)";
     row(r.at, fmt::format("step {}", i + 1), "{}", text);
@@ -544,8 +532,9 @@ void TimelineRecords::take(const ref::TraceLog& log, std::size_t index, const re
       [&](const auto& body) {
         using B = std::decay_t<decltype(body)>;
         if constexpr (std::is_same_v<B, ref::rec::Callback>) {
-          entries_.push_back(Entry{index, record.t,
-                                   Callback{body.inst, static_cast<std::uint32_t>(args_end_.size()), name_number(body.cb)}});
+          entries_.push_back(
+              Entry{index, record.t,
+                    Callback{body.inst, static_cast<std::uint32_t>(args_end_.size()), name_number(body.cb)}});
           append_args(args_, log, body.args);
           args_end_.push_back(args_.size());
         } else if constexpr (std::is_same_v<B, ref::rec::Removed>) {

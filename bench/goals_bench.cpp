@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <ctime>
 #include <cstddef>
+#include <ctime>
 #include <memory>
 #include <numeric>
 #include <string>
@@ -35,9 +35,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // ---------------------------------------------------------------------------
 // Scenes of the benchmarks' own
@@ -82,7 +80,8 @@ const Registry& scene_registry() {
 }
 
 std::unique_ptr<ref::RefHost> scene_host() {
-  return std::make_unique<ref::RefHost>(scene_registry(), ref::Catalogue::from_json(bench::dot_catalogue()), bench::untraced());
+  return std::make_unique<ref::RefHost>(scene_registry(), ref::Catalogue::from_json(bench::dot_catalogue()),
+                                        bench::untraced());
 }
 
 // ---------------------------------------------------------------------------

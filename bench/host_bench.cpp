@@ -98,8 +98,8 @@ BENCHMARK(BM_Frame300Objects8TracksRead);
 void BM_TrackSample(benchmark::State& state) {
   ref::TrackKeys keys;
   keys.loop = true;
-  const double values[][4] = {{0, 0, 1, 1}, {40, -10, 1.5, 1.5}, {80, 0, 1.2, 1}, {120, 10, 1, 0.8},
-                              {160, 0, 0.9, 1}, {200, -5, 1, 1}, {240, 0, 1.1, 1.2}, {300, 0, 1, 1}};
+  const double values[][4] = {{0, 0, 1, 1},     {40, -10, 1.5, 1.5}, {80, 0, 1.2, 1},    {120, 10, 1, 0.8},
+                              {160, 0, 0.9, 1}, {200, -5, 1, 1},     {240, 0, 1.1, 1.2}, {300, 0, 1, 1}};
   for (int k = 0; k < 8; ++k) {
     ref::TrackKey key;
     key.t = 40.0 * k + (k == 7 ? 20 : 0);

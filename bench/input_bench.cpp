@@ -20,7 +20,8 @@ namespace {
 
 std::string skills_document(int skills) {
   std::string doc = R"({"call": {"callback": "obj_idle"}, "skills": {)";
-  for (int i = 0; i < skills; ++i) doc += fmt::format("{}\"{}\": {{\"launch_action\": {}}}", i == 0 ? "" : ",", i, i % 7);
+  for (int i = 0; i < skills; ++i)
+    doc += fmt::format("{}\"{}\": {{\"launch_action\": {}}}", i == 0 ? "" : ",", i, i % 7);
   return doc + "}}";
 }
 
@@ -31,9 +32,8 @@ void BM_ScenarioWithSkills(benchmark::State& state) {
     const ref::Scenario s = ref::parse_scenario(doc, "bench.json", builtin_scripts());
     benchmark::DoNotOptimize(s.fighters.size());
   }
-  state.counters["per_skill"] =
-      benchmark::Counter(static_cast<double>(skills), benchmark::Counter::kIsIterationInvariantRate |
-                                                          benchmark::Counter::kInvert);
+  state.counters["per_skill"] = benchmark::Counter(
+      static_cast<double>(skills), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ScenarioWithSkills)->Arg(2500)->Arg(40000)->Unit(benchmark::kMillisecond);
 
@@ -65,9 +65,8 @@ void BM_AttachUnderDeepChain(benchmark::State& state) {
     host.reset();
     state.ResumeTiming();
   }
-  state.counters["per_level"] =
-      benchmark::Counter(static_cast<double>(chain_depth), benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+  state.counters["per_level"] = benchmark::Counter(
+      static_cast<double>(chain_depth), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_AttachUnderDeepChain)->Arg(5000)->Arg(40000)->Unit(benchmark::kMillisecond);
 
@@ -105,9 +104,8 @@ void BM_RemoveSiblingsAtOnce(benchmark::State& state) {
     host.reset();
     state.ResumeTiming();
   }
-  state.counters["per_object"] =
-      benchmark::Counter(static_cast<double>(sibling_count), benchmark::Counter::kIsIterationInvariantRate |
-                                                                 benchmark::Counter::kInvert);
+  state.counters["per_object"] = benchmark::Counter(
+      static_cast<double>(sibling_count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_RemoveSiblingsAtOnce)->Arg(2500)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
 

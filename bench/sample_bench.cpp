@@ -24,9 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // ---------------------------------------------------------------------------
 // Track samples
@@ -119,18 +117,12 @@ void compare_sweeps(benchmark::State& state, bool inside) {
 }
 
 void BM_TrackSamples(benchmark::State& state) { compare_sweeps(state, false); }
-BENCHMARK(BM_TrackSamples)
-    ->ArgsProduct({{2, 4, 16, 64}, {1000, 10000}})
-    ->ArgNames({"keys", "tracks"})
-    ->UseManualTime();
+BENCHMARK(BM_TrackSamples)->ArgsProduct({{2, 4, 16, 64}, {1000, 10000}})->ArgNames({"keys", "tracks"})->UseManualTime();
 
 // As BM_TrackSamples, but the clamped tracks are sampled only up to their
 // last key, where a looped one plays too: what the wrap itself costs.
 void BM_TrackSamplesInside(benchmark::State& state) { compare_sweeps(state, true); }
-BENCHMARK(BM_TrackSamplesInside)
-    ->ArgsProduct({{2, 4, 16, 64}, {1000}})
-    ->ArgNames({"keys", "tracks"})
-    ->UseManualTime();
+BENCHMARK(BM_TrackSamplesInside)->ArgsProduct({{2, 4, 16, 64}, {1000}})->ArgNames({"keys", "tracks"})->UseManualTime();
 
 // Args: keys, looped. 10,000 tracks against 1,000, per sample.
 void BM_TrackSamplesMany(benchmark::State& state) {
@@ -152,11 +144,7 @@ void BM_TrackSamplesMany(benchmark::State& state) {
   state.counters["many_ns"] = m / n;
   state.counters["many_over_few"] = f > 0 ? m / f : 0;
 }
-BENCHMARK(BM_TrackSamplesMany)
-    ->ArgsProduct({{2, 4, 16, 64}, {0, 1}})
-    ->ArgNames({"keys", "looped"})
-    ->UseManualTime();
-
+BENCHMARK(BM_TrackSamplesMany)->ArgsProduct({{2, 4, 16, 64}, {0, 1}})->ArgNames({"keys", "looped"})->UseManualTime();
 
 // ---------------------------------------------------------------------------
 // The floor
@@ -277,7 +265,8 @@ void BM_SampleFloor(benchmark::State& state) {
   for (auto _ : state) {
     auto start = Clock::now();
     for (int n = 0; n < sweeps; ++n) {
-      for (std::size_t i = 0; i < tracks.size(); ++i) write(ref::sample(tracks[i], sample_times.at(i), cursors[i]), outs[i]);
+      for (std::size_t i = 0; i < tracks.size(); ++i)
+        write(ref::sample(tracks[i], sample_times.at(i), cursors[i]), outs[i]);
       benchmark::DoNotOptimize(outs.data());
       benchmark::ClobberMemory();
       sample_times.next();

@@ -16,9 +16,7 @@
 
 namespace bfx::bench {
 
-inline nlohmann::json dot_catalogue() {
-  return nlohmann::json::parse(R"({"images": {"dot": {"w": 32, "h": 32}}})");
-}
+inline nlohmann::json dot_catalogue() { return nlohmann::json::parse(R"({"images": {"dot": {"w": 32, "h": 32}}})"); }
 
 inline ref::HostConfig untraced() {
   ref::HostConfig config;

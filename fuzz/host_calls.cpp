@@ -33,19 +33,33 @@ namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 
-constexpr double numbers[] = {0, 1, -1, 0.5, 2, 4, 5, 100, 400, -2, 3.7, 1000, 1e300, -1e15, 1e308, -1e300,
-                              2147483648.0, nan, inf, -inf, 9e18, -9e18, -1.7e308};
-constexpr int whole_numbers[] = {0, 1, -1, 2, 3, 4, 5, -2, 50, 100, 400, 1000, 100000,
-                                 std::numeric_limits<int>::max(), std::numeric_limits<int>::min(), 7};
-constexpr std::string_view kinds[] = {"image", "imageex", "changeimage", "image_direct", "animation",
-                                      "partical", "smart_obj", "bogus"};
+constexpr double numbers[] = {0,   1,    -1,   0.5,   2,       4,     5,      100,          400,
+                              -2,  3.7,  1000, 1e300, -1e15,   1e308, -1e300, 2147483648.0, nan,
+                              inf, -inf, 9e18, -9e18, -1.7e308};
+constexpr int whole_numbers[] = {0,
+                                 1,
+                                 -1,
+                                 2,
+                                 3,
+                                 4,
+                                 5,
+                                 -2,
+                                 50,
+                                 100,
+                                 400,
+                                 1000,
+                                 100000,
+                                 std::numeric_limits<int>::max(),
+                                 std::numeric_limits<int>::min(),
+                                 7};
+constexpr std::string_view kinds[] = {"image",     "imageex",  "changeimage", "image_direct",
+                                      "animation", "partical", "smart_obj",   "bogus"};
 constexpr std::string_view images[] = {"box", "bar", "other", "missing"};
 constexpr std::string_view animations[] = {"burst", "attack", "missing"};
 constexpr std::string_view particles[] = {"partical/p.xml", "partical/none.xml"};
-constexpr std::string_view params[] = {"posx",    "posy",    "gravityx", "gravityy", "centerx", "centery",
-                                       "scalex",  "scaley",  "roll",     "mirror",   "abs",     "alpha",
-                                       "visible", "color_r", "color_g",  "color_b",  "shoot",   "length",
-                                       "tex_trans", "life",  "layer",    "bogus"};
+constexpr std::string_view params[] = {
+    "posx",  "posy",    "gravityx", "gravityy", "centerx", "centery", "scalex", "scaley",    "roll", "mirror", "abs",
+    "alpha", "visible", "color_r",  "color_g",  "color_b", "shoot",   "length", "tex_trans", "life", "layer",  "bogus"};
 constexpr std::string_view names[] = {"body", "a", "b", ""};
 constexpr std::string_view messages[] = {"begin", "end", "hit", "zhendong", "effect", "skill", "other"};
 
@@ -94,8 +108,25 @@ struct Session {
 Session* session = nullptr;
 
 enum class Op : std::uint8_t {
-  done, create, load, set_param, query, set_name, find_child, clone, attach,
-  track, bind, loop, post, random, animation_finish, blend, stranger, clock, count
+  done,
+  create,
+  load,
+  set_param,
+  query,
+  set_name,
+  find_child,
+  clone,
+  attach,
+  track,
+  bind,
+  loop,
+  post,
+  random,
+  animation_finish,
+  blend,
+  stranger,
+  clock,
+  count
 };
 
 void run_ops(UserData ud) {
@@ -110,11 +141,8 @@ void run_ops(UserData ud) {
   for (int n = 0; n < 64; ++n) {
     const auto op = static_cast<Op>(in.byte() % static_cast<std::uint8_t>(Op::count));
     switch (op) {
-      case Op::done:
-        return;
-      case Op::create:
-        s.keep(api_scene_obj_create(ud, in.pick(kinds)));
-        break;
+      case Op::done: return;
+      case Op::create: s.keep(api_scene_obj_create(ud, in.pick(kinds))); break;
       case Op::load: {
         const ObjId o = s.object();
         switch (in.byte() % 8) {
@@ -159,9 +187,7 @@ void run_ops(UserData ud) {
         s.keep(api_scene_obj_find_child(ud, o, in.pick(names)));
         break;
       }
-      case Op::clone:
-        s.keep(api_scene_obj_clone(ud, s.object()));
-        break;
+      case Op::clone: s.keep(api_scene_obj_clone(ud, s.object())); break;
       case Op::attach: {
         const int delay = in.pick(whole_numbers);
         const ObjId child = s.object();
@@ -228,10 +254,8 @@ void run_ops(UserData ud) {
         api_bind_animation_finish(ud, a, s.object());
         break;
       }
-      case Op::blend:
-        api_scene_obj_set_blend(ud, s.object(), "srcalpha", "one");
-        break;
-      case Op::stranger: {  // calls under an instance id the host never issued
+      case Op::blend: api_scene_obj_set_blend(ud, s.object(), "srcalpha", "one"); break;
+      case Op::stranger: {                                      // calls under an instance id the host never issued
         constexpr InstanceId odd_ids[] = {999u, 1000000u, 0u};  // 0: the host's own record
         const UserData odd{ud.host, in.pick(odd_ids)};
         s.keep(api_scene_obj_create(odd, "image"));
@@ -241,7 +265,7 @@ void run_ops(UserData ud) {
         (void)api_scene_obj_clone(odd, s.object());
         break;
       }
-      case Op::clock: {  // an engine running its clock within a callback
+      case Op::clock: {                                         // an engine running its clock within a callback
         auto& host = static_cast<ref::Core*>(ud.host)->face();  // the host runs its scripts on its core
         if (in.byte() % 2) {
           host.advance_to(host.now() + in.pick(whole_numbers));
@@ -250,8 +274,7 @@ void run_ops(UserData ud) {
         }
         break;
       }
-      case Op::count:
-        break;
+      case Op::count: break;
     }
   }
 }
@@ -286,7 +309,8 @@ void check_tree(const ref::RefHost& host) {
     for (std::uint32_t i : walk) mark[i] = 2;
   }
   const ObjId stage = host.stage_root();
-  if (host.info(stage).parent) broken(host, fmt::format("the stage root hangs on object {}", host.info(stage).parent.index));
+  if (host.info(stage).parent)
+    broken(host, fmt::format("the stage root hangs on object {}", host.info(stage).parent.index));
   if (host.info(stage).removed_at >= 0) broken(host, "the stage root left the scene");
   std::vector<ObjId> roots;
   for (int f = 0; f < host.fighter_count(); ++f) roots.push_back(host.fighter_root(f));
@@ -358,8 +382,8 @@ ref::Catalogue catalogue() {
   })"));
 }
 
-constexpr std::string_view actor_calls[] = {"obj_idle", "obj_enter", "obj_attack", "obj_skill", "obj_hurt",
-                                            "obj_dodge", "obj_dead", "obj_bogus"};
+constexpr std::string_view actor_calls[] = {"obj_idle", "obj_enter", "obj_attack", "obj_skill",
+                                            "obj_hurt", "obj_dodge", "obj_dead",   "obj_bogus"};
 constexpr ref::Time steps[] = {0, 1, 16, 100, 500, 2000, 100000};
 
 }  // namespace
@@ -385,9 +409,7 @@ int run(const std::uint8_t* data, std::size_t size) {
   }
   while (!s.in.done()) {
     switch (s.in.byte() % 5) {
-      case 0:
-        host.start_skill("fz/skill", 0, 1, 1, 200, 300, 600, 340, 1);
-        break;
+      case 0: host.start_skill("fz/skill", 0, 1, 1, 200, 300, 600, 340, 1); break;
       case 1:
         host.start_effect(s.in.byte() % 2 ? "fz/effect" : "/scripts/fz/effect.lua", 300, 200, 1, 0, 1, 1, 1);
         break;
@@ -396,12 +418,8 @@ int run(const std::uint8_t* data, std::size_t size) {
         host.call_actor(f, ref::ActorCall{std::string(s.in.pick(actor_calls)), {1, 200, 400, 1, 600, 400}, {}});
         break;
       }
-      case 3:
-        host.advance_to(host.now() + s.in.pick(steps));
-        break;
-      default:
-        host.run_until_quiet(host.now() + 20000);
-        break;
+      case 3: host.advance_to(host.now() + s.in.pick(steps)); break;
+      default: host.run_until_quiet(host.now() + 20000); break;
     }
     check_tree(host);
     inv.check();
@@ -415,6 +433,4 @@ int run(const std::uint8_t* data, std::size_t size) {
 
 }  // namespace bfx::fuzz
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  return bfx::fuzz::run(data, size);
-}
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) { return bfx::fuzz::run(data, size); }

@@ -11,9 +11,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "fuzz/invariants.h"
 #include "battlefx/refhost/scenario.h"
 #include "battlefx/scripts/registration.h"
+#include "fuzz/invariants.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace bfx;

@@ -28,7 +28,7 @@ void Registry::point(Slot& slot) {
 //  3. otherwise the registry stores a copy of the table under the key.
 template <class Script>
 bool Registry::insert(std::string key, ScriptKind kind, const Script& script) {
-  if (key.empty()) return false;                                   // rule 1
+  if (key.empty()) return false;                                  // rule 1
   const auto [it, added] = entries_.try_emplace(std::move(key));  // rule 2 when !added
   if (!added) return false;
   Slot& slot = it->second;  // rule 3
@@ -65,8 +65,7 @@ std::string Registry::normalise(std::string_view raw) {
   }
   const auto slash = key.rfind('/');
   const auto dot = key.rfind('.');
-  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) &&
-      dot > 0) {
+  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash) && dot > 0) {
     key = key.substr(0, dot);
   }
   return std::string(key);

@@ -31,8 +31,7 @@ std::vector<std::string> stage_names(const Registry& registry) {
 }
 
 Battle::Battle(const Registry& registry, Catalogue catalogue, HostConfig config)
-    : registry_(registry),
-      host_(std::make_unique<RefHost>(registry, std::move(catalogue), std::move(config))) {}
+    : registry_(registry), host_(std::make_unique<RefHost>(registry, std::move(catalogue), std::move(config))) {}
 
 int Battle::add_fighter(BattleFighter fighter) {
   if (this->fighter(fighter.name) >= 0) {
@@ -48,9 +47,7 @@ int Battle::fighter(std::string_view name) const {
   return it == names_.end() ? -1 : static_cast<int>(it - names_.begin());
 }
 
-const std::string& Battle::fighter_name(int index) const {
-  return names_.at(static_cast<std::size_t>(index));
-}
+const std::string& Battle::fighter_name(int index) const { return names_.at(static_cast<std::size_t>(index)); }
 
 std::vector<InstanceId> Battle::set_stage(const StageSetup& stage) {
   std::vector<std::string> keys = stage.keys;
@@ -187,20 +184,19 @@ Time Battle::finish() {
   drive(plan_.limit);
   if (!done()) {
     notes_.push_back(host_->now() >= plan_.limit
-                         ? fmt::format("the limit of {} ms came with step {} of {} not run", plan_.limit,
-                                       next_ + 1, plan_.steps.size())
+                         ? fmt::format("the limit of {} ms came with step {} of {} not run", plan_.limit, next_ + 1,
+                                       plan_.steps.size())
                          : fmt::format("at {}: step {} of {} not run: the \"end\"(s) it waits for will never "
                                        "come",
                                        host_->now(), next_ + 1, plan_.steps.size()));
   }
   const Time end = host_->run_until_quiet(plan_.limit);
   if (awaiting()) {
-    notes_.push_back(end >= plan_.limit
-                         ? fmt::format("the limit of {} ms came with {} awaited \"end\"(s) still open",
-                                       plan_.limit, host_->open_actions())
-                         : fmt::format("at {}: {} awaited \"end\"(s) will never come; nothing is left "
-                                       "that could post them",
-                                       end, host_->open_actions()));
+    notes_.push_back(end >= plan_.limit ? fmt::format("the limit of {} ms came with {} awaited \"end\"(s) still open",
+                                                      plan_.limit, host_->open_actions())
+                                        : fmt::format("at {}: {} awaited \"end\"(s) will never come; nothing is left "
+                                                      "that could post them",
+                                                      end, host_->open_actions()));
   }
   return end;
 }

@@ -71,7 +71,8 @@ void Catalogue::merge(const nlohmann::ordered_json& doc, const std::string& path
   if (doc.contains("animations")) {
     const std::string p = field(path, "animations");
     require_object(doc["animations"], p);
-    for (const auto& [key, entry] : doc["animations"].items()) read_animation(entry, next.animations_[key], field(p, key));
+    for (const auto& [key, entry] : doc["animations"].items())
+      read_animation(entry, next.animations_[key], field(p, key));
   }
   if (doc.contains("figure_sets")) {
     const std::string p = field(path, "figure_sets");
@@ -81,12 +82,14 @@ void Catalogue::merge(const nlohmann::ordered_json& doc, const std::string& path
   if (doc.contains("particles")) {
     const std::string p = field(path, "particles");
     require_array(doc["particles"], p);
-    for (std::size_t i = 0; i < doc["particles"].size(); ++i) next.particles_.insert(text(doc["particles"][i], item(p, i)));
+    for (std::size_t i = 0; i < doc["particles"].size(); ++i)
+      next.particles_.insert(text(doc["particles"][i], item(p, i)));
   }
   *this = std::move(next);
 }
 
-void Catalogue::merge_figure_set(const std::string& name, const nlohmann::ordered_json& entry, const std::string& path) {
+void Catalogue::merge_figure_set(const std::string& name, const nlohmann::ordered_json& entry,
+                                 const std::string& path) {
   require_object(entry, path);
   known_fields(entry, path, {"figure", "animations"});
   FigureSet set = figure_sets_[name];
@@ -94,7 +97,8 @@ void Catalogue::merge_figure_set(const std::string& name, const nlohmann::ordere
   if (entry.contains("animations")) {
     const std::string p = field(path, "animations");
     require_object(entry["animations"], p);
-    for (const auto& [key, anim] : entry["animations"].items()) read_animation(anim, set.animations[key], field(p, key));
+    for (const auto& [key, anim] : entry["animations"].items())
+      read_animation(anim, set.animations[key], field(p, key));
   }
   figure_sets_[name] = std::move(set);
 }

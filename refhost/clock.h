@@ -43,7 +43,7 @@ struct TimedEvent {
 
 // When the thing a delay is given to happens.
 struct Due {
-  Time t = 0;          // the moment it falls due
+  Time t = 0;           // the moment it falls due
   bool within = false;  // carried out within the call, before the call returns
   bool below = false;   // the delay was below -1: reported, and acts as -1
 };

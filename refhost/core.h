@@ -62,12 +62,12 @@ class Core final : public Host, private RouteSink, private SceneListener {
   // (and records a diagnostic) for an unknown callback name.
   bool call_actor(int fighter, const ActorCall& call) override;
   // Starts a skill script (skill root, obj_preload, obj_init, obj_launch).
-  InstanceId start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
-                         double src_y, double dst_x, double dst_y, double scale);
+  InstanceId start_skill(std::string_view key, int caster, int target, int skillid, double src_x, double src_y,
+                         double dst_x, double dst_y, double scale);
   // Starts an effect script (effect root, obj_preload, obj_init, obj_creat),
   // normalising the key as an "effect" message does.
-  InstanceId start_effect(std::string_view key, double x, double y, double scale, double mirror,
-                          double r, double g, double b);
+  InstanceId start_effect(std::string_view key, double x, double y, double scale, double mirror, double r, double g,
+                          double b);
   // Starts a stage script (obj_preload, obj_init, obj_creat). Its obj_creat
   // gets the host's own values (stage_creat_values) unless given others.
   InstanceId start_stage(std::string_view key);
@@ -93,6 +93,7 @@ class Core final : public Host, private RouteSink, private SceneListener {
   Time run_until_quiet(Time limit);
 
   // --- What the host observes ---
+  // As the face documents each of them (battlefx/refhost/ref_host.h).
 
   ObjId stage_root() const;
   ObjId fighter_root(int fighter) const;
@@ -100,29 +101,18 @@ class Core final : public Host, private RouteSink, private SceneListener {
   InstanceId fighter_instance(int fighter) const;
   int fighter_count() const { return static_cast<int>(fighters_.size()); }
   const FighterSetup& fighter_setup(int fighter) const;
-  // Where a skill that the fighter launches starts: its actor root's position
-  // plus the (scaled) attack-point offset, the x offset along its facing.
   Point launch_point(int fighter, double offset_x, double offset_y) const override;
-  // The fighter's hurt point: its root's position, half its figure's height
-  // up.
   Point hurt_point(int fighter) const override;
-  // When the next scheduled event falls due; -1 when nothing is scheduled.
   Time next_event() const;
 
-  // Every object ever created, removed ones included, in creation order.
   std::vector<ObjId> objects() const;
-  // Objects whose content was loaded with `key` (any of its keys).
   std::vector<ObjId> objects_with_content(std::string_view key) const;
-  // Objects created by one instance, in creation order.
   std::vector<ObjId> objects_created_by(InstanceId inst) const;
-  // Attached children in attach order (present or not).
   std::vector<ObjId> children(ObjId parent) const;
   ObjectInfo info(ObjId id) const;
-  // Handles stay readable here after the object is removed.
+  ObjectWords words(std::uint32_t index) const;
   bool exists(ObjId id) const { return scene_.any(id) != nullptr; }  // ever created
-  RefHost::ObjectWords words(std::uint32_t index) const;
   double param(ObjId id, std::string_view name) const;
-  // Every parameter of an object, by Param; the defaults for none.
   ParamValues params(ObjId id) const;
   double width(ObjId id) const;
   double height(ObjId id) const;
@@ -131,7 +121,6 @@ class Core final : public Host, private RouteSink, private SceneListener {
   bool emitting(ObjId id) const;  // a present emitter with "shoot" not 0
   bool drawn_mirrored(ObjId id) const;
   Box box(ObjId id) const;
-  // Shown objects from back to front.
   std::vector<ObjId> draw_order() const;
 
   const Messages& messages() const { return messages_; }
@@ -141,25 +130,14 @@ class Core final : public Host, private RouteSink, private SceneListener {
   const std::vector<ShakeRecord>& shakes() const { return router_.shakes(); }
   const std::vector<ActionRecord>& actions() const { return router_.actions(); }
 
-  // The trace as records, in the order things happened (trace.h).
-  // With HostConfig::keep_trace off they are not kept: both stay empty.
   const TraceLog::Records& records() const { return log_.records(); }
   const TraceLog& trace_log() const { return log_; }
-  // What the trace's writer reads (trace.h).
   RecordView record_view() const { return RecordView{log_, instances_, messages_, diagnostics_}; }
-  // The trace, one JSON document per line (docs/trace.md), written from the
-  // records when asked for.
   const std::vector<std::string>& trace() const;
-  // Also write each trace line to `out` as it is made (null: stop).
   void set_trace_stream(std::ostream* out);
-  // Also hand each record, with its number, to `sink` once it is in its
-  // place (empty: stop).
   void set_record_sink(RecordSink sink);
 
-  // The state at now() as one JSON document (docs/scenario.md), written to
-  // `out` as it is made: the memory it takes is that of one object's part.
   void write_state(std::ostream& out) const;
-  // The same document read back, for tests and tools.
   nlohmann::ordered_json state_json() const;
 
   const Catalogue& catalogue() const { return catalogue_; }
@@ -184,17 +162,15 @@ class Core final : public Host, private RouteSink, private SceneListener {
   int get_skill_data_bear_action(InstanceId, int skillid) override;
   ObjId scene_obj_create(InstanceId, std::string_view kind) override;
   void scene_image_init(InstanceId, ObjId, std::string_view image, double extra) override;
-  void scene_imageex_init(InstanceId, ObjId, std::string_view image, double a, double b,
-                          double c) override;
-  void scene_change_image_init(InstanceId, ObjId, std::string_view first, double a,
-                               std::string_view second, double b) override;
+  void scene_imageex_init(InstanceId, ObjId, std::string_view image, double a, double b, double c) override;
+  void scene_change_image_init(InstanceId, ObjId, std::string_view first, double a, std::string_view second,
+                               double b) override;
   void scene_image_direct_init(InstanceId, ObjId, std::string_view image, double extra) override;
-  void scene_animation_init(InstanceId, ObjId, std::string_view animation, int plays,
-                            int flag) override;
+  void scene_animation_init(InstanceId, ObjId, std::string_view animation, int plays, int flag) override;
   void scene_partical_init(InstanceId, ObjId, std::string_view file) override;
   void scene_smart_obj_default_init(InstanceId, ObjId) override;
-  void scene_smart_obj_init(InstanceId, ObjId, std::string_view what, std::string_view animation,
-                            int plays, int flag) override;
+  void scene_smart_obj_init(InstanceId, ObjId, std::string_view what, std::string_view animation, int plays,
+                            int flag) override;
   void scene_obj_set_param(InstanceId, ObjId, std::string_view key, double value) override;
   double scene_obj_get_width(InstanceId, ObjId) override;
   double scene_obj_get_height(InstanceId, ObjId) override;
@@ -206,12 +182,10 @@ class Core final : public Host, private RouteSink, private SceneListener {
   TrackId auto_create(InstanceId, std::string_view kind) override;
   void auto_set_loop(InstanceId, TrackId, int loop) override;
   void auto_param_begin(InstanceId, TrackId, std::span<const std::string_view> names) override;
-  void auto_param_add(InstanceId, TrackId, double time, int mode,
-                      std::span<const double> values) override;
+  void auto_param_add(InstanceId, TrackId, double time, int mode, std::span<const double> values) override;
   void auto_param_end(InstanceId, TrackId) override;
   void obj_bind_auto(InstanceId, int delay, ObjId, TrackId) override;
-  void post_msg(InstanceId, int delay, std::string_view name,
-                std::span<const MsgValue> values) override;
+  void post_msg(InstanceId, int delay, std::string_view name, std::span<const MsgValue> values) override;
   double get_scr_w(InstanceId) override;
   double get_scr_h(InstanceId) override;
   int get_random(InstanceId, int low, int high) override;
@@ -327,13 +301,15 @@ class Core final : public Host, private RouteSink, private SceneListener {
   // Every host call passes through several of them, so the test is all that
   // is inlined; the report is made out of line.
   bool refused(bool cond, std::string_view why) {
-    if (cond) [[unlikely]] refuse(why);
+    if (cond) [[unlikely]]
+      refuse(why);
     return cond;
   }
   // The same with a text made (only when it holds) from a format and values.
   template <class A, class... More>
   bool refused(bool cond, fmt::format_string<A, More...> why, A&& value, More&&... more) {
-    if (cond) [[unlikely]] refuse(fmt::string_view(why), fmt::make_format_args(value, more...));
+    if (cond) [[unlikely]]
+      refuse(fmt::string_view(why), fmt::make_format_args(value, more...));
     return cond;
   }
   void refuse(std::string_view why);
@@ -342,7 +318,8 @@ class Core final : public Host, private RouteSink, private SceneListener {
   // host's own record, the engine's between callbacks) while a script's
   // callback runs: reported, and true.
   bool stranger(InstanceId inst) {
-    if ((inst == 0 && !frames_.empty()) || inst >= instances_.size()) [[unlikely]] return refuse_stranger(inst);
+    if ((inst == 0 && !frames_.empty()) || inst >= instances_.size()) [[unlikely]]
+      return refuse_stranger(inst);
     return false;
   }
   bool refuse_stranger(InstanceId inst);
@@ -377,14 +354,14 @@ class Core final : public Host, private RouteSink, private SceneListener {
   Messages messages_;
   Instances instances_;
   std::vector<Diagnostic> diagnostics_;
-  bool advancing_ = false;          // advance_to is running
-  const Call* call_ = nullptr;      // the host call running now
+  bool advancing_ = false;      // advance_to is running
+  const Call* call_ = nullptr;  // the host call running now
   std::ostream* trace_out_ = nullptr;
   RecordSink sink_;
-  std::size_t streamed_ = 0;  // records handed to trace_out_ and sink_
+  std::size_t streamed_ = 0;                // records handed to trace_out_ and sink_
   mutable std::vector<std::string> lines_;  // the records written as text so far
   std::vector<std::uint32_t> below_;        // catch_up_below's walk, kept for its room
-  RefHost& face_;  // the public face that owns this core
+  RefHost& face_;                           // the public face that owns this core
 };
 
 }  // namespace bfx::ref

@@ -94,8 +94,8 @@ class Builder final : public nlohmann::json_sax<Doc> {
   bool parse_error(std::size_t position, const std::string& last_token,
                    const nlohmann::detail::exception& ex) override {
     if (ex.id == 406) {  // a number beyond the range of a double
-      error = fmt::format("not a JSON document: at {}: the number {} is beyond the range of a double",
-                          where(position), last_token);
+      error = fmt::format("not a JSON document: at {}: the number {} is beyond the range of a double", where(position),
+                          last_token);
     } else {
       // A word that is no literal is placed at its first character.
       const std::string_view word = word_at(position);
@@ -273,7 +273,6 @@ std::string shown(const Doc& j) {
 }
 
 void fail(const std::string& path, const std::string& text) { throw DocumentError(path, text); }
-
 
 void require_object(const Doc& j, const std::string& path) {
   if (!j.is_object()) fail(path, fmt::format("must be an object, not {}", shown(j)));

@@ -16,7 +16,7 @@ inline constexpr std::uint32_t no_family = 0xffffffffu;
 // the object records (most objects have none).
 struct Family {
   std::vector<std::uint32_t> attached;  // in attach order
-  std::vector<std::uint32_t> drawn;  // from back to front: by layer, then attach order
+  std::vector<std::uint32_t> drawn;     // from back to front: by layer, then attach order
   // Children that have left the scene and still lie in `attached` (and in
   // `drawn`, when it is kept), taken out together later.
   std::uint32_t holes = 0;

@@ -111,7 +111,8 @@ std::size_t TrackKeys::block_size() const { return key_block_size(capacity_, wid
 
 void TrackKeys::reserve(std::size_t keys, int width) {
   const auto w = static_cast<std::size_t>(std::clamp(width, 0, max_track_params));
-  if (keys > capacity_ || w > width_) relayout(std::max<std::size_t>(keys, capacity_), std::max<std::size_t>(w, width_));
+  if (keys > capacity_ || w > width_)
+    relayout(std::max<std::size_t>(keys, capacity_), std::max<std::size_t>(w, width_));
 }
 
 // The block grows where it lies when it is the last of the pool's newest

@@ -124,7 +124,9 @@ class TrackKeys {
   const double* block() const { return block_; }
   double* block() { return block_; }
   // The flag bytes, read through unsigned char as the block's tail.
-  const unsigned char* flags() const { return reinterpret_cast<const unsigned char*>(block_ + capacity_ * (1 + width_)); }
+  const unsigned char* flags() const {
+    return reinterpret_cast<const unsigned char*>(block_ + capacity_ * (1 + width_));
+  }
   unsigned char* flags() { return reinterpret_cast<unsigned char*>(block_ + capacity_ * (1 + width_)); }
   std::size_t block_size() const;
   // Lays the keys out anew for `capacity` keys of `width` values.

@@ -26,9 +26,7 @@ ObjId Scene::create(ObjKind kind, InstanceId creator) {
   return ObjId{static_cast<std::uint32_t>(objects_.size() - 1), 1};
 }
 
-Object* Scene::live(ObjId id) {
-  return is_live(id) ? &objects_[id.index] : nullptr;
-}
+Object* Scene::live(ObjId id) { return is_live(id) ? &objects_[id.index] : nullptr; }
 
 bool Scene::is_live(ObjId id) const {
   return id && id.index < generations_.size() && generations_[id.index] == id.generation;
@@ -66,9 +64,7 @@ namespace {
 
 // An animation leaves when its counted plays are done; so does a figure
 // animation that a finish binding takes away.
-bool leaves_after_plays(const Object& obj) {
-  return (obj.content.leaves || obj.finish_show) && obj.content.plays >= 0;
-}
+bool leaves_after_plays(const Object& obj) { return (obj.content.leaves || obj.finish_show) && obj.content.plays >= 0; }
 
 }  // namespace
 

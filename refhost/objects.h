@@ -33,8 +33,8 @@ struct Content {
   double origin_x = 0;
   double origin_y = 0;
   Time play_ms = 0;
-  int plays = -1;      // plays of an animation; -1 without end
-  int figure_of = -1;  // a default figure, drawn mirrored when its fighter faces -x
+  int plays = -1;                       // plays of an animation; -1 without end
+  int figure_of = -1;                   // a default figure, drawn mirrored when its fighter faces -x
   std::array<std::uint32_t, 2> keys{};  // the resource keys (texts), `key_count` of them
   std::uint8_t key_count = 0;
   bool loaded = false;
@@ -48,14 +48,10 @@ enum class Departure : std::uint8_t { none, life, plays, parent };
 // The word for a departure, as the trace gives it.
 constexpr std::string_view name_of(Departure why) {
   switch (why) {
-    case Departure::life:
-      return "life";
-    case Departure::plays:
-      return "plays";
-    case Departure::parent:
-      return "parent";
-    case Departure::none:
-      break;
+    case Departure::life: return "life";
+    case Departure::plays: return "plays";
+    case Departure::parent: return "parent";
+    case Departure::none: break;
   }
   return {};
 }
@@ -177,9 +173,7 @@ class Scene final : public ParamSink {
   // The draw order (refhost/draw_order.cpp).
   // A child's place in its parent's list: its layer, then its attach order.
   bool drawn_before(std::uint32_t x, std::uint32_t y) const;
-  bool by_attach(std::uint32_t x, std::uint32_t y) const {
-    return objects_[x].attach_order < objects_[y].attach_order;
-  }
+  bool by_attach(std::uint32_t x, std::uint32_t y) const { return objects_[x].attach_order < objects_[y].attach_order; }
   void draw_in(Family& fam, std::uint32_t child);
   void draw_out(Family& fam, std::uint32_t child);
   void compact(Family& fam);

@@ -18,8 +18,7 @@ std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); 
 
 }  // namespace
 
-Random::Random(std::uint64_t seed, std::vector<double> scripted)
-    : scripted_(scripted.begin(), scripted.end()) {
+Random::Random(std::uint64_t seed, std::vector<double> scripted) : scripted_(scripted.begin(), scripted.end()) {
   reseed(seed);
 }
 

@@ -22,8 +22,7 @@ bool finite(double v) { return std::isfinite(v); }
 // The scope of a host call
 
 template <class... A>
-Core::Scope::Scope(Core& host, Call call, const A&... args)
-    : host_(host), call_(call), outer_(host.call_) {
+Core::Scope::Scope(Core& host, Call call, const A&... args) : host_(host), call_(call), outer_(host.call_) {
   host_.call_ = &call_;
   if (!host_.tracing()) return;
   t_ = host_.now();
@@ -140,12 +139,9 @@ ObjId Core::root_for(InstanceId inst, RootRole role) {
   const InstanceRecord* r = record_of(inst);
   if (refused(r == nullptr || r->kind != rule.kind || (role == RootRole::effect && r->stage), rule.refusal)) return {};
   switch (role) {
-    case RootRole::launch_hero:
-      return fighter_root(r->caster);
-    case RootRole::positive_hero:
-      return fighter_root(r->target);
-    default:
-      return r->root;
+    case RootRole::launch_hero: return fighter_root(r->caster);
+    case RootRole::positive_hero: return fighter_root(r->target);
+    default: return r->root;
   }
 }
 
@@ -200,7 +196,9 @@ int Core::hero_get_side(InstanceId inst) { return side_query(inst, call_of<&Host
 int Core::hero_get_bool_side(InstanceId inst) { return side_query(inst, call_of<&Host::hero_get_bool_side>, true); }
 
 // The figure of a fighter facing -x is drawn mirrored.
-int Core::scene_hero_get_mirror(InstanceId inst) { return side_query(inst, call_of<&Host::scene_hero_get_mirror>, true); }
+int Core::scene_hero_get_mirror(InstanceId inst) {
+  return side_query(inst, call_of<&Host::scene_hero_get_mirror>, true);
+}
 
 const SkillData* Core::skill_data(InstanceId inst, int skillid) {
   const int h = hero_of(inst);
@@ -242,8 +240,8 @@ Object* Core::live(ObjId id) {
 }
 
 bool Core::load_check(Object& obj, Kind expected) {
-  if (refused(obj.kind != expected, "a loader for \"{}\" objects used on a \"{}\" object; ignored",
-                                                name_of(expected), name_of(obj.kind))) {
+  if (refused(obj.kind != expected, "a loader for \"{}\" objects used on a \"{}\" object; ignored", name_of(expected),
+              name_of(obj.kind))) {
     return false;
   }
   if (obj.content.loaded || obj.content.key_count > 0) diag("the object was loaded before; its content is replaced");
@@ -293,8 +291,8 @@ void Core::scene_imageex_init(InstanceId inst, ObjId id, std::string_view image,
   load(id, {keys_of(image)});
 }
 
-void Core::scene_change_image_init(InstanceId inst, ObjId id, std::string_view first, double a,
-                                      std::string_view second, double b) {
+void Core::scene_change_image_init(InstanceId inst, ObjId id, std::string_view first, double a, std::string_view second,
+                                   double b) {
   Scope s(*this, call_of<&Host::scene_change_image_init>, id, first, a, second, b);
   if (stranger(inst)) return;
   Object* obj = live(id);
@@ -338,8 +336,8 @@ void Core::scene_smart_obj_default_init(InstanceId inst, ObjId id) {
   load(id, {{}, -1, fighters_[static_cast<std::size_t>(h)].setup.figure_set, h});
 }
 
-void Core::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view what, std::string_view animation,
-                                   int plays, int flag) {
+void Core::scene_smart_obj_init(InstanceId inst, ObjId id, std::string_view what, std::string_view animation, int plays,
+                                int flag) {
   Scope s(*this, call_of<&Host::scene_smart_obj_init>, id, what, animation, plays, flag);
   if (stranger(inst)) return;
   Object* obj = live(id);
@@ -518,8 +516,9 @@ void Core::obj_bind_auto(InstanceId inst, int delay, ObjId obj, TrackId id) {
   if (t == nullptr) return;
   if (refused(!t->begun, "a track bound before {}; ignored", name_of(call_of<&Host::auto_param_begin>))) return;
   const bool drives_life = std::find(t->params.begin(), t->params.end(), Param::life) != t->params.end();
-  if (refused(drives_life && host_made_root(*o), "a root the host made is not a script's to remove; a track on its "
-                                                 "\"life\" is not bound")) {
+  if (refused(drives_life && host_made_root(*o),
+              "a root the host made is not a script's to remove; a track on its "
+              "\"life\" is not bound")) {
     return;
   }
   const Due due = due_of(delay);
@@ -635,14 +634,17 @@ void Core::process(const TimedEvent& te) {
     void operator()(const Attach& ev) const {
       // An attachment that falls due reports under the script that asked for
       // it; no callback is running then.
-      auto refuse = [&](std::string text) { h.report(ev.by, "", name_of(call_of<&Host::obj_addto_obj>), std::move(text)); };
+      auto refuse = [&](std::string text) {
+        h.report(ev.by, "", name_of(call_of<&Host::obj_addto_obj>), std::move(text));
+      };
       if (!h.scene_.is_live(ev.child) || !h.scene_.is_live(ev.parent)) {
         return refuse("the object or its parent left the scene before the attachment");
       }
       if (h.scene_.at(ev.child.index).parent != no_object) {
         return refuse(fmt::format("obj{} is attached already; ignored", ev.child.index));
       }
-      if (h.scene_.would_loop(ev.child.index, ev.parent.index)) return refuse("attaching an object under itself; ignored");
+      if (h.scene_.would_loop(ev.child.index, ev.parent.index))
+        return refuse("attaching an object under itself; ignored");
       h.scene_.attach(ev.child, ev.parent, ev.layer);
     }
     void operator()(const Bind& ev) const {

@@ -63,7 +63,8 @@ class Core::Guard {
   // says whether it did.
   template <class... A>
   bool refused(bool cond, fmt::format_string<A...> why, A&&... values) const {
-    if (cond) [[unlikely]] diag(fmt::format(why, std::forward<A>(values)...));
+    if (cond) [[unlikely]]
+      diag(fmt::format(why, std::forward<A>(values)...));
     return cond;
   }
 
@@ -151,8 +152,8 @@ int Core::add_fighter(const FighterSetup& setup) {
     const ObjId obj = scene_.create(o.kind, 0);
     const std::size_t n = o.content.size();
     const bool fits = o.kind == Kind::changeimage ? n == 2 : o.kind == Kind::smart_obj ? n <= 1 : n == 1;
-    if (!g.refused(o.kind == Kind::root || !fits, "a \"{}\" object given {} content keys; left empty",
-                   name_of(o.kind), n)) {
+    if (!g.refused(o.kind == Kind::root || !fits, "a \"{}\" object given {} content keys; left empty", name_of(o.kind),
+                   n)) {
       for (std::string& text : scene_.load(obj.index, LoadRequest{o.content, -1, setup.figure_set, index})) {
         g.diag(std::move(text));
       }
@@ -314,8 +315,8 @@ InstanceId Core::start(const Guard& g, const StartKind& kind, const Launch& laun
   return inst;
 }
 
-InstanceId Core::start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
-                                double src_y, double dst_x, double dst_y, double scale) {
+InstanceId Core::start_skill(std::string_view key, int caster, int target, int skillid, double src_x, double src_y,
+                             double dst_x, double dst_y, double scale) {
   return start_skill(SkillStart{key, caster, target, skillid, {src_x, src_y}, {dst_x, dst_y}, scale}, 0);
 }
 
@@ -335,8 +336,8 @@ InstanceId Core::start_skill(const SkillStart& s, std::uint32_t by) {
   });
 }
 
-InstanceId Core::start_effect(std::string_view raw_key, double x, double y, double scale, double mirror,
-                                 double r, double g, double b) {
+InstanceId Core::start_effect(std::string_view raw_key, double x, double y, double scale, double mirror, double r,
+                              double g, double b) {
   const std::string key = Registry::normalise(raw_key);
   return effect_script(EffectStart{key, x, y, scale, mirror, r, g, b}, raw_key, 0);
 }
@@ -354,9 +355,7 @@ InstanceId Core::effect_script(const EffectStart& e, std::string_view named, std
 
 InstanceId Core::start_stage(std::string_view key) { return stage_script(key, std::nullopt); }
 
-InstanceId Core::start_stage(std::string_view key, const CreatValues& values) {
-  return stage_script(key, values);
-}
+InstanceId Core::start_stage(std::string_view key, const CreatValues& values) { return stage_script(key, values); }
 
 InstanceId Core::stage_script(std::string_view key, const std::optional<CreatValues>& given) {
   static constexpr StartKind stage{ScriptKind::effect, "stage", "", "obj_creat", false};

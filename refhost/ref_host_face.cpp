@@ -52,8 +52,8 @@ std::vector<ObjId> RefHost::objects_with_content(std::string_view key) const {
 std::vector<ObjId> RefHost::objects_created_by(InstanceId inst) const { return core_->objects_created_by(inst); }
 std::vector<ObjId> RefHost::children(ObjId parent) const { return core_->children(parent); }
 ObjectInfo RefHost::info(ObjId id) const { return core_->info(id); }
+ObjectWords RefHost::words(std::uint32_t index) const { return core_->words(index); }
 bool RefHost::exists(ObjId id) const { return core_->exists(id); }
-RefHost::ObjectWords RefHost::words(std::uint32_t index) const { return core_->words(index); }
 double RefHost::param(ObjId id, std::string_view name) const { return core_->param(id, name); }
 ParamValues RefHost::params(ObjId id) const { return core_->params(id); }
 double RefHost::width(ObjId id) const { return core_->width(id); }

@@ -18,13 +18,10 @@ struct Affine {
   double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
 
   Affine then(const Affine& inner) const {  // this ∘ inner
-    return Affine{a * inner.a + c * inner.b, b * inner.a + d * inner.b,
-                  a * inner.c + c * inner.d, b * inner.c + d * inner.d,
-                  a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+    return Affine{a * inner.a + c * inner.b, b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
+                  b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
   }
-  std::pair<double, double> map(double x, double y) const {
-    return {a * x + c * y + tx, b * x + d * y + ty};
-  }
+  std::pair<double, double> map(double x, double y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
 };
 
 // The object's content frame into its parent's child frame: the anchor
@@ -50,8 +47,7 @@ Affine placement(const ParamValues& p) {
 // The frame a child's position counts in: its origin at the parent's
 // position, flipped about it when the parent is mirrored.
 Affine child_frame(const ParamValues& p) {
-  Affine inner{p[Param::mirror] != 0 ? -1.0 : 1.0, 0, 0, 1, p[Param::gravityx],
-               p[Param::gravityy]};
+  Affine inner{p[Param::mirror] != 0 ? -1.0 : 1.0, 0, 0, 1, p[Param::gravityx], p[Param::gravityy]};
   return placement(p).then(inner);
 }
 
@@ -104,7 +100,8 @@ ObjectInfo Core::info(ObjId id) const {
   if (o->parent != no_object) out.parent = scene_.handle(o->parent);
   out.role = std::string(scene_.text(o->role));
   for (int f = 0; f < fighter_count(); ++f) {
-    if (fighter_body(f) == scene_.handle(id.index)) out.role = fmt::format("{} body", scene_.text(scene_.at(fighter_root(f).index).role));
+    if (fighter_body(f) == scene_.handle(id.index))
+      out.role = fmt::format("{} body", scene_.text(scene_.at(fighter_root(f).index).role));
   }
   out.created = id.index;
   out.created_at = o->created_at;
@@ -117,8 +114,8 @@ ObjectInfo Core::info(ObjId id) const {
   return out;
 }
 
-RefHost::ObjectWords Core::words(std::uint32_t index) const {
-  RefHost::ObjectWords out;
+ObjectWords Core::words(std::uint32_t index) const {
+  ObjectWords out;
   const Object* o = scene_.any(ObjId{index, 1});
   if (o == nullptr) return out;
   out.kind = name_of(o->kind);

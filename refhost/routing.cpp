@@ -95,8 +95,8 @@ void Router::skill(const MessageRecord& m) {
   const int skillid = f.current_skill;
   const auto& skills = f.setup->skills;
   const auto it = skills.find(skillid);
-  const std::string key = it != skills.end() && !it->second.script.empty() ? it->second.script
-                                                                          : fmt::format("skill/skill_{:03d}", skillid);
+  const std::string key =
+      it != skills.end() && !it->second.script.empty() ? it->second.script : fmt::format("skill/skill_{:03d}", skillid);
   const ScriptEntry* entry = registry_.find(key);
   if (entry == nullptr || entry->kind != ScriptKind::skill) {
     refuse(host_, m, fmt::format("\"skill\" names \"{}\", which is no skill script; nothing starts", key));
@@ -113,10 +113,10 @@ void Router::hit(const MessageRecord& m) {
   const InstanceRecord& sender = host_.instance(m.sender);  // read before obj_hurt runs
   if (sender.kind != ScriptKind::skill || sender.target < 0) return;
   const Point at = host_.hurt_point(sender.target);
-  host_.call_actor(sender.target,
-                   ActorCall{"obj_hurt",
-                             {static_cast<double>(sender.skillid), at.x, at.y, sender.args.size() > 4 ? sender.args[4] : 1.0},
-                             ""});
+  host_.call_actor(sender.target, ActorCall{"obj_hurt",
+                                            {static_cast<double>(sender.skillid), at.x, at.y,
+                                             sender.args.size() > 4 ? sender.args[4] : 1.0},
+                                            ""});
 }
 
 // "effect" starts the effect script it names (its fourth value).

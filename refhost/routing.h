@@ -138,8 +138,8 @@ class Router {
   RouteSink& host_;
   Names names_;
   std::array<Name, routes_.size()> route_names_;  // routes_' names in the table
-  std::vector<Name> keys_;            // by instance; empty until it posts
-  Time starts_at_ = -1;  // the moment the starts are counted for
+  std::vector<Name> keys_;                        // by instance; empty until it posts
+  Time starts_at_ = -1;                           // the moment the starts are counted for
   int starts_ = 0;
   std::vector<ActionRecord> actions_;
   struct Open {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -17,8 +17,8 @@
 #include <fmt/format.h>
 
 #include "battlefx/refhost/host_calls.h"
-#include "battlefx/refhost/params.h"
 #include "battlefx/refhost/limits.h"
+#include "battlefx/refhost/params.h"
 
 namespace bfx::ref {
 
@@ -63,8 +63,9 @@ class Parser {
 
   Scenario parse(const Doc& doc) {
     require_object(doc, "scenario");
-    known_fields(doc, "", {"description", "screen", "seed", "random", "wall_clock", "catalogue", "stage",
-                           "fighters", "skills", "call", "battle", "limit", "stage_params"});
+    known_fields(doc, "",
+                 {"description", "screen", "seed", "random", "wall_clock", "catalogue", "stage", "fighters", "skills",
+                  "call", "battle", "limit", "stage_params"});
     if (doc.contains("description")) out_.description = text(doc["description"], "description");
     host_config(doc);
     if (doc.contains("catalogue")) {
@@ -142,13 +143,16 @@ class Parser {
       const bool digits = !id_text.empty() && id_text.size() <= 10 &&
                           std::all_of(id_text.begin(), id_text.end(), [](char ch) { return ch >= '0' && ch <= '9'; }) &&
                           std::from_chars(id_text.data(), end, id).ec == std::errc();
-      if (!digits) fail(p, fmt::format("a skill id must be a whole number from 0 to {}", std::numeric_limits<int>::max()));
+      if (!digits)
+        fail(p, fmt::format("a skill id must be a whole number from 0 to {}", std::numeric_limits<int>::max()));
       require_object(entry, p);
       known_fields(entry, p, {"launch_action", "bear_action", "attack", "script"});
       SkillData d;
-      if (entry.contains("launch_action")) d.launch_action = whole_int(entry["launch_action"], field(p, "launch_action"));
+      if (entry.contains("launch_action"))
+        d.launch_action = whole_int(entry["launch_action"], field(p, "launch_action"));
       if (entry.contains("bear_action")) d.bear_action = whole_int(entry["bear_action"], field(p, "bear_action"));
-      if (entry.contains("attack")) std::tie(d.attack_x, d.attack_y) = pair_of_numbers(entry["attack"], field(p, "attack"));
+      if (entry.contains("attack"))
+        std::tie(d.attack_x, d.attack_y) = pair_of_numbers(entry["attack"], field(p, "attack"));
       if (entry.contains("script")) d.script = nonempty_text(entry["script"], field(p, "script"));
       out[id] = d;
     }
@@ -193,13 +197,15 @@ class Parser {
       const Doc& j = list[i];
       BattleFighter& f = out_.fighters[i];
       require_object(j, p);
-      known_fields(j, p, {"name", "x", "y", "side", "figure_set", "actor", "skills", "root_params", "body_params", "objects"});
+      known_fields(
+          j, p, {"name", "x", "y", "side", "figure_set", "actor", "skills", "root_params", "body_params", "objects"});
       if (j.contains("name")) f.name = nonempty_text(j["name"], field(p, "name"));
       if (j.contains("x")) f.setup.x = number(j["x"], field(p, "x"));
       if (j.contains("y")) f.setup.y = number(j["y"], field(p, "y"));
       if (j.contains("side")) {
         const int side = whole_int(j["side"], field(p, "side"));
-        if (side != 1 && side != -1) fail(field(p, "side"), fmt::format("must be 1 (facing +x) or -1 (facing -x), not {}", side));
+        if (side != 1 && side != -1)
+          fail(field(p, "side"), fmt::format("must be 1 (facing +x) or -1 (facing -x), not {}", side));
         f.setup.side = side;
       }
       if (j.contains("figure_set")) figure_set(j["figure_set"], field(p, "figure_set"), f);
@@ -321,7 +327,8 @@ class Parser {
       if (const std::string e = unknown_stage(registry_, out_.stage.name); !e.empty()) fail("stage", e);
       return;
     }
-    if (!j.is_array()) fail("stage", fmt::format("must be a stage name or a list of stage script keys, not {}", shown(j)));
+    if (!j.is_array())
+      fail("stage", fmt::format("must be a stage name or a list of stage script keys, not {}", shown(j)));
     for (std::size_t i = 0; i < j.size(); ++i) {
       const std::string key = nonempty_text(j[i], item("stage", i));
       const ScriptEntry* entry = registry_.find(key);
@@ -354,8 +361,9 @@ class Parser {
     std::string& by = explicit_actor_[static_cast<std::size_t>(f)];
     FighterSetup& s = out_.fighters[static_cast<std::size_t>(f)].setup;
     if (!by.empty() && s.actor_key != key) {
-      fail(path, fmt::format("fighter {} runs {} (from {}), not {}",
-                             quote(out_.fighters[static_cast<std::size_t>(f)].name), quote(s.actor_key), by, quote(key)));
+      fail(path,
+           fmt::format("fighter {} runs {} (from {}), not {}", quote(out_.fighters[static_cast<std::size_t>(f)].name),
+                       quote(s.actor_key), by, quote(key)));
     }
     s.actor_key = key;
     by = path;
@@ -367,7 +375,8 @@ class Parser {
     for (BattleFighter& f : out_.fighters) {
       SkillData& d = f.setup.skills[skillid];
       if (!d.script.empty() && d.script != key) {
-        fail(path, fmt::format("skill {} of fighter {} runs {}, not {}", skillid, quote(f.name), quote(d.script), quote(key)));
+        fail(path, fmt::format("skill {} of fighter {} runs {}, not {}", skillid, quote(f.name), quote(d.script),
+                               quote(key)));
       }
       d.script = key;
     }
@@ -424,7 +433,8 @@ class Parser {
       in.entry = registry_.find(in.key);
       if (in.entry == nullptr) fail(in.at("key"), fmt::format("no script is registered under {}", quote(in.key)));
     }
-    if (j.contains("fighter")) in.fighter = fighter_index(nonempty_text(j["fighter"], in.at("fighter")), in.at("fighter"));
+    if (j.contains("fighter"))
+      in.fighter = fighter_index(nonempty_text(j["fighter"], in.at("fighter")), in.at("fighter"));
     require_array(args, in.args_path);
     if (in.skill_key() && in.callback.empty()) in.callback = "obj_launch";
     if (in.effect_key() && in.callback.empty()) in.callback = "obj_creat";
@@ -481,7 +491,8 @@ class Parser {
   void actor_step(const StepInput& in, BattleStep& s) {
     const ActorCallbackInfo* cb = actor_callback(in.callback);
     if (cb == nullptr) {
-      fail(in.at("callback"), fmt::format("{} is no actor callback{}", quote(in.callback), callback_suggestion(in.callback)));
+      fail(in.at("callback"),
+           fmt::format("{} is no actor callback{}", quote(in.callback), callback_suggestion(in.callback)));
     }
     if (in.effect_key()) {
       fail(in.at("callback"), fmt::format("{} is an effect or stage script; it runs obj_creat", quote(in.key)));
@@ -496,7 +507,8 @@ class Parser {
     const Doc& args = in.args;
     std::size_t from = 0;
     if (in.callback == "obj_new_skill") {
-      if (args.empty()) fail(in.args_path, "obj_new_skill needs at least its attack animation key, e.g. [\"attack_1\"]");
+      if (args.empty())
+        fail(in.args_path, "obj_new_skill needs at least its attack animation key, e.g. [\"attack_1\"]");
       s.call.text = text(args[0], item(in.args_path, 0));
       from = 1;
       if (args.size() != 1 && static_cast<int>(args.size()) != cb->count) {
@@ -523,7 +535,8 @@ class Parser {
       s.at = whole_time(j["at"], field(path, "at"), 0);
     }
     if (j.contains("wait")) {
-      if (!j["wait"].is_boolean()) fail(field(path, "wait"), fmt::format("must be true or false, not {}", shown(j["wait"])));
+      if (!j["wait"].is_boolean())
+        fail(field(path, "wait"), fmt::format("must be true or false, not {}", shown(j["wait"])));
       s.wait = j["wait"].get<bool>();
     }
   }
@@ -619,14 +632,16 @@ Scenario parse_scenario(std::string_view text, std::string_view source, const Re
 nlohmann::ordered_json read_json_file(const std::string& path) {
   // A directory opens as a file on some systems and reads as nothing.
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw ScenarioError(fmt::format("{}: is a directory, not a JSON document", path));
+  if (std::filesystem::is_directory(path, ec))
+    throw ScenarioError(fmt::format("{}: is a directory, not a JSON document", path));
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   const int opened = errno;
   if (!in) throw ScenarioError(fmt::format("{}: cannot be read: {}", path, std::strerror(opened != 0 ? opened : EIO)));
   std::stringstream text;
   text << in.rdbuf();
-  if (in.bad()) throw ScenarioError(fmt::format("{}: cannot be read: {}", path, std::strerror(errno != 0 ? errno : EIO)));
+  if (in.bad())
+    throw ScenarioError(fmt::format("{}: cannot be read: {}", path, std::strerror(errno != 0 ? errno : EIO)));
   return parse_document(text.str(), path);
 }
 

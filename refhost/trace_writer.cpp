@@ -52,27 +52,13 @@ json args_json(const TraceLog& log, Args a) {
     const Arg& v = log.arg(i);
     json item;
     switch (v.kind) {
-      case Arg::Kind::none:
-        item = nullptr;
-        break;
-      case Arg::Kind::whole:
-        item = static_cast<std::int64_t>(v.number);
-        break;
-      case Arg::Kind::real:
-        item = v.number;
-        break;
-      case Arg::Kind::text:
-        item = std::string(log.text(v));
-        break;
-      case Arg::Kind::obj:
-        item = fmt::format("obj{}", v.a);
-        break;
-      case Arg::Kind::track:
-        item = fmt::format("track{}", v.a);
-        break;
-      case Arg::Kind::list:
-        item = json::array();
-        break;
+      case Arg::Kind::none: item = nullptr; break;
+      case Arg::Kind::whole: item = static_cast<std::int64_t>(v.number); break;
+      case Arg::Kind::real: item = v.number; break;
+      case Arg::Kind::text: item = std::string(log.text(v)); break;
+      case Arg::Kind::obj: item = fmt::format("obj{}", v.a); break;
+      case Arg::Kind::track: item = fmt::format("track{}", v.a); break;
+      case Arg::Kind::list: item = json::array(); break;
     }
     json& into = open.empty() ? out : *open.back();
     into.push_back(std::move(item));

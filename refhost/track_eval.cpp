@@ -21,7 +21,8 @@ std::size_t locate(const double* times, std::size_t n, double tau, std::size_t& 
   if (times[i] <= tau) {
     const std::size_t walk_end = std::min(n, i + 1 + walk_keys);
     while (i + 1 < walk_end && times[i + 1] <= tau) ++i;
-    if (i + 1 < n && times[i + 1] <= tau) i = static_cast<std::size_t>(std::upper_bound(times + i + 1, times + n, tau) - times) - 1;
+    if (i + 1 < n && times[i + 1] <= tau)
+      i = static_cast<std::size_t>(std::upper_bound(times + i + 1, times + n, tau) - times) - 1;
   } else {
     i = static_cast<std::size_t>(std::upper_bound(times, times + i, tau) - times) - 1;
   }
@@ -46,8 +47,9 @@ double wrap(double tau, double period, bool whole_period, TrackCursor& cursor) {
     }
   }
   cursor.period = period;
-  const double rest = exact_whole(tau) ? static_cast<double>(static_cast<std::int64_t>(tau) % static_cast<std::int64_t>(period))
-                                 : std::fmod(tau, period);
+  const double rest = exact_whole(tau)
+                          ? static_cast<double>(static_cast<std::int64_t>(tau) % static_cast<std::int64_t>(period))
+                          : std::fmod(tau, period);
   start = tau - rest;
   return rest;
 }

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "refhost/key_pool.h"
@@ -97,8 +97,8 @@ template <std::size_t W>
   if (fast && track.loop && period > 0 && tau >= period) {
     // Within the period the cursor holds: tau minus its start is exact.
     const double start = cursor.period_start;
-    fast = track.whole_last_time() && tau < exact_limit && cursor.period == period && tau >= start &&
-           tau - start < period;
+    fast =
+        track.whole_last_time() && tau < exact_limit && cursor.period == period && tau >= start && tau - start < period;
     local = tau - start;
   }
   const bool last = i + 1 == n;  // after the last key its values hold

@@ -69,9 +69,8 @@ bool TrackRunner::first_bind(std::uint32_t track, ObjId obj, Time due) {
     if (4 * (bind_keys_.size() + 1) > bind_keys_.capacity()) rehash(2 * bind_keys_.capacity());
   }
   const BindKey key{track, obj.index, due};
-  const std::size_t i = bind_keys_.probe(hash(key), [&](const BindKey& k) {
-    return k.track == track && k.obj == obj.index && k.due == due;
-  });
+  const std::size_t i = bind_keys_.probe(
+      hash(key), [&](const BindKey& k) { return k.track == track && k.obj == obj.index && k.due == due; });
   if (!bind_keys_.is_free(i)) return false;
   bind_keys_.fill(i, key);
   return true;

@@ -33,7 +33,7 @@ struct Track {
   // Its script has ended and nothing drives it: its keys went back to the
   // pool, and the handle is refused from then on.
   bool given_back = false;
-  bool bound_now = false;  // marked while the host looks for tracks to give back
+  bool bound_now = false;                                       // marked while the host looks for tracks to give back
   std::array<std::optional<Param>, max_track_params> params{};  // none: a name the host does not know
   // The keys in time order, keys of one time in the order they were added.
   // Read them through sorted(): a key added before the last one waits until
@@ -47,7 +47,8 @@ struct Track {
   // The keys with every key added so far in its place. Keys added in any
   // order cost n log n in all, not a move of every later key each.
   const TrackKeys& sorted() const {
-    if (!waiting_.empty()) [[unlikely]] sort_in();
+    if (!waiting_.empty()) [[unlikely]]
+      sort_in();
     return keys;
   }
 
@@ -201,19 +202,19 @@ class TrackRunner {
 
   const Tracks& tracks_;
   ParamSink& sink_;
-  std::vector<Binding> bindings_;      // the binds that cannot wait, still driving something, in bind order
-  std::vector<Ending> endings_;        // a heap: the binds of finite tracks, the earliest end on top
-  std::vector<Ending> finishing_;      // kept from frame to frame for its room
+  std::vector<Binding> bindings_;  // the binds that cannot wait, still driving something, in bind order
+  std::vector<Ending> endings_;    // a heap: the binds of finite tracks, the earliest end on top
+  std::vector<Ending> finishing_;  // kept from frame to frame for its room
   std::uint64_t binds_kept_ = 0;
-  bool rescan_ = false;                // the endings are to be made anew
+  bool rescan_ = false;  // the endings are to be made anew
   FlatTable<BindKey, BindSlots> bind_keys_;
-  Time applied_at_ = -1;               // the moment begun last
-  Time swept_at_ = -1;                 // the moment every waiting bind was brought to last
-  std::vector<TrackInfo> infos_;       // by track
-  std::vector<Slot> slots_;            // by object index
+  Time applied_at_ = -1;          // the moment begun last
+  Time swept_at_ = -1;            // the moment every waiting bind was brought to last
+  std::vector<TrackInfo> infos_;  // by track
+  std::vector<Slot> slots_;       // by object index
   std::vector<Group> groups_;
   std::vector<std::uint32_t> free_groups_;
-  std::vector<std::uint32_t> active_;  // the groups that hold binds
+  std::vector<std::uint32_t> active_;   // the groups that hold binds
   std::vector<std::uint32_t> leaving_;  // objects that left at the moment begun last
   struct Finishing {
     Time end;

@@ -25,7 +25,7 @@ TEST(ObjectWords, AgreeWithInfoOnEveryObjectOfTheDemo) {
   std::size_t with_two_keys = 0;
   for (const ObjId id : objects) {
     const ObjectInfo info = host.info(id);
-    const RefHost::ObjectWords words = host.words(id.index);
+    const ObjectWords words = host.words(id.index);
     SCOPED_TRACE("obj" + std::to_string(id.index));
     EXPECT_EQ(words.kind, info.kind);
     EXPECT_EQ(words.name, info.name);
@@ -40,7 +40,7 @@ TEST(ObjectWords, AnIndexNoObjectHasIsAllEmpty) {
   auto battle = make_battle(parse_scenario(app::demo_scenario(), builtin_scripts()), builtin_scripts());
   const auto past = static_cast<std::uint32_t>(battle->host().objects().size());
   for (const std::uint32_t index : {past, past + 1000, 0xfffffffeu}) {
-    const RefHost::ObjectWords words = battle->host().words(index);
+    const ObjectWords words = battle->host().words(index);
     EXPECT_TRUE(words.kind.empty());
     EXPECT_TRUE(words.name.empty());
     EXPECT_EQ(words.content_count, 0u);

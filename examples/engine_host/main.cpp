@@ -32,8 +32,8 @@ struct Instance {
   std::string key;
   bfx::ScriptKind kind;
   ObjId root;
-  int fighter = -1;            // actor: its fighter; skill: the caster
-  std::int64_t clock = 0;      // when the running callback was called
+  int fighter = -1;        // actor: its fighter; skill: the caster
+  std::int64_t clock = 0;  // when the running callback was called
 };
 
 struct Message {
@@ -48,7 +48,7 @@ struct Message {
 class EngineHost final : public bfx::Host {
  public:
   explicit EngineHost(const bfx::Registry& scripts) : scripts_(scripts) {
-    objects_.push_back({});                    // slot 0: none
+    objects_.push_back({});  // slot 0: none
     stage_ = create("root");
   }
 
@@ -96,11 +96,8 @@ class EngineHost final : public bfx::Host {
 
   ObjId scene_obj_create(InstanceId, std::string_view kind) override { return create(kind); }
   void scene_image_init(InstanceId, ObjId o, std::string_view key, double) override { load(o, key); }
-  void scene_imageex_init(InstanceId, ObjId o, std::string_view key, double, double, double) override {
-    load(o, key);
-  }
-  void scene_change_image_init(InstanceId, ObjId o, std::string_view key, double, std::string_view,
-                               double) override {
+  void scene_imageex_init(InstanceId, ObjId o, std::string_view key, double, double, double) override { load(o, key); }
+  void scene_change_image_init(InstanceId, ObjId o, std::string_view key, double, std::string_view, double) override {
     load(o, key);
   }
   void scene_image_direct_init(InstanceId, ObjId o, std::string_view key, double) override { load(o, key); }

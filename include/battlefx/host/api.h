@@ -37,17 +37,15 @@ int api_get_skill_data_bear_action(UserData ud, int skillid);
 // Objects and loaders.
 ObjId api_scene_obj_create(UserData ud, std::string_view kind);
 void api_scene_image_init(UserData ud, ObjId obj, std::string_view image, double extra);
-void api_scene_imageex_init(UserData ud, ObjId obj, std::string_view image, double a, double b,
-                            double c);
-void api_scene_change_image_init(UserData ud, ObjId obj, std::string_view first, double a,
-                                 std::string_view second, double b);
+void api_scene_imageex_init(UserData ud, ObjId obj, std::string_view image, double a, double b, double c);
+void api_scene_change_image_init(UserData ud, ObjId obj, std::string_view first, double a, std::string_view second,
+                                 double b);
 void api_scene_image_direct_init(UserData ud, ObjId obj, std::string_view image, double extra);
-void api_scene_animation_init(UserData ud, ObjId obj, std::string_view animation, int plays,
-                              int flag);
+void api_scene_animation_init(UserData ud, ObjId obj, std::string_view animation, int plays, int flag);
 void api_scene_partical_init(UserData ud, ObjId obj, std::string_view file);
 void api_scene_smart_obj_default_init(UserData ud, ObjId obj);
-void api_scene_smart_obj_init(UserData ud, ObjId obj, std::string_view what,
-                              std::string_view animation, int plays, int flag);
+void api_scene_smart_obj_init(UserData ud, ObjId obj, std::string_view what, std::string_view animation, int plays,
+                              int flag);
 
 // Object access and the tree.
 void api_scene_obj_set_param(UserData ud, ObjId obj, std::string_view key, double value);
@@ -67,21 +65,19 @@ TrackId api_auto_create(UserData ud, std::string_view kind, const Surplus&...) {
 }
 void api_auto_set_loop(UserData ud, TrackId track, int loop);
 void api_auto_param_begin(UserData ud, TrackId track, std::span<const std::string_view> names);
-inline void api_auto_param_begin(UserData ud, TrackId track,
-                                 std::initializer_list<std::string_view> names) {
+inline void api_auto_param_begin(UserData ud, TrackId track, std::initializer_list<std::string_view> names) {
   api_auto_param_begin(ud, track, std::span<const std::string_view>(names.begin(), names.size()));
 }
 template <class... Name>
-  requires(std::is_convertible_v<Name, std::string_view> && ...)
-void api_auto_param_begin(UserData ud, TrackId track, Name... names) {
+requires(std::is_convertible_v<Name, std::string_view>&&...) void api_auto_param_begin(UserData ud, TrackId track,
+                                                                                       Name... names) {
   const std::array<std::string_view, sizeof...(Name)> list{std::string_view(names)...};
   api_auto_param_begin(ud, track, std::span<const std::string_view>(list));
 }
-void api_auto_param_add(UserData ud, TrackId track, double time, int mode,
-                        std::span<const double> values);
+void api_auto_param_add(UserData ud, TrackId track, double time, int mode, std::span<const double> values);
 template <class... V>
-  requires(std::is_arithmetic_v<V> && ...)
-void api_auto_param_add(UserData ud, TrackId track, double time, int mode, V... values) {
+requires(std::is_arithmetic_v<V>&&...) void api_auto_param_add(UserData ud, TrackId track, double time, int mode,
+                                                               V... values) {
   const std::array<double, sizeof...(V)> list{static_cast<double>(values)...};
   api_auto_param_add(ud, track, time, mode, std::span<const double>(list));
 }
@@ -90,8 +86,7 @@ void api_obj_bind_auto(UserData ud, int delay, ObjId obj, TrackId track);
 
 // Messages.
 void api_post_msg(UserData ud, int delay, std::string_view name, std::span<const MsgValue> values);
-inline void api_post_msg(UserData ud, int delay, std::string_view name,
-                         std::initializer_list<MsgValue> values = {}) {
+inline void api_post_msg(UserData ud, int delay, std::string_view name, std::initializer_list<MsgValue> values = {}) {
   api_post_msg(ud, delay, name, std::span<const MsgValue>(values.begin(), values.size()));
 }
 

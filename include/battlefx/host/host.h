@@ -110,21 +110,18 @@ class Host {
   // Loads image `image` into an "imageex" object (one image stretched along
   // x to its "length"); a, b, c are -1, 0, 1. Its size is the image's, not
   // its "length".
-  virtual void scene_imageex_init(InstanceId, ObjId, std::string_view image, double a, double b,
-                                  double c) = 0;
+  virtual void scene_imageex_init(InstanceId, ObjId, std::string_view image, double a, double b, double c) = 0;
   // Loads the two images of a "changeimage" object, shown in turn; a and b
   // are -1. Its size is the first image's.
-  virtual void scene_change_image_init(InstanceId, ObjId, std::string_view first, double a,
-                                       std::string_view second, double b) = 0;
+  virtual void scene_change_image_init(InstanceId, ObjId, std::string_view first, double a, std::string_view second,
+                                       double b) = 0;
   // Loads image `image` into an "image_direct" object (a strip drawn from its
   // gravity point to its position); `extra` is -1. Its size is the image's.
-  virtual void scene_image_direct_init(InstanceId, ObjId, std::string_view image,
-                                       double extra) = 0;
+  virtual void scene_image_direct_init(InstanceId, ObjId, std::string_view image, double extra) = 0;
   // Loads `animation` into an "animation" object, to play `plays` times (-1
   // without end; it leaves the scene when its plays are done); `flag` is 1.
   // Its size is the animation's frame size.
-  virtual void scene_animation_init(InstanceId, ObjId, std::string_view animation, int plays,
-                                    int flag) = 0;
+  virtual void scene_animation_init(InstanceId, ObjId, std::string_view animation, int plays, int flag) = 0;
   // Loads particle definition `file` (a path under "partical/", taken as
   // written) into a "partical" emitter. An emitter has size 0.
   virtual void scene_partical_init(InstanceId, ObjId, std::string_view file) = 0;
@@ -135,8 +132,8 @@ class Host {
   // figure) into a "smart_obj" object, to play `plays` times; `what` is
   // "animation" (anything else loads nothing), `flag` is 1 or -1. Unlike an
   // "animation", it stays after its plays, holding its last frame.
-  virtual void scene_smart_obj_init(InstanceId, ObjId, std::string_view what,
-                                    std::string_view animation, int plays, int flag) = 0;
+  virtual void scene_smart_obj_init(InstanceId, ObjId, std::string_view what, std::string_view animation, int plays,
+                                    int flag) = 0;
 
   // Object access and the tree.
   //
@@ -162,8 +159,7 @@ class Host {
   virtual ObjId scene_obj_clone(InstanceId, ObjId) = 0;
   // Sets an object's blend factors; the scripts give ("srcalpha", "one"):
   // an additive glow. Other pairs are kept as given.
-  virtual void scene_obj_set_blend(InstanceId, ObjId, std::string_view src,
-                                   std::string_view dst) = 0;
+  virtual void scene_obj_set_blend(InstanceId, ObjId, std::string_view src, std::string_view dst) = 0;
   // Attaches `child` to `parent` `delay` ms after the callback's start (-1:
   // within the call), on `layer` 0..4 among its siblings (higher in front;
   // on one layer the later attachment in front). An object is attached once:
@@ -190,8 +186,7 @@ class Host {
   // ignored; a missing one leaves its parameter alone; keys out of time
   // order are sorted in. A mode other than 0 and 1 is held as 0; NaN or an
   // infinity: the key is ignored.
-  virtual void auto_param_add(InstanceId, TrackId, double time, int mode,
-                              std::span<const double> values) = 0;
+  virtual void auto_param_add(InstanceId, TrackId, double time, int mode, std::span<const double> values) = 0;
   // Ends the track's keys. Ending it again changes nothing.
   virtual void auto_param_end(InstanceId, TrackId) = 0;
   // Starts the track on an object `delay` ms after the callback's start (-1:
@@ -206,8 +201,7 @@ class Host {
   // effect `delay` ms after the callback's start (-1: within the call),
   // whatever the order of posting; what falls due at one moment comes in the
   // order it was scheduled.
-  virtual void post_msg(InstanceId, int delay, std::string_view name,
-                        std::span<const MsgValue> values) = 0;
+  virtual void post_msg(InstanceId, int delay, std::string_view name, std::span<const MsgValue> values) = 0;
   // The screen's width in stage pixels.
   virtual double get_scr_w(InstanceId) = 0;
   // The screen's height in stage pixels.

@@ -41,9 +41,7 @@ inline constexpr auto script_kind_table = std::to_array<ScriptKindInfo>({
 static_assert(rows_in_place(script_kind_table, &ScriptKindInfo::kind),
               "script_kind_table holds each kind once, in the order of the enum");
 
-inline constexpr std::string_view name_of(ScriptKind k) {
-  return script_kind_table[static_cast<std::size_t>(k)].name;
-}
+inline constexpr std::string_view name_of(ScriptKind k) { return script_kind_table[static_cast<std::size_t>(k)].name; }
 
 // A registered script: its kind and the registry's copy of its table (the
 // pointer of its kind; the others are null). The pointers stay valid as long

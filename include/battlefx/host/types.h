@@ -43,11 +43,11 @@ struct UserData {
 class MsgValue {
  public:
   template <class T>
-    requires std::is_arithmetic_v<T>
-  MsgValue(T number) : value_(static_cast<double>(number)) {}  // NOLINT: implicit on purpose
-  MsgValue(const char* text) : value_(std::string(text)) {}   // NOLINT
+  requires std::is_arithmetic_v<T> MsgValue(T number)
+      : value_(static_cast<double>(number)) {}                    // NOLINT: implicit on purpose
+  MsgValue(const char* text) : value_(std::string(text)) {}       // NOLINT
   MsgValue(std::string_view text) : value_(std::string(text)) {}  // NOLINT
-  MsgValue(std::string text) : value_(std::move(text)) {}     // NOLINT
+  MsgValue(std::string text) : value_(std::move(text)) {}         // NOLINT
 
   bool is_number() const { return std::holds_alternative<double>(value_); }
   double number() const { return is_number() ? std::get<double>(value_) : 0.0; }

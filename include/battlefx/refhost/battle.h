@@ -81,7 +81,7 @@ struct BattlePlan {
 
 // How one step went.
 struct StepRecord {
-  Time at = -1;                // when it ran; -1: it never ran
+  Time at = -1;                 // when it ran; -1: it never ran
   std::size_t trace_begin = 0;  // the numbers of the records it made: [trace_begin, trace_end)
   std::size_t trace_end = 0;
   InstanceId inst = 0;  // the instance it called or started (0: none)

@@ -48,7 +48,8 @@ class Chunks {
   // just written field by field).
   template <class... A>
   T& emplace_back(A&&... fields) {
-    if (next_ == end_) [[unlikely]] grow();
+    if (next_ == end_) [[unlikely]]
+      grow();
     T* item = ::new (static_cast<void*>(next_)) T{std::forward<A>(fields)...};
     ++next_;
     ++size_;

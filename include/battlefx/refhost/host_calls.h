@@ -88,22 +88,30 @@ inline constexpr auto call_table = std::to_array<CallInfo>({
     call<&Host::my_skill_launch_hero_root, api_my_skill_launch_hero_root>("api_my_skill_launch_hero_root", ""),
     call<&Host::my_skill_positive_hero_root, api_my_skill_positive_hero_root>("api_my_skill_positive_hero_root", ""),
     call<&Host::scene_hero_launch_get_side, api_scene_hero_launch_get_side>("api_scene_hero_launch_get_side", ""),
-    call<&Host::scene_hero_launch_get_bool_side, api_scene_hero_launch_get_bool_side>("api_scene_hero_launch_get_bool_side", ""),
+    call<&Host::scene_hero_launch_get_bool_side, api_scene_hero_launch_get_bool_side>(
+        "api_scene_hero_launch_get_bool_side", ""),
     call<&Host::hero_get_side, api_hero_get_side>("api_hero_get_side", ""),
     call<&Host::hero_get_bool_side, api_hero_get_bool_side>("api_hero_get_bool_side", ""),
     call<&Host::scene_hero_get_mirror, api_scene_hero_get_mirror>("api_scene_hero_get_mirror", ""),
     call<&Host::scene_hero_get_attack, api_scene_hero_get_attack>("api_scene_hero_get_attack", "skillid, axis"),
-    call<&Host::get_skill_data_launch_action, api_get_skill_data_launch_action>("api_get_skill_data_launch_action", "skillid"),
-    call<&Host::get_skill_data_bear_action, api_get_skill_data_bear_action>("api_get_skill_data_bear_action", "skillid"),
+    call<&Host::get_skill_data_launch_action, api_get_skill_data_launch_action>("api_get_skill_data_launch_action",
+                                                                                "skillid"),
+    call<&Host::get_skill_data_bear_action, api_get_skill_data_bear_action>("api_get_skill_data_bear_action",
+                                                                            "skillid"),
     call<&Host::scene_obj_create, api_scene_obj_create>("api_scene_obj_create", "kind"),
     call<&Host::scene_image_init, api_scene_image_init>("api_scene_image_init", "obj, image, extra"),
     call<&Host::scene_imageex_init, api_scene_imageex_init>("api_scene_imageex_init", "obj, image, a, b, c"),
-    call<&Host::scene_change_image_init, api_scene_change_image_init>("api_scene_change_image_init", "obj, first, a, second, b"),
-    call<&Host::scene_image_direct_init, api_scene_image_direct_init>("api_scene_image_direct_init", "obj, image, extra"),
-    call<&Host::scene_animation_init, api_scene_animation_init>("api_scene_animation_init", "obj, animation, plays, flag"),
+    call<&Host::scene_change_image_init, api_scene_change_image_init>("api_scene_change_image_init",
+                                                                      "obj, first, a, second, b"),
+    call<&Host::scene_image_direct_init, api_scene_image_direct_init>("api_scene_image_direct_init",
+                                                                      "obj, image, extra"),
+    call<&Host::scene_animation_init, api_scene_animation_init>("api_scene_animation_init",
+                                                                "obj, animation, plays, flag"),
     call<&Host::scene_partical_init, api_scene_partical_init>("api_scene_partical_init", "obj, file"),
-    call<&Host::scene_smart_obj_default_init, api_scene_smart_obj_default_init>("api_scene_smart_obj_default_init", "obj"),
-    call<&Host::scene_smart_obj_init, api_scene_smart_obj_init>("api_scene_smart_obj_init", "obj, what, animation, plays, flag"),
+    call<&Host::scene_smart_obj_default_init, api_scene_smart_obj_default_init>("api_scene_smart_obj_default_init",
+                                                                                "obj"),
+    call<&Host::scene_smart_obj_init, api_scene_smart_obj_init>("api_scene_smart_obj_init",
+                                                                "obj, what, animation, plays, flag"),
     call<&Host::scene_obj_set_param, api_scene_obj_set_param>("api_scene_obj_set_param", "obj, key, value"),
     call<&Host::scene_obj_get_width, api_scene_obj_get_width>("api_scene_obj_get_width", "obj"),
     call<&Host::scene_obj_get_height, api_scene_obj_get_height>("api_scene_obj_get_height", "obj"),
@@ -168,10 +176,10 @@ struct ActorArgs {
 
 struct ActorCallbackInfo {
   std::string_view name;
-  std::string_view args;  // their names after user_data, in order
-  int count;              // how many (from its type)
-  bool skill;             // takes a skill id first, obj_new_skill after its animation key (from its type)
-  bool timed;             // the battle awaits its "end"
+  std::string_view args;                // their names after user_data, in order
+  int count;                            // how many (from its type)
+  bool skill;                           // takes a skill id first, obj_new_skill after its animation key (from its type)
+  bool timed;                           // the battle awaits its "end"
   bool (*present)(const ActorScript&);  // the script has it (a callback left out does nothing)
   void (*call)(const ActorScript&, UserData, const ActorArgs&);
   std::string_view member;  // which member of ActorScript it is (detail::fn_key)
@@ -240,8 +248,8 @@ consteval ActorCallbackInfo callback(std::string_view name, std::string_view arg
     throw "a callback's argument names do not match its arguments";
   }
   if (F::numbers > ActorArgs{}.v.size()) throw "a callback takes more numbers than ActorArgs holds";
-  return {name,          args, F::count, F::skill, timed, detail::has<Member>, &F::template call<Member>,
-          detail::fn_key<Member>()};
+  return {
+      name, args, F::count, F::skill, timed, detail::has<Member>, &F::template call<Member>, detail::fn_key<Member>()};
 }
 
 // Every actor callback: one row per member of ActorScript.

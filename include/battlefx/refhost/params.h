@@ -48,25 +48,16 @@ struct ParamInfo {
 // of the enum: a parameter without its row, or out of its place, does not
 // compile.
 inline constexpr auto param_table = std::to_array<ParamInfo>({
-    {Param::posx, "posx", 0},
-    {Param::posy, "posy", 0},
-    {Param::gravityx, "gravityx", 0},  // the anchor, in content pixels
-    {Param::gravityy, "gravityy", 0},
-    {Param::centerx, "centerx", 0},  // the pivot
-    {Param::centery, "centery", 0},
-    {Param::scalex, "scalex", 1},
-    {Param::scaley, "scaley", 1},
-    {Param::roll, "roll", 0},
-    {Param::mirror, "mirror", 0},
-    {Param::abs, "abs", 0},
-    {Param::alpha, "alpha", 1},
-    {Param::visible, "visible", 1},
-    {Param::color_r, "color_r", 1},
-    {Param::color_g, "color_g", 1},
-    {Param::color_b, "color_b", 1},
-    {Param::shoot, "shoot", 1},  // an emitter emits
-    {Param::length, "length", 0},
-    {Param::tex_trans, "tex_trans", 0},
+    {Param::posx, "posx", 0},         {Param::posy, "posy", 0},
+    {Param::gravityx, "gravityx", 0},                                  // the anchor, in content pixels
+    {Param::gravityy, "gravityy", 0}, {Param::centerx, "centerx", 0},  // the pivot
+    {Param::centery, "centery", 0},   {Param::scalex, "scalex", 1},
+    {Param::scaley, "scaley", 1},     {Param::roll, "roll", 0},
+    {Param::mirror, "mirror", 0},     {Param::abs, "abs", 0},
+    {Param::alpha, "alpha", 1},       {Param::visible, "visible", 1},
+    {Param::color_r, "color_r", 1},   {Param::color_g, "color_g", 1},
+    {Param::color_b, "color_b", 1},   {Param::shoot, "shoot", 1},  // an emitter emits
+    {Param::length, "length", 0},     {Param::tex_trans, "tex_trans", 0},
     {Param::life, "life", -1},   // ms; no limit
     {Param::layer, "layer", 0},  // the attachment's layer until set
 });
@@ -102,9 +93,7 @@ struct ParamValues {
 // The values of a new object.
 inline constexpr ParamValues param_defaults{detail::each_param<double>([](const ParamInfo& p) { return p.initial; })};
 
-inline constexpr std::string_view name_of(Param p) {
-  return param_names[static_cast<std::size_t>(p)];
-}
+inline constexpr std::string_view name_of(Param p) { return param_names[static_cast<std::size_t>(p)]; }
 
 namespace detail {
 

@@ -73,6 +73,16 @@ struct ObjectInfo {
   std::string blend_dst;
 };
 
+// An object's kind, resource keys and name as ObjectInfo gives them, but as
+// views into the host's own tables (valid while the host lives), with no
+// copy; all empty for an index no object has.
+struct ObjectWords {
+  std::string_view kind;
+  std::array<std::string_view, 2> content{};
+  std::size_t content_count = 0;
+  std::string_view name;
+};
+
 class Core;
 
 class RefHost final : public Host {
@@ -91,12 +101,12 @@ class RefHost final : public Host {
   // (and records a diagnostic) for an unknown callback name.
   bool call_actor(int fighter, const ActorCall& call);
   // Starts a skill script (skill root, obj_preload, obj_init, obj_launch).
-  InstanceId start_skill(std::string_view key, int caster, int target, int skillid, double src_x,
-                         double src_y, double dst_x, double dst_y, double scale);
+  InstanceId start_skill(std::string_view key, int caster, int target, int skillid, double src_x, double src_y,
+                         double dst_x, double dst_y, double scale);
   // Starts an effect script (effect root, obj_preload, obj_init, obj_creat),
   // normalising the key as an "effect" message does.
-  InstanceId start_effect(std::string_view key, double x, double y, double scale, double mirror,
-                          double r, double g, double b);
+  InstanceId start_effect(std::string_view key, double x, double y, double scale, double mirror, double r, double g,
+                          double b);
   // Starts a stage script (obj_preload, obj_init, obj_creat). Its obj_creat
   // gets the host's own values (stage_creat_values) unless given others.
   InstanceId start_stage(std::string_view key);
@@ -147,15 +157,6 @@ class RefHost final : public Host {
   // Attached children in attach order (present or not).
   std::vector<ObjId> children(ObjId parent) const;
   ObjectInfo info(ObjId id) const;
-  // An object's kind, resource keys and name as info() gives them, but as
-  // views into the host's own tables (valid while the host lives), with no
-  // copy; all empty for an index no object has.
-  struct ObjectWords {
-    std::string_view kind;
-    std::array<std::string_view, 2> content{};
-    std::size_t content_count = 0;
-    std::string_view name;
-  };
   ObjectWords words(std::uint32_t index) const;
   // Handles stay readable here after the object is removed.
   bool exists(ObjId id) const;  // ever created
@@ -223,17 +224,15 @@ class RefHost final : public Host {
   int get_skill_data_bear_action(InstanceId, int skillid) override;
   ObjId scene_obj_create(InstanceId, std::string_view kind) override;
   void scene_image_init(InstanceId, ObjId, std::string_view image, double extra) override;
-  void scene_imageex_init(InstanceId, ObjId, std::string_view image, double a, double b,
-                          double c) override;
-  void scene_change_image_init(InstanceId, ObjId, std::string_view first, double a,
-                               std::string_view second, double b) override;
+  void scene_imageex_init(InstanceId, ObjId, std::string_view image, double a, double b, double c) override;
+  void scene_change_image_init(InstanceId, ObjId, std::string_view first, double a, std::string_view second,
+                               double b) override;
   void scene_image_direct_init(InstanceId, ObjId, std::string_view image, double extra) override;
-  void scene_animation_init(InstanceId, ObjId, std::string_view animation, int plays,
-                            int flag) override;
+  void scene_animation_init(InstanceId, ObjId, std::string_view animation, int plays, int flag) override;
   void scene_partical_init(InstanceId, ObjId, std::string_view file) override;
   void scene_smart_obj_default_init(InstanceId, ObjId) override;
-  void scene_smart_obj_init(InstanceId, ObjId, std::string_view what, std::string_view animation,
-                            int plays, int flag) override;
+  void scene_smart_obj_init(InstanceId, ObjId, std::string_view what, std::string_view animation, int plays,
+                            int flag) override;
   void scene_obj_set_param(InstanceId, ObjId, std::string_view key, double value) override;
   double scene_obj_get_width(InstanceId, ObjId) override;
   double scene_obj_get_height(InstanceId, ObjId) override;
@@ -245,12 +244,10 @@ class RefHost final : public Host {
   TrackId auto_create(InstanceId, std::string_view kind) override;
   void auto_set_loop(InstanceId, TrackId, int loop) override;
   void auto_param_begin(InstanceId, TrackId, std::span<const std::string_view> names) override;
-  void auto_param_add(InstanceId, TrackId, double time, int mode,
-                      std::span<const double> values) override;
+  void auto_param_add(InstanceId, TrackId, double time, int mode, std::span<const double> values) override;
   void auto_param_end(InstanceId, TrackId) override;
   void obj_bind_auto(InstanceId, int delay, ObjId, TrackId) override;
-  void post_msg(InstanceId, int delay, std::string_view name,
-                std::span<const MsgValue> values) override;
+  void post_msg(InstanceId, int delay, std::string_view name, std::span<const MsgValue> values) override;
   double get_scr_w(InstanceId) override;
   double get_scr_h(InstanceId) override;
   int get_random(InstanceId, int low, int high) override;

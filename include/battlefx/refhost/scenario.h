@@ -50,8 +50,7 @@ nlohmann::ordered_json read_json_file(const std::string& path);
 // The battle a scenario sets up: the host (writing its trace to `trace` as
 // it goes, when given), the fighters, the stage, and its plan started but not
 // yet run (Battle::advance_to, Battle::finish).
-std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry,
-                                    std::ostream* trace = nullptr);
+std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry, std::ostream* trace = nullptr);
 // The same battle keeping no trace records: each goes to `trace` (when
 // given) and to `sink` once in its place, and is then forgotten.
 std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry, std::ostream* trace,
