@@ -327,6 +327,7 @@ class Core final : public Host, private RouteSink, private SceneListener {
   void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) override;
   void note(RecordBody body);
   bool tracing() const { return config_.trace; }
+  bool calls_traced() const { return config_.trace && config_.trace_calls; }
   // What the scene tells: recorded in the trace.
   void attached(std::uint32_t child, std::uint32_t parent, int layer) override;
   void removed(std::uint32_t index, Departure why) override;

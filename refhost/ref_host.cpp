@@ -24,7 +24,7 @@ bool finite(double v) { return std::isfinite(v); }
 template <class... A>
 Core::Scope::Scope(Core& host, Call call, const A&... args) : host_(host), call_(call), outer_(host.call_) {
   host_.call_ = &call_;
-  if (!host_.tracing()) return;
+  if (!host_.calls_traced()) return;
   t_ = host_.now();
   args_ = host_.log_.store(args...);
   if (!info_of(call).answers) {
@@ -39,13 +39,13 @@ Core::Scope::Scope(Core& host, Call call, const A&... args) : host_(host), call_
 
 template <class R>
 R Core::Scope::answer(R value) {
-  if (host_.tracing()) ret_ = host_.log_.store(value);
+  if (host_.calls_traced()) ret_ = host_.log_.store(value);
   return value;
 }
 
 Core::Scope::~Scope() {
   host_.call_ = outer_;
-  if (!host_.tracing() || !info_of(call_).answers) return;
+  if (!host_.calls_traced() || !info_of(call_).answers) return;
   const Frame& f = host_.frame();
   host_.log_.insert(at_, t_, rec::HostCall{f.inst, f.callback, call_, args_, ret_});
   if (holds_) host_.log_.release();

@@ -668,6 +668,7 @@ std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& re
                                     RecordSink sink) {
   HostConfig config = scenario.config;
   config.keep_trace = false;
+  config.trace_calls = trace != nullptr;  // the sink alone passes over the host calls
   return set_up(scenario, registry, std::move(config), trace, std::move(sink));
 }
 

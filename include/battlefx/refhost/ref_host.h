@@ -44,6 +44,10 @@ struct HostConfig {
   // the trace stream and the record sink once it is in its place, and then
   // forgotten: memory does not grow with the length of the run.
   bool keep_trace = true;
+  // Record the host calls scripts make. Off, the trace holds everything
+  // else (starts, callbacks, attachments, tracks, deliveries, removals,
+  // diagnostics): what the program's timeline reads when no trace is written.
+  bool trace_calls = true;
 };
 
 // The drawn box of an object in stage coordinates (axis-aligned bounds of its

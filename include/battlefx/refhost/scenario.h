@@ -52,7 +52,9 @@ nlohmann::ordered_json read_json_file(const std::string& path);
 // yet run (Battle::advance_to, Battle::finish).
 std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry, std::ostream* trace = nullptr);
 // The same battle keeping no trace records: each goes to `trace` (when
-// given) and to `sink` once in its place, and is then forgotten.
+// given) and to `sink` once in its place, and is then forgotten. With no
+// `trace`, the host calls scripts make are not recorded at all: the sink
+// gets every other record.
 std::unique_ptr<Battle> make_battle(const Scenario& scenario, const Registry& registry, std::ostream* trace,
                                     RecordSink sink);
 
