@@ -76,7 +76,7 @@ class Core final : public Host, private RouteSink, private SceneListener {
   // runs; a bad name or value is reported and skipped.
   void set_stage_params(const ParamList& params);
 
-  // --- The clock ---
+  // --- The clock (ref_host_clock.cpp) ---
 
   Time now() const { return clock_.now(); }
   // Carries out everything due up to and including t, then applies the
@@ -235,15 +235,18 @@ class Core final : public Host, private RouteSink, private SceneListener {
     int current_skill = 0;
   };
 
-  // Instances and callbacks.
+  // The script instances (ref_host_instances.cpp): a new one, an issued
+  // one's record (none for 0), its hero (a fighter; -1, reported, when it has
+  // none) and its hero's data for a skill.
   InstanceId new_instance(InstanceRecord record);
+  InstanceRecord* record_of(InstanceId inst);
+  int hero_of(InstanceId inst);
+  const SkillData* skill_data(InstanceId inst, int skillid);
+  // Running a callback (ref_host_battle.cpp), and the one running now.
   template <class F>
   void invoke(InstanceId inst, std::string_view callback, Args args, F&& body);
   const Frame& frame() const;
-  InstanceRecord* record_of(InstanceId inst);
-  int hero_of(InstanceId inst);
   int side_query(InstanceId inst, Call call, bool as_bool);
-  const SkillData* skill_data(InstanceId inst, int skillid);
 
   // The battle's side (ref_host_battle.cpp): the guard of its entries, and
   // the one skeleton of the starts.
@@ -263,10 +266,12 @@ class Core final : public Host, private RouteSink, private SceneListener {
   // True, with a diagnostic, when the host holds max_instances already:
   // reported under the sender of message `by`, or the entry's when 0.
   bool crowded(const Guard& g, std::uint32_t by);
-  // True, with a diagnostic, when a callback or the clock itself is running.
+  // True, with a diagnostic, when a callback or the clock itself is running
+  // (ref_host_clock.cpp).
   bool clock_busy(std::string_view fn);
 
-  // The one root query: the root of the given role the instance may ask for.
+  // The one root query: the root of the given role the instance may ask for
+  // (ref_host_instances.cpp).
   enum class RootRole : std::uint8_t { actor, skill, effect, launch_hero, positive_hero };
   ObjId root_for(InstanceId inst, RootRole role);
 
