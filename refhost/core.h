@@ -41,11 +41,12 @@
 #include "refhost/objects.h"
 #include "refhost/random.h"
 #include "refhost/routing.h"
+#include "refhost/state_writer.h"
 #include "refhost/track_runner.h"
 
 namespace bfx::ref {
 
-class Core final : public Host, private RouteSink, private SceneListener {
+class Core final : public Host, private RouteSink, private SceneListener, private ShownObjects {
  public:
   // `face` is the public face that owns this core (ref_host.h).
   Core(RefHost& face, const Registry& registry, Catalogue catalogue, HostConfig config);
@@ -137,8 +138,12 @@ class Core final : public Host, private RouteSink, private SceneListener {
   void set_trace_stream(std::ostream* out);
   void set_record_sink(RecordSink sink);
 
-  void write_state(std::ostream& out) const;
-  nlohmann::ordered_json state_json() const;
+  StateView state_view() const {
+    return StateView{now(),      config_.screen_w, config_.screen_h, *this,
+                     instances_, messages_,        router_.shakes(), diagnostics_};
+  }
+  void write_state(std::ostream& out) const { write_state_document(out, state_view()); }
+  nlohmann::ordered_json state_json() const { return state_document(state_view()); }
 
   const Catalogue& catalogue() const { return catalogue_; }
   const HostConfig& config() const { return config_; }
@@ -338,6 +343,11 @@ class Core final : public Host, private RouteSink, private SceneListener {
   void removed(std::uint32_t index, Departure why) override;
   void finished(std::uint32_t animation, std::uint32_t body) override;
   void flush();
+  // What the state document reads of the objects (state_writer.h), as the
+  // queries above show them (ref_host_view.cpp).
+  std::vector<ObjId> made() const override { return objects(); }
+  std::vector<ObjId> drawn() const override { return draw_order(); }
+  ObjectState state_of(ObjId id) const override;
 
   const Registry& registry_;
   Catalogue catalogue_;
