@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "battlefx/host/types.h"
+#include "battlefx/refhost/object_info.h"
 #include "battlefx/refhost/params.h"
 #include "battlefx/refhost/records.h"
-#include "battlefx/refhost/ref_host.h"
 #include "battlefx/refhost/trace.h"
 
 namespace bfx::ref {
