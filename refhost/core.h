@@ -9,7 +9,8 @@
 //  - routing (routing.h): what each delivered message does, the awaited
 //    actions and the shakes;
 //  - objects (objects.h): the tree, lifetimes, removal, clones, loading;
-//  - the trace (trace.h, trace_writer.cpp): records, and their text.
+//  - the trace (trace.h, trace_writer.cpp): records, and their text;
+//  - the state document (state_writer.h), read through a const view.
 // docs/host.md lists the readings of the contract this host fixes and the
 // file each lives in.
 #pragma once
