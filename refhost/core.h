@@ -9,7 +9,8 @@
 //  - routing (routing.h): what each delivered message does, the awaited
 //    actions and the shakes;
 //  - objects (objects.h): the tree, lifetimes, removal, clones, loading;
-//  - the trace (trace.h, trace_writer.cpp): records, and their text.
+//  - the trace (trace.h, trace_writer.cpp): records, and their text;
+//  - the state document (state_writer.h), read through a const view.
 // docs/host.md lists the readings of the contract this host fixes and the
 // file each lives in.
 #pragma once
@@ -41,11 +42,12 @@
 #include "refhost/objects.h"
 #include "refhost/random.h"
 #include "refhost/routing.h"
+#include "refhost/state_writer.h"
 #include "refhost/track_runner.h"
 
 namespace bfx::ref {
 
-class Core final : public Host, private RouteSink, private SceneListener {
+class Core final : public Host, private RouteSink, private SceneListener, private ShownObjects {
  public:
   // `face` is the public face that owns this core (ref_host.h).
   Core(RefHost& face, const Registry& registry, Catalogue catalogue, HostConfig config);
@@ -76,7 +78,7 @@ class Core final : public Host, private RouteSink, private SceneListener {
   // runs; a bad name or value is reported and skipped.
   void set_stage_params(const ParamList& params);
 
-  // --- The clock ---
+  // --- The clock (ref_host_clock.cpp) ---
 
   Time now() const { return clock_.now(); }
   // Carries out everything due up to and including t, then applies the
@@ -137,8 +139,12 @@ class Core final : public Host, private RouteSink, private SceneListener {
   void set_trace_stream(std::ostream* out);
   void set_record_sink(RecordSink sink);
 
-  void write_state(std::ostream& out) const;
-  nlohmann::ordered_json state_json() const;
+  StateView state_view() const {
+    return StateView{now(),      config_.screen_w, config_.screen_h, *this,
+                     instances_, messages_,        router_.shakes(), diagnostics_};
+  }
+  void write_state(std::ostream& out) const { write_state_document(out, state_view()); }
+  nlohmann::ordered_json state_json() const { return state_document(state_view()); }
 
   const Catalogue& catalogue() const { return catalogue_; }
   const HostConfig& config() const { return config_; }
@@ -235,15 +241,18 @@ class Core final : public Host, private RouteSink, private SceneListener {
     int current_skill = 0;
   };
 
-  // Instances and callbacks.
+  // The script instances (ref_host_instances.cpp): a new one, an issued
+  // one's record (none for 0), its hero (a fighter; -1, reported, when it has
+  // none) and its hero's data for a skill.
   InstanceId new_instance(InstanceRecord record);
+  InstanceRecord* record_of(InstanceId inst);
+  int hero_of(InstanceId inst);
+  const SkillData* skill_data(InstanceId inst, int skillid);
+  // Running a callback (ref_host_battle.cpp), and the one running now.
   template <class F>
   void invoke(InstanceId inst, std::string_view callback, Args args, F&& body);
   const Frame& frame() const;
-  InstanceRecord* record_of(InstanceId inst);
-  int hero_of(InstanceId inst);
   int side_query(InstanceId inst, Call call, bool as_bool);
-  const SkillData* skill_data(InstanceId inst, int skillid);
 
   // The battle's side (ref_host_battle.cpp): the guard of its entries, and
   // the one skeleton of the starts.
@@ -263,10 +272,12 @@ class Core final : public Host, private RouteSink, private SceneListener {
   // True, with a diagnostic, when the host holds max_instances already:
   // reported under the sender of message `by`, or the entry's when 0.
   bool crowded(const Guard& g, std::uint32_t by);
-  // True, with a diagnostic, when a callback or the clock itself is running.
+  // True, with a diagnostic, when a callback or the clock itself is running
+  // (ref_host_clock.cpp).
   bool clock_busy(std::string_view fn);
 
-  // The one root query: the root of the given role the instance may ask for.
+  // The one root query: the root of the given role the instance may ask for
+  // (ref_host_instances.cpp).
   enum class RootRole : std::uint8_t { actor, skill, effect, launch_hero, positive_hero };
   ObjId root_for(InstanceId inst, RootRole role);
 
@@ -333,6 +344,11 @@ class Core final : public Host, private RouteSink, private SceneListener {
   void removed(std::uint32_t index, Departure why) override;
   void finished(std::uint32_t animation, std::uint32_t body) override;
   void flush();
+  // What the state document reads of the objects (state_writer.h), as the
+  // queries above show them (ref_host_view.cpp).
+  std::vector<ObjId> made() const override { return objects(); }
+  std::vector<ObjId> drawn() const override { return draw_order(); }
+  ObjectState state_of(ObjId id) const override;
 
   const Registry& registry_;
   Catalogue catalogue_;

@@ -13,7 +13,7 @@
 
 #include "battlefx/host/types.h"
 #include "battlefx/refhost/kinds.h"
-#include "battlefx/refhost/ref_host.h"
+#include "battlefx/refhost/records.h"
 #include "refhost/json_out.h"
 
 namespace bfx::ref::shape {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 #include <utility>
 
 #include <fmt/format.h>
@@ -52,98 +51,14 @@ Core::Scope::~Scope() {
   host_.flush();
 }
 
-// ---------------------------------------------------------------------------
-// Construction, instances, callbacks
-
-Core::Core(RefHost& face, const Registry& registry, Catalogue catalogue, HostConfig config)
-    : registry_(registry),
-      catalogue_(std::move(catalogue)),
-      config_(std::move(config)),
-      random_(config_.seed, config_.scripted_random),
-      scene_(clock_, catalogue_, *this),
-      runner_(tracks_, scene_),
-      router_(registry_, *this),
-      face_(face) {
-  instances_.push_back(InstanceRecord{});  // instance 0: the host itself
-  const ObjId stage = scene_.create(Kind::root, 0);
-  Object& root = scene_.at(stage.index);
-  root.role = scene_.intern("stage");
-  root.attached_at = 0;
-}
-
-Core::~Core() = default;
-
+// The callback running now; between callbacks, the host's own.
 const Core::Frame& Core::frame() const {
   static const Frame host_frame{};
   return frames_.empty() ? host_frame : frames_.back();
 }
 
-InstanceRecord* Core::record_of(InstanceId inst) {
-  return inst < instances_.size() && inst != 0 ? &instances_[inst] : nullptr;
-}
-
-const InstanceRecord& Core::instance(InstanceId id) const {
-  if (id >= instances_.size()) throw std::out_of_range("no such instance");
-  return instances_[id];
-}
-
-InstanceId Core::new_instance(InstanceRecord record) {
-  record.id = static_cast<InstanceId>(instances_.size());
-  record.started_at = now();
-  instances_.push_back(std::move(record));
-  if (tracing()) note(rec::ScriptStart{instances_.back().id});
-  return instances_.back().id;
-}
-
-// The clock runs from the battle's side only: not within a callback, nor
-// within its own run (from a trace stream or a record sink, say).
-bool Core::clock_busy(std::string_view fn) {
-  if (frames_.empty() && !advancing_) return false;
-  diag(fn, frames_.empty() ? "the clock is running already; not run again"
-                           : "the clock does not run within a callback; ignored");
-  flush();
-  return true;
-}
-
-int Core::hero_of(InstanceId inst) {
-  const InstanceRecord* r = record_of(inst);
-  if (r != nullptr) {
-    if (r->kind == ScriptKind::actor) return r->fighter;
-    if (r->kind == ScriptKind::skill && r->caster >= 0) return r->caster;
-  }
-  diag("this instance has no hero");
-  return -1;
-}
-
-// ---------------------------------------------------------------------------
-// The clock
-
-Time Core::next_event() const { return clock_.next(); }
-
 // ---------------------------------------------------------------------------
 // Roots, sides, hero data
-
-ObjId Core::root_for(InstanceId inst, RootRole role) {
-  struct Rule {
-    ScriptKind kind;
-    const char* refusal;
-  };
-  static constexpr Rule rules[] = {
-      {ScriptKind::actor, "only an actor instance has an actor root"},
-      {ScriptKind::skill, "only a skill instance has a skill root"},
-      {ScriptKind::effect, "only an effect instance has an effect root"},
-      {ScriptKind::skill, "only a skill instance has hero roots"},
-      {ScriptKind::skill, "only a skill instance has hero roots"},
-  };
-  const Rule& rule = rules[static_cast<std::size_t>(role)];
-  const InstanceRecord* r = record_of(inst);
-  if (refused(r == nullptr || r->kind != rule.kind || (role == RootRole::effect && r->stage), rule.refusal)) return {};
-  switch (role) {
-    case RootRole::launch_hero: return fighter_root(r->caster);
-    case RootRole::positive_hero: return fighter_root(r->target);
-    default: return r->root;
-  }
-}
 
 ObjId Core::my_root(InstanceId inst) {
   Scope s(*this, call_of<&Host::my_root>);
@@ -198,15 +113,6 @@ int Core::hero_get_bool_side(InstanceId inst) { return side_query(inst, call_of<
 // The figure of a fighter facing -x is drawn mirrored.
 int Core::scene_hero_get_mirror(InstanceId inst) {
   return side_query(inst, call_of<&Host::scene_hero_get_mirror>, true);
-}
-
-const SkillData* Core::skill_data(InstanceId inst, int skillid) {
-  const int h = hero_of(inst);
-  if (h < 0) return nullptr;
-  const auto& skills = fighters_[static_cast<std::size_t>(h)].setup.skills;
-  const auto it = skills.find(skillid);
-  if (refused(it == skills.end(), "no skill data for skill {}", skillid)) return nullptr;
-  return &it->second;
 }
 
 double Core::scene_hero_get_attack(InstanceId inst, int skillid, int axis) {
@@ -681,48 +587,6 @@ void Core::deliver(std::uint32_t id) {
   record.order = deliveries_++;
   if (tracing()) note(rec::Delivered{id});
   router_.route(record);
-}
-
-void Core::advance_to(Time t) {
-  if (clock_busy("advance_to") || t < now()) return;
-  advancing_ = true;
-  // Applying the tracks at t can make something due at t (a "life" a track
-  // shortens), so the events are looked at again after it.
-  do {
-    while (auto ev = clock_.pop_due(t)) {
-      clock_.set_now(ev->t);
-      runner_.begin(now());  // the binds that can wait are applied when their object is read
-      process(*ev);
-    }
-    clock_.set_now(t);
-    runner_.begin(now());
-  } while (clock_.next() >= 0 && clock_.next() <= t);
-  if (retiring_.size() >= give_back_at_) give_back_keys();
-  advancing_ = false;
-  flush();
-}
-
-bool Core::quiet() const { return clock_.empty() && !runner_.finite_running(); }
-
-int Core::open_actions() const { return router_.open_actions(); }
-
-Time Core::run_until_quiet(Time limit) {
-  if (clock_busy("run_until_quiet")) return now();
-  while (now() < limit) {
-    if (quiet() && open_actions() == 0) break;
-    Time next = limit;
-    if (!clock_.empty()) {
-      next = std::min(next, clock_.next());
-    } else {
-      const Time last_end = runner_.last_end();
-      if (last_end < 0) break;  // nothing left that could bring the awaited "end"s
-      // A loop made finite after the clock passed its end ends at the next
-      // moment.
-      next = std::min(next, std::max(last_end, now() + 1));
-    }
-    advance_to(next);
-  }
-  return now();
 }
 
 // ---------------------------------------------------------------------------

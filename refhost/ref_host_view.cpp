@@ -1,5 +1,6 @@
 // What the reference host shows: presence, visibility, drawn boxes and the
-// draw order (the state document is written from them, state_writer.cpp).
+// draw order, and each object's state as the state document reads it
+// (state_writer.h).
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -252,6 +253,22 @@ std::vector<ObjId> Core::draw_order() const {
     scene_.append_front_to_back(i, stack);
   }
   return out;
+}
+
+// One object as the state document gives it, each query asked in the order
+// the document first needs it (a query brings what it reads to the moment).
+ObjectState Core::state_of(ObjId id) const {
+  ObjectState s;
+  s.info = info(id);
+  s.params = params(id);
+  s.present = present(id);
+  s.shown = shown(id);
+  if (s.info.kind == name_of(Kind::partical)) s.emitting = emitting(id);
+  s.width = width(id);
+  s.height = height(id);
+  s.box = box(id);
+  s.mirrored = drawn_mirrored(id);
+  return s;
 }
 
 }  // namespace bfx::ref

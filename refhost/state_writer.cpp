@@ -1,13 +1,16 @@
 // The state document (docs/scenario.md): everything the host observes at one
-// moment, written from what the host shows (ref_host_view.cpp) in the shapes
-// the trace shares with it (json_shapes.h).
+// moment, written from what the host shows (ref_host_view.cpp), read through
+// a const view (state_writer.h), in the shapes the trace shares with it
+// (json_shapes.h).
+#include "refhost/state_writer.h"
+
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "refhost/core.h"
 #include "refhost/json_shapes.h"
 
 namespace bfx::ref {
@@ -33,9 +36,10 @@ bool bounded(Box& b) {
 }
 
 // One object; false when its box was not bounded.
-bool write_object(JsonOut& out, const Core& host, ObjId id, std::int64_t draw) {
-  const ObjectInfo inf = host.info(id);
-  const ParamValues params = host.params(id);
+bool write_object(JsonOut& out, const StateView& view, ObjId id, std::int64_t draw) {
+  const ObjectState state = view.objects.state_of(id);
+  const ObjectInfo& inf = state.info;
+  const ParamValues& params = state.params;
   out.begin_object().field("id", id.index).field("kind", inf.kind).key("content");
   out.array(std::span<const std::string>(inf.content));
   if (!inf.content.empty()) out.field("loaded", inf.loaded);
@@ -43,20 +47,20 @@ bool write_object(JsonOut& out, const Core& host, ObjId id, std::int64_t draw) {
   maybe(out, "parent", !inf.parent, inf.parent.index);
   maybe(out, "role", inf.role.empty(), std::string_view(inf.role));
   out.field("created", id.index).field("created_at", inf.created_at);
-  out.field("creator", inf.creator == 0 ? std::string_view("host") : std::string_view(host.instance(inf.creator).key));
+  out.field("creator", inf.creator == 0 ? std::string_view("host") : std::string_view(view.instances[inf.creator].key));
   maybe(out, "attached_at", inf.attached_at < 0, inf.attached_at);
   out.field("layer", params[Param::layer]);
   maybe(out, "removed_at", inf.removed_at < 0, inf.removed_at);
-  out.field("present", host.present(id)).field("shown", host.shown(id));
-  if (inf.kind == name_of(ObjKind::partical)) out.field("emitting", host.emitting(id));
+  out.field("present", state.present).field("shown", state.shown);
+  if (inf.kind == name_of(ObjKind::partical)) out.field("emitting", state.emitting);
   out.key("params").begin_object();
   for (Param k : all_params) out.field(name_of(k), params[k]);
   out.end_object();
-  out.key("size").begin_array().value(host.width(id)).value(host.height(id)).end_array();
-  Box b = host.box(id);
+  out.key("size").begin_array().value(state.width).value(state.height).end_array();
+  Box b = state.box;
   const bool within = bounded(b);
   out.key("box").begin_array().value(b.left).value(b.top).value(b.right).value(b.bottom).end_array();
-  out.field("mirrored", host.drawn_mirrored(id));
+  out.field("mirrored", state.mirrored);
   maybe(out, "draw", draw < 0, draw);
   if (!inf.blend_src.empty()) out.key("blend").begin_array().value(inf.blend_src).value(inf.blend_dst).end_array();
   out.end_object();
@@ -81,46 +85,46 @@ void write_script(JsonOut& out, const InstanceRecord& r) {
   out.end_object();
 }
 
-void write_document(JsonOut& out, const Core& host) {
-  out.begin_object().field("t", host.now());
-  out.key("screen").begin_array().value(host.config().screen_w).value(host.config().screen_h).end_array();
+void write_document(JsonOut& out, const StateView& view) {
+  out.begin_object().field("t", view.t);
+  out.key("screen").begin_array().value(view.screen_w).value(view.screen_h).end_array();
   // Besides one object's part, what the document holds while it is made:
   // 8 bytes an object for its handle, 4 for its place in the draw order.
-  const std::vector<ObjId> objects = host.objects();
+  const std::vector<ObjId> objects = view.objects.made();
   constexpr std::uint32_t not_drawn = static_cast<std::uint32_t>(-1);
   std::vector<std::uint32_t> place(objects.size(), not_drawn);
   {
     std::uint32_t n = 0;
-    for (ObjId id : host.draw_order()) place[id.index] = n++;
+    for (ObjId id : view.objects.drawn()) place[id.index] = n++;
   }
   std::vector<std::uint32_t> unbounded;  // objects whose box lies beyond the range of a double
   out.key("objects").begin_array();
   for (ObjId id : objects) {
     const std::int64_t draw = place[id.index] == not_drawn ? -1 : std::int64_t{place[id.index]};
-    if (!write_object(out, host, id, draw)) unbounded.push_back(id.index);
+    if (!write_object(out, view, id, draw)) unbounded.push_back(id.index);
   }
   out.end_array();
   out.key("messages").begin_array();
-  for (const MessageRecord& m : host.messages()) write_message(out, m);
+  for (const MessageRecord& m : view.messages) write_message(out, m);
   out.end_array();
   out.key("scripts").begin_array();
-  for (std::size_t i = 1; i < host.instances().size(); ++i) write_script(out, host.instances()[i]);
+  for (std::size_t i = 1; i < view.instances.size(); ++i) write_script(out, view.instances[i]);
   out.end_array();
   out.key("shakes").begin_array();
-  for (const ShakeRecord& s : host.shakes()) {
-    out.begin_object().field("t", s.t).field("strength", s.strength).field("from", host.instance(s.from).key);
+  for (const ShakeRecord& s : view.shakes) {
+    out.begin_object().field("t", s.t).field("strength", s.strength).field("from", view.instances[s.from].key);
     out.end_object();
   }
   out.end_array();
   out.key("diagnostics").begin_array();
-  for (const Diagnostic& d : host.diagnostics()) {
+  for (const Diagnostic& d : view.diagnostics) {
     out.begin_object();
     shape::diagnostic(out, d);
     out.end_object();
   }
   for (std::uint32_t i : unbounded) {
     out.begin_object();
-    shape::diagnostic(out, Diagnostic{host.now(), "", 0, "", "state_json",
+    shape::diagnostic(out, Diagnostic{view.t, "", 0, "", "state_json",
                                       fmt::format("obj{}: its drawn box lies beyond the range of a double; "
                                                   "given as the whole range",
                                                   i)});
@@ -132,16 +136,16 @@ void write_document(JsonOut& out, const Core& host) {
 
 }  // namespace
 
-void Core::write_state(std::ostream& stream) const {
+void write_state_document(std::ostream& stream, const StateView& view) {
   JsonOut out(stream);
-  write_document(out, *this);
+  write_document(out, view);
 }
 
-nlohmann::ordered_json Core::state_json() const {
+nlohmann::ordered_json state_document(const StateView& view) {
   std::string text;
   {
     JsonOut out(text);
-    write_document(out, *this);
+    write_document(out, view);
   }
   return nlohmann::ordered_json::parse(text);
 }

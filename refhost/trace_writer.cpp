@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "battlefx/refhost/ref_host.h"
+#include "battlefx/refhost/records.h"
 #include "battlefx/refhost/trace.h"
 #include "refhost/json_shapes.h"
 

@@ -1,6 +1,8 @@
 // The scripts and the blocks see the host only through the host interface:
 // no file under scripts/ or blocks/ includes a header of the reference host
-// ("battlefx/refhost/..." or, from the source root, "refhost/...").
+// ("battlefx/refhost/..." or, from the source root, "refhost/..."). Within
+// the reference host, its parts lie below the core: only the core's own
+// files (refhost/ref_host*.cpp) include its header, refhost/core.h.
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -72,6 +74,27 @@ TEST_P(Layering, IncludesNoHeaderOfTheReferenceHost) {
 
 INSTANTIATE_TEST_SUITE_P(Folders, Layering, testing::Values("scripts", "blocks"),
                          [](const auto& info) { return std::string(info.param); });
+
+// "file:line: text" for every include of the core's header by a file of
+// refhost/ that is not one of the core's own.
+std::vector<std::string> core_includes_by_parts() {
+  static const std::regex include(R"(^\s*#\s*include\s*[<"]refhost/core\.h[>"])");
+  std::vector<std::string> out;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(BFX_SOURCE_DIR) / "refhost")) {
+    const std::string name = entry.path().filename().string();
+    if (!entry.is_regular_file() || name.starts_with("ref_host")) continue;
+    std::ifstream in(entry.path());
+    std::string text;
+    for (int n = 1; std::getline(in, text); ++n) {
+      if (std::regex_search(text, include)) out.push_back(name + ":" + std::to_string(n) + ": " + text);
+    }
+  }
+  return out;
+}
+
+TEST(Layering, NoPartOfTheReferenceHostIncludesTheCore) {
+  EXPECT_EQ(core_includes_by_parts(), std::vector<std::string>{});
+}
 
 }  // namespace
 }  // namespace bfx::test
