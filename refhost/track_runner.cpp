@@ -284,7 +284,7 @@ void TrackRunner::changing(std::uint32_t track) {
 }
 
 TrackRunner::Slot& TrackRunner::slot_of(ObjId obj) {
-  if (obj.index >= slots_.size()) slots_.resize(std::max<std::size_t>(obj.index + 1, 2 * slots_.size()));
+  while (obj.index >= slots_.size()) slots_.emplace_back();
   return slots_[obj.index];
 }
 
@@ -355,7 +355,7 @@ bool TrackRunner::can_wait(const Track& track, const TrackInfo& info) const {
 }
 
 TrackRunner::TrackInfo& TrackRunner::info_of(std::uint32_t track) {
-  if (track >= infos_.size()) infos_.resize(std::max<std::size_t>(track + 1, 2 * infos_.size()));
+  while (track >= infos_.size()) infos_.emplace_back();
   TrackInfo& info = infos_[track];
   if (info.state != TrackInfo::State::unbound) return info;
   const Track& tr = tracks_[track];

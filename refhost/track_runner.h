@@ -210,8 +210,11 @@ class TrackRunner {
   FlatTable<BindKey, BindSlots> bind_keys_;
   Time applied_at_ = -1;          // the moment begun last
   Time swept_at_ = -1;            // the moment every waiting bind was brought to last
-  std::vector<TrackInfo> infos_;  // by track
-  std::vector<Slot> slots_;       // by object index
+  // By track and by object index, in chunks that never move: a long battle
+  // makes hundreds of thousands of each, which a vector would copy all at
+  // once, in one frame, as it grew.
+  Chunks<TrackInfo, 1024> infos_;
+  Chunks<Slot, 1024> slots_;
   std::vector<Group> groups_;
   std::vector<std::uint32_t> free_groups_;
   std::vector<std::uint32_t> active_;   // the groups that hold binds
