@@ -17,7 +17,7 @@ void Track::add(const TrackKey& key) {
 
 void Track::give_back() {
   keys = pool_ != nullptr ? TrackKeys(*pool_) : TrackKeys();
-  waiting_ = {};
+  std::vector<TrackKey>().swap(waiting_);  // its room too: `waiting_ = {}` would keep it
   given_back = true;
 }
 
