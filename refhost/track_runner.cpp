@@ -82,7 +82,7 @@ void TrackRunner::apply_one(Binding& b, Time t, ParamValues* values) {
   const Track& track = tracks_[b.track];
   const TrackKeys& keys = track.sorted();
   if (keys.empty()) return;
-  const TrackInfo& info = infos_[b.track];
+  const TrackInfo& info = *b.info;
   const Sample s = sample(keys, static_cast<double>(t - b.start), b.cursor);
   const std::uint8_t set = s.set & info.known;
   const std::uint8_t direct = values != nullptr ? info.direct : 0;
@@ -380,6 +380,7 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
   catch_up(obj);  // rule 7
   Binding b;
   b.track = track;
+  b.info = &info;
   b.obj = obj;
   b.start = now;
   b.seq = seq;

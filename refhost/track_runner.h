@@ -120,9 +120,11 @@ class TrackRunner {
   Time last_end() const;
 
  private:
+  struct TrackInfo;
   // A running bind; the list keeps them in bind order (`ord` rising).
   struct Binding {
     std::uint32_t track = 0;
+    const TrackInfo* info = nullptr;  // the track's, in infos_ (which never moves it)
     ObjId obj;
     Time start = 0;
     std::uint64_t seq = 0;
