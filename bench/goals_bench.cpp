@@ -16,9 +16,8 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
-#include <ctime>
+#include <cstdint>
 #include <memory>
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -256,63 +255,78 @@ BENCHMARK(BM_Battle100s)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
 
-// The processor time the program has used, in seconds (to the microsecond):
-// unlike the wall clock it leaves out the time the machine gave to other
-// work. The benchmark runs on one thread.
-double cpu_seconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+// One 16 ms frame of a battle: when it began, how long it took (ns, on the
+// steady clock) and whether a launch fell in it.
+struct FrameTime {
+  ref::Time at = 0;  // ms of battle
+  std::int64_t ns = 0;
+  bool launches = false;
+};
+
+// The median, the 99.9th percentile and the worst of `frames` (those that
+// `counts` accepts), the worst over the median and when the worst came,
+// as counters named from `prefix`.
+template <class Counts>
+void report_frames(benchmark::State& state, const std::vector<FrameTime>& frames, const std::string& prefix,
+                   Counts&& counts) {
+  std::vector<std::int64_t> sorted;
+  const FrameTime* worst = nullptr;
+  for (const FrameTime& f : frames) {
+    if (!counts(f)) continue;
+    sorted.push_back(f.ns);
+    if (worst == nullptr || f.ns > worst->ns) worst = &f;
+  }
+  if (worst == nullptr) return;
+  std::sort(sorted.begin(), sorted.end());
+  const auto median = static_cast<double>(sorted[sorted.size() / 2]);
+  state.counters[prefix + "median_frame_us"] = median * 1e-3;
+  state.counters[prefix + "p999_frame_us"] = static_cast<double>(sorted[sorted.size() * 999 / 1000]) * 1e-3;
+  state.counters[prefix + "worst_frame_us"] = static_cast<double>(worst->ns) * 1e-3;
+  state.counters[prefix + "worst_over_median"] = median > 0 ? static_cast<double>(worst->ns) / median : 0;
+  state.counters[prefix + "worst_at_s"] = static_cast<double>(worst->at) * 1e-3;
+}
 
 // Args: seconds, ms between skills. One battle as BM_Battle100s makes it,
 // the trace off, each 16 ms frame (the launches due in it and the advance)
-// timed alone in processor time: the median frame, the 99.9th
-// percentile, the worst, the worst over the median, and when the worst came;
-// and the same of the frames that launch nothing (`quiet_`), since a frame
-// that launches a heavy skill costs its launch.
+// timed alone on the steady clock, to the nanosecond: the median frame, the
+// 99.9th percentile, the worst, the worst over the median, and when the
+// worst came; and the same of the frames that launch nothing (`quiet_`),
+// since a frame that launches a heavy skill costs its launch. Most frames
+// take well under a microsecond, so a clock of coarser steps (processor
+// time) would read them as nothing. This is wall time: run it pinned to a
+// core nothing else uses, or a frame the machine spent elsewhere reads long.
 void BM_BattleWorstFrame(benchmark::State& state) {
   const ref::Time length = state.range(0) * 1000;
   const ref::Time every = state.range(1);
   const std::vector<std::string> keys = skill_keys();
-  std::vector<double> frames;
-  std::vector<bool> launched;
+  std::vector<FrameTime> frames;
   for (auto _ : state) {
     auto host = bench::duel(false);
     frames.clear();
-    launched.clear();
+    frames.reserve(static_cast<std::size_t>(length / 16 + 1));
     std::size_t next = 0;
     ref::Time launch = 0;
+    std::int64_t total = 0;
     for (ref::Time t = 0; t <= length; t += 16) {
-      const double start = cpu_seconds();
-      launched.push_back(launch <= t);
+      const auto start = Clock::now();
+      const bool launches = launch <= t;
       while (launch <= t) {
         host->advance_to(launch);
         host->start_skill(keys[next++ % keys.size()], 0, 1, 1, 230, 350, 600, 260, 0.8);
         launch += every;
       }
       host->advance_to(t);
-      frames.push_back(cpu_seconds() - start);
+      const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+      frames.push_back(FrameTime{t, ns, launches});
+      total += ns;
     }
-    state.SetIterationTime(std::accumulate(frames.begin(), frames.end(), 0.0));
+    state.SetIterationTime(static_cast<double>(total) * 1e-9);
   }
-  const auto report = [&](const std::string& prefix, bool quiet_only) {
-    std::vector<double> sorted;
-    std::size_t worst = 0;
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-      if (quiet_only && launched[i]) continue;
-      sorted.push_back(frames[i]);
-      if (frames[i] > frames[worst] || (quiet_only && launched[worst])) worst = i;
-    }
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted[sorted.size() / 2];
-    state.counters[prefix + "worst_at_s"] = static_cast<double>(worst) * 0.016;
-    state.counters[prefix + "worst_frame_us"] = frames[worst] * 1e6;
-    state.counters[prefix + "median_frame_us"] = median * 1e6;
-    state.counters[prefix + "p999_frame_us"] = sorted[sorted.size() * 999 / 1000] * 1e6;
-    state.counters[prefix + "worst_over_median"] = median > 0 ? frames[worst] / median : 0;
-  };
-  report("", false);
-  report("quiet_", true);
+  report_frames(state, frames, "", [](const FrameTime&) { return true; });
+  report_frames(state, frames, "quiet_", [](const FrameTime& f) { return !f.launches; });
 }
 BENCHMARK(BM_BattleWorstFrame)
-    ->Args({1000, 100})
+    ->ArgsProduct({{100, 1000}, {100}})
     ->ArgNames({"seconds", "every_ms"})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()

@@ -6,7 +6,8 @@
 //   /usr/bin/time -v ./build/default/bfx_bench
 //     --benchmark_filter='BM_BattleMemory/seconds:1000/trace:2/'
 // (one command line)
-// (see docs/performance.md, "Memory over a battle's length").
+// (see docs/performance.md, "Memory over a battle's length" and "The worst
+// frame and each byte, today").
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@ void BM_BattleMemory(benchmark::State& state) {
   }
   std::size_t instances = 0;
   std::size_t messages = 0;
+  std::size_t diagnostics = 0;
   for (auto _ : state) {
     auto host = bench::duel(trace != 0, trace == 2);
     std::size_t next = 0;
@@ -44,9 +46,13 @@ void BM_BattleMemory(benchmark::State& state) {
     }
     instances = host->instances().size();
     messages = host->messages().size();
+    diagnostics = host->diagnostics().size();
   }
+  // What the battle made, for the breakdown of its bytes in docs/performance.md
+  // (not its objects: listing them would take memory of its own).
   state.counters["instances"] = static_cast<double>(instances);
   state.counters["messages"] = static_cast<double>(messages);
+  state.counters["diagnostics"] = static_cast<double>(diagnostics);
 }
 BENCHMARK(BM_BattleMemory)
     ->ArgsProduct({{100, 1000}, {0, 1, 2}})

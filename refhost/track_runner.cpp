@@ -17,7 +17,7 @@ void Track::add(const TrackKey& key) {
 
 void Track::give_back() {
   keys = pool_ != nullptr ? TrackKeys(*pool_) : TrackKeys();
-  waiting_ = {};
+  std::vector<TrackKey>().swap(waiting_);  // its room too: `waiting_ = {}` would keep it
   given_back = true;
 }
 
@@ -82,7 +82,7 @@ void TrackRunner::apply_one(Binding& b, Time t, ParamValues* values) {
   const Track& track = tracks_[b.track];
   const TrackKeys& keys = track.sorted();
   if (keys.empty()) return;
-  const TrackInfo& info = infos_[b.track];
+  const TrackInfo& info = *b.info;
   const Sample s = sample(keys, static_cast<double>(t - b.start), b.cursor);
   const std::uint8_t set = s.set & info.known;
   const std::uint8_t direct = values != nullptr ? info.direct : 0;
@@ -284,7 +284,7 @@ void TrackRunner::changing(std::uint32_t track) {
 }
 
 TrackRunner::Slot& TrackRunner::slot_of(ObjId obj) {
-  if (obj.index >= slots_.size()) slots_.resize(std::max<std::size_t>(obj.index + 1, 2 * slots_.size()));
+  while (obj.index >= slots_.size()) slots_.emplace_back();
   return slots_[obj.index];
 }
 
@@ -355,7 +355,7 @@ bool TrackRunner::can_wait(const Track& track, const TrackInfo& info) const {
 }
 
 TrackRunner::TrackInfo& TrackRunner::info_of(std::uint32_t track) {
-  if (track >= infos_.size()) infos_.resize(std::max<std::size_t>(track + 1, 2 * infos_.size()));
+  while (track >= infos_.size()) infos_.emplace_back();
   TrackInfo& info = infos_[track];
   if (info.state != TrackInfo::State::unbound) return info;
   const Track& tr = tracks_[track];
@@ -380,6 +380,7 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
   catch_up(obj);  // rule 7
   Binding b;
   b.track = track;
+  b.info = &info;
   b.obj = obj;
   b.start = now;
   b.seq = seq;

@@ -120,9 +120,11 @@ class TrackRunner {
   Time last_end() const;
 
  private:
+  struct TrackInfo;
   // A running bind; the list keeps them in bind order (`ord` rising).
   struct Binding {
     std::uint32_t track = 0;
+    const TrackInfo* info = nullptr;  // the track's, in infos_ (which never moves it)
     ObjId obj;
     Time start = 0;
     std::uint64_t seq = 0;
@@ -210,8 +212,11 @@ class TrackRunner {
   FlatTable<BindKey, BindSlots> bind_keys_;
   Time applied_at_ = -1;          // the moment begun last
   Time swept_at_ = -1;            // the moment every waiting bind was brought to last
-  std::vector<TrackInfo> infos_;  // by track
-  std::vector<Slot> slots_;       // by object index
+  // By track and by object index, in chunks that never move: a long battle
+  // makes hundreds of thousands of each, which a vector would copy all at
+  // once, in one frame, as it grew.
+  Chunks<TrackInfo, 1024> infos_;
+  Chunks<Slot, 1024> slots_;
   std::vector<Group> groups_;
   std::vector<std::uint32_t> free_groups_;
   std::vector<std::uint32_t> active_;   // the groups that hold binds
