@@ -1,6 +1,7 @@
 #include "refhost/key_pool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -60,6 +61,8 @@ TrackKeys::TrackKeys(const TrackKeys& other) : loop(other.loop), pool_(other.own
   last_ = other.last_;
   whole_last_ = other.whole_last_;
   full_ = other.full_;
+  finite_ = other.finite_;
+  plain_width_ = other.plain_width_;
 }
 
 TrackKeys::TrackKeys(TrackKeys&& other) noexcept { take(other); }
@@ -90,6 +93,8 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   last_ = other.last_;
   whole_last_ = other.whole_last_;
   full_ = other.full_;
+  finite_ = other.finite_;
+  plain_width_ = other.plain_width_;
   other.pool_ = own_ ? nullptr : pool_;
   other.block_ = nullptr;
   other.count_ = 0;
@@ -98,6 +103,8 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   other.last_ = 0;
   other.whole_last_ = false;
   other.full_ = true;
+  other.finite_ = true;
+  other.plain_width_ = 0;
 }
 
 // The block goes back to a shared pool; a pool of its own goes with it.
@@ -141,6 +148,7 @@ void TrackKeys::relayout(std::size_t capacity, std::size_t width) {
   if (width > width_ && count_ > 0) full_ = false;  // the keys so far lack the new names' values
   capacity_ = static_cast<std::uint32_t>(capacity);
   width_ = static_cast<std::uint32_t>(width);
+  update_plain();
 }
 
 void TrackKeys::insert(const TrackKey& key) {
@@ -166,8 +174,10 @@ void TrackKeys::insert(const TrackKey& key) {
   f[at] = static_cast<unsigned char>((key.mode == 1 ? mode_flag : 0) | (key.has & has_mask));
   ++count_;
   full_ = full_ && (key.has & has_mask) == (1u << width_) - 1;
+  for (std::size_t p = 0; p < width_; ++p) finite_ = finite_ && ((key.has & (1u << p)) == 0 || std::isfinite(key.v[p]));
   last_ = b[count_ - 1];
   whole_last_ = exact_whole(last_);
+  update_plain();
 }
 
 }  // namespace bfx::ref

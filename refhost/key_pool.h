@@ -105,12 +105,16 @@ class TrackKeys {
 
   // Every key carries a value for each of the `width` names.
   bool full() const { return full_; }
+  // The width of a track with keys that are full and whose values are all
+  // finite numbers (as the host's are), which sample() takes inline; else 0.
+  int plain_width() const { return plain_width_; }
 
   // The block as sample() reads it: the key times, the values (key i's value
   // p at i * width + p) and the flag bytes (mode_flag, and the value mask).
-  static constexpr std::uint8_t mode_flag = 0x80;
+  static constexpr std::uint8_t mode_flag = 0x80;  // the top bit
   static constexpr std::uint8_t has_mask = 0x0f;
   const double* times() const { return block_; }
+  std::size_t capacity() const { return capacity_; }
   const double* values() const { return block_ + capacity_; }
   const unsigned char* flag_bytes() const { return flags(); }
 
@@ -142,7 +146,10 @@ class TrackKeys {
   std::uint32_t width_ = 0;
   double last_ = 0;  // the last key's time, kept as keys are added
   bool whole_last_ = false;
-  bool full_ = true;  // no key yet lacks a value
+  bool full_ = true;    // no key yet lacks a value
+  bool finite_ = true;  // no value yet is infinite or not a number
+  std::uint8_t plain_width_ = 0;
+  void update_plain() { plain_width_ = static_cast<std::uint8_t>(full_ && finite_ && count_ > 0 ? width_ : 0); }
 };
 
 }  // namespace bfx::ref
