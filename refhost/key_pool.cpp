@@ -1,7 +1,6 @@
 #include "refhost/key_pool.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -61,7 +60,6 @@ TrackKeys::TrackKeys(const TrackKeys& other) : loop(other.loop), pool_(other.own
   last_ = other.last_;
   whole_last_ = other.whole_last_;
   full_ = other.full_;
-  finite_ = other.finite_;
   plain_width_ = other.plain_width_;
 }
 
@@ -93,7 +91,6 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   last_ = other.last_;
   whole_last_ = other.whole_last_;
   full_ = other.full_;
-  finite_ = other.finite_;
   plain_width_ = other.plain_width_;
   other.pool_ = own_ ? nullptr : pool_;
   other.block_ = nullptr;
@@ -103,7 +100,6 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   other.last_ = 0;
   other.whole_last_ = false;
   other.full_ = true;
-  other.finite_ = true;
   other.plain_width_ = 0;
 }
 
@@ -174,7 +170,6 @@ void TrackKeys::insert(const TrackKey& key) {
   f[at] = static_cast<unsigned char>((key.mode == 1 ? mode_flag : 0) | (key.has & has_mask));
   ++count_;
   full_ = full_ && (key.has & has_mask) == (1u << width_) - 1;
-  for (std::size_t p = 0; p < width_; ++p) finite_ = finite_ && ((key.has & (1u << p)) == 0 || std::isfinite(key.v[p]));
   last_ = b[count_ - 1];
   whole_last_ = exact_whole(last_);
   update_plain();

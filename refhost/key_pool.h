@@ -105,8 +105,8 @@ class TrackKeys {
 
   // Every key carries a value for each of the `width` names.
   bool full() const { return full_; }
-  // The width of a track with keys that are full and whose values are all
-  // finite numbers (as the host's are), which sample() takes inline; else 0.
+  // The width of a track with keys whose keys are full, which sample() takes
+  // inline; else 0.
   int plain_width() const { return plain_width_; }
 
   // The block as sample() reads it: the key times, the values (key i's value
@@ -146,10 +146,9 @@ class TrackKeys {
   std::uint32_t width_ = 0;
   double last_ = 0;  // the last key's time, kept as keys are added
   bool whole_last_ = false;
-  bool full_ = true;    // no key yet lacks a value
-  bool finite_ = true;  // no value yet is infinite or not a number
+  bool full_ = true;  // no key yet lacks a value
   std::uint8_t plain_width_ = 0;
-  void update_plain() { plain_width_ = static_cast<std::uint8_t>(full_ && finite_ && count_ > 0 ? width_ : 0); }
+  void update_plain() { plain_width_ = static_cast<std::uint8_t>(full_ && count_ > 0 ? width_ : 0); }
 };
 
 }  // namespace bfx::ref

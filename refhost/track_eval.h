@@ -41,7 +41,7 @@ struct Sample {
 //     whole period it shows its first key.
 // `cursor` caches the stretch found last time; any value is valid.
 // `write(p, value)` is called for each value p the track sets, p rising.
-// A track whose keys carry every value as a finite number is sampled inline
+// A track whose keys carry every value is sampled inline
 // (detail::sample_full, for its width); every other track, and every rule,
 // is in detail::sample_keys (track_eval.cpp), which gives the same values.
 template <class Write>
@@ -106,10 +106,7 @@ inline constexpr std::size_t walk_keys = 4;
 }
 
 // Rules 1, 2, 3, 5 and 6 for a track of W values whose keys carry every
-// value, each a finite number (rule 4 has nothing to leave alone). A held
-// stretch, or the last key, is the same sum as a moving one, from the key to
-// itself by -0: a + (a - a) * -0 is a to the last bit for every finite a,
-// -0 included, so a held value takes no branch of its own.
+// value (rule 4 has nothing to leave alone).
 template <std::size_t W, class Write>
 [[gnu::always_inline]] inline void sample_full(const TrackKeys& track, double tau, TrackCursor& cursor, Write& write) {
   const std::size_t n = track.size();
