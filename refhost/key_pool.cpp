@@ -1,6 +1,7 @@
 #include "refhost/key_pool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -60,6 +61,7 @@ TrackKeys::TrackKeys(const TrackKeys& other) : loop(other.loop), pool_(other.own
   last_ = other.last_;
   whole_last_ = other.whole_last_;
   full_ = other.full_;
+  bounded_ = other.bounded_;
   plain_width_ = other.plain_width_;
 }
 
@@ -91,6 +93,7 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   last_ = other.last_;
   whole_last_ = other.whole_last_;
   full_ = other.full_;
+  bounded_ = other.bounded_;
   plain_width_ = other.plain_width_;
   other.pool_ = own_ ? nullptr : pool_;
   other.block_ = nullptr;
@@ -100,6 +103,7 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   other.last_ = 0;
   other.whole_last_ = false;
   other.full_ = true;
+  other.bounded_ = true;
   other.plain_width_ = 0;
 }
 
@@ -170,6 +174,10 @@ void TrackKeys::insert(const TrackKey& key) {
   f[at] = static_cast<unsigned char>((key.mode == 1 ? mode_flag : 0) | (key.has & has_mask));
   ++count_;
   full_ = full_ && (key.has & has_mask) == (1u << width_) - 1;
+  if (!std::isfinite(key.t)) bounded_ = false;
+  for (std::size_t p = 0; p < width_; ++p) {
+    if ((key.has & (1u << p)) != 0 && !(std::abs(key.v[p]) <= bounded_limit)) bounded_ = false;
+  }
   last_ = b[count_ - 1];
   whole_last_ = exact_whole(last_);
   update_plain();

@@ -16,6 +16,10 @@ inline constexpr int max_track_params = 4;
 // 2^53: below it every whole double converts to a 64-bit integer exactly.
 inline constexpr double exact_limit = 9007199254740992.0;
 
+// 2^1022: the sum a + (b - a) f of two values within it, for f in [0, 1],
+// is finite (below 1.5 * 2^1023).
+inline constexpr double bounded_limit = 0x1p1022;
+
 // A whole number of magnitude below 2^53, found without rounding: the
 // conversion to a 64-bit integer is exact and in range there.
 inline bool exact_whole(double x) {
@@ -105,7 +109,8 @@ class TrackKeys {
 
   // Every key carries a value for each of the `width` names.
   bool full() const { return full_; }
-  // The width of a track with keys whose keys are full, which sample() takes
+  // The width of a track whose keys are full, at finite times, and whose
+  // values all lie within +-2^1022 (as the host's do), which sample() takes
   // inline; else 0.
   int plain_width() const { return plain_width_; }
 
@@ -146,9 +151,10 @@ class TrackKeys {
   std::uint32_t width_ = 0;
   double last_ = 0;  // the last key's time, kept as keys are added
   bool whole_last_ = false;
-  bool full_ = true;  // no key yet lacks a value
+  bool full_ = true;     // no key yet lacks a value
+  bool bounded_ = true;  // every key time so far is finite, every value within +-2^1022
   std::uint8_t plain_width_ = 0;
-  void update_plain() { plain_width_ = static_cast<std::uint8_t>(full_ && count_ > 0 ? width_ : 0); }
+  void update_plain() { plain_width_ = static_cast<std::uint8_t>(full_ && bounded_ && count_ > 0 ? width_ : 0); }
 };
 
 }  // namespace bfx::ref

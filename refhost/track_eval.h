@@ -41,7 +41,7 @@ struct Sample {
 //     whole period it shows its first key.
 // `cursor` caches the stretch found last time; any value is valid.
 // `write(p, value)` is called for each value p the track sets, p rising.
-// A track whose keys carry every value is sampled inline
+// A track whose keys carry every value, none huge, is sampled inline
 // (detail::sample_full, for its width); every other track, and every rule,
 // is in detail::sample_keys (track_eval.cpp), which gives the same values.
 template <class Write>
@@ -66,11 +66,10 @@ void sample_keys(const TrackKeys& track, double tau, TrackCursor& cursor, Sample
 // tau modulo period, for tau >= period > 0 (rule 6). A whole period below
 // 2^53, as the host's are, is played from the start of the period the cursor
 // keeps, a whole multiple of it: tau minus that start is exact, and equals
-// the remainder while tau lies within that period or the next one (moving
-// the start on by one period). Else the start is found anew, by the integer
-// remainder for a whole tau; any other period takes fmod. The tests of the
-// cursor's period are one test, so that times at random, which miss it, do
-// not mispredict a branch.
+// the remainder while tau lies within that period (the inline test in
+// sample_full) or the next one (moving the start on by one period). Else the
+// start is found anew, by the integer remainder for a whole tau; any other
+// period takes fmod.
 [[gnu::always_inline]] inline double wrap(double tau, double period, bool whole_period, TrackCursor& cursor) {
   if (!whole_period || !(tau < exact_limit)) return std::fmod(tau, period);
   double& start = cursor.period_start;
@@ -86,6 +85,16 @@ void sample_keys(const TrackKeys& track, double tau, TrackCursor& cursor, Sample
                           : std::fmod(tau, period);
   start = tau - rest;
   return rest;
+}
+
+// The cursor holds the period `period` (compared as bits: a period is
+// positive, so equal periods have equal bits).
+[[gnu::always_inline]] inline bool holds_period(const TrackCursor& cursor, double period) {
+  std::uint64_t held = 0;
+  std::uint64_t wanted = 0;
+  std::memcpy(&held, &cursor.period, sizeof held);
+  std::memcpy(&wanted, &period, sizeof wanted);
+  return held == wanted;
 }
 
 // How many keys on from the cursor's a search walks before it halves.
@@ -106,21 +115,36 @@ inline constexpr std::size_t walk_keys = 4;
 }
 
 // Rules 1, 2, 3, 5 and 6 for a track of W values whose keys carry every
-// value (rule 4 has nothing to leave alone).
-template <std::size_t W, class Write>
+// value (rule 4 has nothing to leave alone), each within +-2^1022, so that
+// the sum of between() is finite as it stands; `Loop`: the track's `loop`.
+// Within the period the cursor holds, tau minus its start is the remainder
+// (see wrap()); the three tests are one branch, so that times at random,
+// which miss it, do not mispredict on the way.
+template <std::size_t W, bool Loop, class Write>
 [[gnu::always_inline]] inline void sample_full(const TrackKeys& track, double tau, TrackCursor& cursor, Write& write) {
   const std::size_t n = track.size();
   const double* times = track.times();
   double local = tau;
-  const double period = track.last_time();
-  if (track.loop && period > 0 && tau >= period) local = wrap(tau, period, track.whole_last_time(), cursor);
+  if constexpr (Loop) {
+    const double period = track.last_time();
+    if (period > 0 && tau >= period) {
+      const double in = tau - cursor.period_start;
+      if ((in < period) & (in >= 0) & holds_period(cursor, period)) {
+        local = in;
+      } else {
+        local = wrap(tau, period, track.whole_last_time(), cursor);
+      }
+    }
+  }
   if (local < times[0]) return;
   const std::size_t i = locate(times, n, local, cursor.key);
   cursor.key = i;
-  const double* a = track.values() + i * W;
-  if (i + 1 < n && (track.flag_bytes()[i] & TrackKeys::mode_flag) != 0) {
+  const std::size_t capacity = track.capacity();
+  const double* a = times + capacity + i * W;
+  const auto* flags = reinterpret_cast<const unsigned char*>(times + capacity * (1 + W));
+  if (i + 1 < n && (flags[i] & TrackKeys::mode_flag) != 0) {
     const double f = (local - times[i]) / (times[i + 1] - times[i]);
-    for (std::size_t p = 0; p < W; ++p) write(p, between(a[p], a[p + W], f));
+    for (std::size_t p = 0; p < W; ++p) write(p, a[p] + (a[p + W] - a[p]) * f);  // between(), bounded
   } else {
     for (std::size_t p = 0; p < W; ++p) write(p, a[p]);
   }
@@ -130,11 +154,15 @@ template <std::size_t W, class Write>
 
 template <class Write>
 [[gnu::always_inline]] inline void sample(const TrackKeys& track, double tau, TrackCursor& cursor, Write&& write) {
-  switch (track.plain_width()) {
-    case 1: detail::sample_full<1>(track, tau, cursor, write); return;
-    case 2: detail::sample_full<2>(track, tau, cursor, write); return;
-    case 3: detail::sample_full<3>(track, tau, cursor, write); return;
-    case 4: detail::sample_full<4>(track, tau, cursor, write); return;
+  switch (track.plain_width() + (track.loop ? max_track_params : 0)) {
+    case 1: detail::sample_full<1, false>(track, tau, cursor, write); return;
+    case 2: detail::sample_full<2, false>(track, tau, cursor, write); return;
+    case 3: detail::sample_full<3, false>(track, tau, cursor, write); return;
+    case 4: detail::sample_full<4, false>(track, tau, cursor, write); return;
+    case 5: detail::sample_full<1, true>(track, tau, cursor, write); return;
+    case 6: detail::sample_full<2, true>(track, tau, cursor, write); return;
+    case 7: detail::sample_full<3, true>(track, tau, cursor, write); return;
+    case 8: detail::sample_full<4, true>(track, tau, cursor, write); return;
     default: break;
   }
   Sample out;
