@@ -59,6 +59,7 @@ TrackKeys::TrackKeys(const TrackKeys& other) : loop(other.loop), pool_(other.own
   std::copy_n(other.block(), other.block_size(), block());
   count_ = other.count_;
   last_ = other.last_;
+  moving_ = other.moving_;
   whole_last_ = other.whole_last_;
   full_ = other.full_;
   bounded_ = other.bounded_;
@@ -91,6 +92,7 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   capacity_ = other.capacity_;
   width_ = other.width_;
   last_ = other.last_;
+  moving_ = other.moving_;
   whole_last_ = other.whole_last_;
   full_ = other.full_;
   bounded_ = other.bounded_;
@@ -101,6 +103,7 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   other.capacity_ = 0;
   other.width_ = 0;
   other.last_ = 0;
+  other.moving_ = 0;
   other.whole_last_ = false;
   other.full_ = true;
   other.bounded_ = true;
@@ -172,6 +175,11 @@ void TrackKeys::insert(const TrackKey& key) {
   b[at] = key.t;
   for (std::size_t p = 0; p < width_; ++p) b[capacity_ + at * width_ + p] = key.v[p];
   f[at] = static_cast<unsigned char>((key.mode == 1 ? mode_flag : 0) | (key.has & has_mask));
+  if (at < mode_bits) {  // the bits from `at` on move up by one, as the flags did
+    const std::uint64_t below = (std::uint64_t{1} << at) - 1;
+    const std::uint64_t mode = key.mode == 1 ? 1 : 0;
+    moving_ = (moving_ & below) | ((moving_ & ~below) << 1) | (mode << at);
+  }
   ++count_;
   full_ = full_ && (key.has & has_mask) == (1u << width_) - 1;
   if (!std::isfinite(key.t)) bounded_ = false;

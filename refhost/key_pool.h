@@ -122,6 +122,11 @@ class TrackKeys {
   std::size_t capacity() const { return capacity_; }
   const double* values() const { return block_ + capacity_; }
   const unsigned char* flag_bytes() const { return flags(); }
+  // The mode flags of the first `mode_bits` keys, bit i key i's, kept beside
+  // the block's address so that a sample of a short track reads no flag
+  // byte.
+  static constexpr std::size_t mode_bits = 64;
+  std::uint64_t moving() const { return moving_; }
 
   double time(std::size_t i) const { return block()[i]; }
   int mode(std::size_t i) const { return (flags()[i] & mode_flag) != 0 ? 1 : 0; }
@@ -146,10 +151,11 @@ class TrackKeys {
   KeyPool* pool_ = nullptr;       // null until the first key (or reserve) of a track without a pool
   std::unique_ptr<KeyPool> own_;  // the pool of a track made without one
   double* block_ = nullptr;       // the block, in a chunk of the pool; null while it has no room
+  double last_ = 0;            // the last key's time, kept as keys are added
+  std::uint64_t moving_ = 0;  // bit i: key i (of the first 64) is a mode-1 key
   std::uint32_t count_ = 0;
   std::uint32_t capacity_ = 0;
   std::uint32_t width_ = 0;
-  double last_ = 0;  // the last key's time, kept as keys are added
   bool whole_last_ = false;
   bool full_ = true;     // no key yet lacks a value
   bool bounded_ = true;  // every key time so far is finite, every value within +-2^1022

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "refhost/key_pool.h"
 
@@ -97,6 +98,12 @@ void sample_keys(const TrackKeys& track, double tau, TrackCursor& cursor, Sample
   return held == wanted;
 }
 
+// do_one(p) for p = 0 to W - 1, written out.
+template <std::size_t W, class F>
+[[gnu::always_inline]] inline void each(F&& do_one) {
+  [&]<std::size_t... P>(std::index_sequence<P...>) { (do_one(P), ...); }(std::make_index_sequence<W>{});
+}
+
 // How many keys on from the cursor's a search walks before it halves.
 inline constexpr std::size_t walk_keys = 4;
 
@@ -107,7 +114,9 @@ inline constexpr std::size_t walk_keys = 4;
 [[gnu::always_inline]] inline std::size_t locate(const double* times, std::size_t n, double tau, std::size_t cursor) {
   std::size_t i = cursor < n ? cursor : 0;
   if (times[i] > tau) return static_cast<std::size_t>(std::upper_bound(times, times + i, tau) - times) - 1;
+  if (i + 1 == n || tau < times[i + 1]) return i;  // within the cursor's stretch
   const std::size_t walk_end = std::min(n, i + 1 + walk_keys);
+  ++i;
   while (i + 1 < walk_end && times[i + 1] <= tau) ++i;
   if (i + 1 < n && times[i + 1] <= tau)
     i = static_cast<std::size_t>(std::upper_bound(times + i + 1, times + n, tau) - times) - 1;
@@ -141,12 +150,14 @@ template <std::size_t W, bool Loop, class Write>
   cursor.key = i;
   const std::size_t capacity = track.capacity();
   const double* a = times + capacity + i * W;
-  const auto* flags = reinterpret_cast<const unsigned char*>(times + capacity * (1 + W));
-  if (i + 1 < n && (flags[i] & TrackKeys::mode_flag) != 0) {
+  const bool mode1 = i < TrackKeys::mode_bits
+                         ? ((track.moving() >> i) & 1) != 0
+                         : (reinterpret_cast<const unsigned char*>(times + capacity * (1 + W))[i] & TrackKeys::mode_flag) != 0;
+  if (i + 1 < n && mode1) {
     const double f = (local - times[i]) / (times[i + 1] - times[i]);
-    for (std::size_t p = 0; p < W; ++p) write(p, a[p] + (a[p + W] - a[p]) * f);  // between(), bounded
+    each<W>([&](std::size_t p) { write(p, a[p] + (a[p + W] - a[p]) * f); });  // between(), bounded
   } else {
-    for (std::size_t p = 0; p < W; ++p) write(p, a[p]);
+    each<W>([&](std::size_t p) { write(p, a[p]); });
   }
 }
 
