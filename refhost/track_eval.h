@@ -98,10 +98,16 @@ void sample_keys(const TrackKeys& track, double tau, TrackCursor& cursor, Sample
   return held == wanted;
 }
 
-// do_one(p) for p = 0 to W - 1, written out.
-template <std::size_t W, class F>
-[[gnu::always_inline]] inline void each(F&& do_one) {
-  [&]<std::size_t... P>(std::index_sequence<P...>) { (do_one(P), ...); }(std::make_index_sequence<W>{});
+// The W values of key a, moving by f towards the next key's (held when f is
+// not given), written out one call per value.
+template <class Write, std::size_t... P>
+[[gnu::always_inline]] inline void write_moving(const double* a, double f, Write& write, std::index_sequence<P...>) {
+  constexpr std::size_t W = sizeof...(P);
+  (write(P, a[P] + (a[P + W] - a[P]) * f), ...);  // between(), for values that cannot overflow
+}
+template <class Write, std::size_t... P>
+[[gnu::always_inline]] inline void write_held(const double* a, Write& write, std::index_sequence<P...>) {
+  (write(P, a[P]), ...);
 }
 
 // How many keys on from the cursor's a search walks before it halves.
@@ -155,9 +161,9 @@ template <std::size_t W, bool Loop, class Write>
                          : (reinterpret_cast<const unsigned char*>(times + capacity * (1 + W))[i] & TrackKeys::mode_flag) != 0;
   if (i + 1 < n && mode1) {
     const double f = (local - times[i]) / (times[i + 1] - times[i]);
-    each<W>([&](std::size_t p) { write(p, a[p] + (a[p + W] - a[p]) * f); });  // between(), bounded
+    write_moving(a, f, write, std::make_index_sequence<W>{});
   } else {
-    each<W>([&](std::size_t p) { write(p, a[p]); });
+    write_held(a, write, std::make_index_sequence<W>{});
   }
 }
 
@@ -183,7 +189,7 @@ template <class Write>
   }
 }
 
-inline Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor) {
+[[gnu::always_inline]] inline Sample sample(const TrackKeys& track, double tau, TrackCursor& cursor) {
   Sample out;
   if (track.plain_width() == 0) {
     detail::sample_keys(track, tau, cursor, out);
