@@ -54,7 +54,8 @@ using Values = std::array<double, ref::max_track_params>;
 
 // sample() with the values it sets written on to `to`, as the host writes
 // them.
-[[gnu::always_inline]] inline void sample_to(const ref::TrackKeys& track, double tau, ref::TrackCursor& cursor, Values& to) {
+[[gnu::always_inline]] inline void sample_to(const ref::TrackKeys& track, double tau, ref::TrackCursor& cursor,
+                                             Values& to) {
   ref::sample(track, tau, cursor, [&to](std::size_t p, double v) { to[p] = v; });
 }
 

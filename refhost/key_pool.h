@@ -122,11 +122,15 @@ class TrackKeys {
   std::size_t capacity() const { return capacity_; }
   const double* values() const { return block_ + capacity_; }
   const unsigned char* flag_bytes() const { return flags(); }
-  // The mode flags of the first `mode_bits` keys, bit i key i's, kept beside
-  // the block's address so that a sample of a short track reads no flag
-  // byte.
+  // Key i is a mode-1 key. The modes of the first `mode_bits` keys are kept
+  // beside the block's address, so that a short track's sample reads no flag
+  // byte; `flags_at` is where the flag bytes begin, in doubles (capacity times
+  // one plus the width, which sample() knows for its width).
   static constexpr std::size_t mode_bits = 64;
-  std::uint64_t moving() const { return moving_; }
+  bool moves(std::size_t i, std::size_t flags_at) const {
+    if (i < mode_bits) return ((moving_ >> i) & 1) != 0;
+    return (reinterpret_cast<const unsigned char*>(block_ + flags_at)[i] & mode_flag) != 0;
+  }
 
   double time(std::size_t i) const { return block()[i]; }
   int mode(std::size_t i) const { return (flags()[i] & mode_flag) != 0 ? 1 : 0; }
@@ -151,8 +155,8 @@ class TrackKeys {
   KeyPool* pool_ = nullptr;       // null until the first key (or reserve) of a track without a pool
   std::unique_ptr<KeyPool> own_;  // the pool of a track made without one
   double* block_ = nullptr;       // the block, in a chunk of the pool; null while it has no room
-  double last_ = 0;            // the last key's time, kept as keys are added
-  std::uint64_t moving_ = 0;  // bit i: key i (of the first 64) is a mode-1 key
+  double last_ = 0;               // the last key's time, kept as keys are added
+  std::uint64_t moving_ = 0;      // bit i: key i (of the first 64) is a mode-1 key
   std::uint32_t count_ = 0;
   std::uint32_t capacity_ = 0;
   std::uint32_t width_ = 0;

@@ -98,8 +98,8 @@ void sample_keys(const TrackKeys& track, double tau, TrackCursor& cursor, Sample
   return held == wanted;
 }
 
-// The W values of key a, moving by f towards the next key's (held when f is
-// not given), written out one call per value.
+// The W values of key a, moving by f towards the next key's (write_moving)
+// or held (write_held), written out one call per value.
 template <class Write, std::size_t... P>
 [[gnu::always_inline]] inline void write_moving(const double* a, double f, Write& write, std::index_sequence<P...>) {
   constexpr std::size_t W = sizeof...(P);
@@ -156,10 +156,7 @@ template <std::size_t W, bool Loop, class Write>
   cursor.key = i;
   const std::size_t capacity = track.capacity();
   const double* a = times + capacity + i * W;
-  const bool mode1 = i < TrackKeys::mode_bits
-                         ? ((track.moving() >> i) & 1) != 0
-                         : (reinterpret_cast<const unsigned char*>(times + capacity * (1 + W))[i] & TrackKeys::mode_flag) != 0;
-  if (i + 1 < n && mode1) {
+  if (i + 1 < n && track.moves(i, capacity * (1 + W))) {
     const double f = (local - times[i]) / (times[i + 1] - times[i]);
     write_moving(a, f, write, std::make_index_sequence<W>{});
   } else {
