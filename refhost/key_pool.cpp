@@ -173,7 +173,11 @@ void TrackKeys::insert(const TrackKey& key) {
     f[i] = f[i - 1];
   }
   b[at] = key.t;
-  for (std::size_t p = 0; p < width_; ++p) b[capacity_ + at * width_ + p] = key.v[p];
+  bool inside = std::isfinite(key.t);  // and every value within 2^1022 (a value not carried counts too)
+  for (std::size_t p = 0; p < width_; ++p) {
+    b[capacity_ + at * width_ + p] = key.v[p];
+    inside &= std::abs(key.v[p]) <= bounded_limit;
+  }
   f[at] = static_cast<unsigned char>((key.mode == 1 ? mode_flag : 0) | (key.has & has_mask));
   if (at < mode_bits) {  // the bits from `at` on move up by one, as the flags did
     const std::uint64_t below = (std::uint64_t{1} << at) - 1;
@@ -182,10 +186,7 @@ void TrackKeys::insert(const TrackKey& key) {
   }
   ++count_;
   full_ = full_ && (key.has & has_mask) == (1u << width_) - 1;
-  if (!std::isfinite(key.t)) bounded_ = false;
-  for (std::size_t p = 0; p < width_; ++p) {
-    if ((key.has & (1u << p)) != 0 && !(std::abs(key.v[p]) <= bounded_limit)) bounded_ = false;
-  }
+  bounded_ = bounded_ && inside;
   last_ = b[count_ - 1];
   whole_last_ = exact_whole(last_);
   update_plain();

@@ -15,7 +15,6 @@ void detail::sample_keys(const TrackKeys& track, double tau, TrackCursor& cursor
   if (tau < times[0]) return;
 
   const std::size_t i = detail::locate(times, n, tau, cursor.key);
-  cursor.key = i;
   const bool moves = (track.flag_bytes()[i] & TrackKeys::mode_flag) != 0 && i + 1 < n;
   const std::size_t j = moves ? i + 1 : i;
   const double a_t = times[i];

@@ -117,30 +117,37 @@ inline constexpr std::size_t walk_keys = 4;
 // cursor's key, when tau lies at or after it, the walk goes on key by key,
 // up to `walk_keys` keys; beyond them, or when tau lies before the cursor's
 // key (a loop starting again, a time gone back), it halves the keys left.
-[[gnu::always_inline]] inline std::size_t locate(const double* times, std::size_t n, double tau, std::size_t cursor) {
+// The cursor is written only when the stretch is another, so that a sample
+// within its stretch leaves the cursor's memory clean.
+[[gnu::always_inline]] inline std::size_t locate(const double* times, std::size_t n, double tau, std::size_t& cursor) {
   std::size_t i = cursor < n ? cursor : 0;
-  if (times[i] > tau) return static_cast<std::size_t>(std::upper_bound(times, times + i, tau) - times) - 1;
-  if (i + 1 == n || tau < times[i + 1]) return i;  // within the cursor's stretch
-  const std::size_t walk_end = std::min(n, i + 1 + walk_keys);
-  ++i;
-  while (i + 1 < walk_end && times[i + 1] <= tau) ++i;
-  if (i + 1 < n && times[i + 1] <= tau)
-    i = static_cast<std::size_t>(std::upper_bound(times + i + 1, times + n, tau) - times) - 1;
+  if (times[i] > tau) {
+    i = static_cast<std::size_t>(std::upper_bound(times, times + i, tau) - times) - 1;
+  } else if (i + 1 == n || tau < times[i + 1]) {
+    return i;  // within the cursor's stretch
+  } else {
+    const std::size_t walk_end = std::min(n, i + 1 + walk_keys);
+    ++i;
+    while (i + 1 < walk_end && times[i + 1] <= tau) ++i;
+    if (i + 1 < n && times[i + 1] <= tau)
+      i = static_cast<std::size_t>(std::upper_bound(times + i + 1, times + n, tau) - times) - 1;
+  }
+  cursor = i;
   return i;
 }
 
 // Rules 1, 2, 3, 5 and 6 for a track of W values whose keys carry every
 // value (rule 4 has nothing to leave alone), each within +-2^1022, so that
-// the sum of between() is finite as it stands; `Loop`: the track's `loop`.
+// the sum of between() is finite as it stands.
 // Within the period the cursor holds, tau minus its start is the remainder
 // (see wrap()); the three tests are one branch, so that times at random,
 // which miss it, do not mispredict on the way.
-template <std::size_t W, bool Loop, class Write>
+template <std::size_t W, class Write>
 [[gnu::always_inline]] inline void sample_full(const TrackKeys& track, double tau, TrackCursor& cursor, Write& write) {
   const std::size_t n = track.size();
   const double* times = track.times();
   double local = tau;
-  if constexpr (Loop) {
+  if (track.loop) {
     const double period = track.last_time();
     if (period > 0 && tau >= period) {
       const double in = tau - cursor.period_start;
@@ -153,7 +160,6 @@ template <std::size_t W, bool Loop, class Write>
   }
   if (local < times[0]) return;
   const std::size_t i = locate(times, n, local, cursor.key);
-  cursor.key = i;
   const std::size_t capacity = track.capacity();
   const double* a = times + capacity + i * W;
   if (i + 1 < n && track.moves(i, capacity * (1 + W))) {
@@ -168,15 +174,11 @@ template <std::size_t W, bool Loop, class Write>
 
 template <class Write>
 [[gnu::always_inline]] inline void sample(const TrackKeys& track, double tau, TrackCursor& cursor, Write&& write) {
-  switch (track.plain_width() + (track.loop ? max_track_params : 0)) {
-    case 1: detail::sample_full<1, false>(track, tau, cursor, write); return;
-    case 2: detail::sample_full<2, false>(track, tau, cursor, write); return;
-    case 3: detail::sample_full<3, false>(track, tau, cursor, write); return;
-    case 4: detail::sample_full<4, false>(track, tau, cursor, write); return;
-    case 5: detail::sample_full<1, true>(track, tau, cursor, write); return;
-    case 6: detail::sample_full<2, true>(track, tau, cursor, write); return;
-    case 7: detail::sample_full<3, true>(track, tau, cursor, write); return;
-    case 8: detail::sample_full<4, true>(track, tau, cursor, write); return;
+  switch (track.plain_width()) {
+    case 1: detail::sample_full<1>(track, tau, cursor, write); return;
+    case 2: detail::sample_full<2>(track, tau, cursor, write); return;
+    case 3: detail::sample_full<3>(track, tau, cursor, write); return;
+    case 4: detail::sample_full<4>(track, tau, cursor, write); return;
     default: break;
   }
   Sample out;
