@@ -52,11 +52,11 @@ std::vector<ref::TrackKeys> make_tracks(ref::KeyPool& pool, int count, int keys,
 
 using Values = std::array<double, ref::max_track_params>;
 
-// The values a sample sets, written on as the host writes them.
-void write(const ref::Sample& s, Values& to) {
-  for (std::size_t p = 0; p < to.size(); ++p) {
-    if ((s.set & (1u << p)) != 0) to[p] = s.v[p];
-  }
+// sample() with the values it sets written on to `to`, as the host writes
+// them.
+[[gnu::always_inline]] inline void sample_to(const ref::TrackKeys& track, double tau, ref::TrackCursor& cursor,
+                                             Values& to) {
+  ref::sample(track, tau, cursor, [&to](std::size_t p, double v) { to[p] = v; });
 }
 
 // One sweep: every track sampled once, each 16 ms after its last sample, its
@@ -79,7 +79,7 @@ struct SampleSweep {
   }
 
   void run() {
-    for (std::size_t i = 0; i < tracks.size(); ++i) write(ref::sample(tracks[i], tau, cursors[i]), outs[i]);
+    for (std::size_t i = 0; i < tracks.size(); ++i) sample_to(tracks[i], tau, cursors[i], outs[i]);
     benchmark::DoNotOptimize(outs.data());
     benchmark::ClobberMemory();
     tau += 16;
@@ -265,8 +265,7 @@ void BM_SampleFloor(benchmark::State& state) {
   for (auto _ : state) {
     auto start = Clock::now();
     for (int n = 0; n < sweeps; ++n) {
-      for (std::size_t i = 0; i < tracks.size(); ++i)
-        write(ref::sample(tracks[i], sample_times.at(i), cursors[i]), outs[i]);
+      for (std::size_t i = 0; i < tracks.size(); ++i) sample_to(tracks[i], sample_times.at(i), cursors[i], outs[i]);
       benchmark::DoNotOptimize(outs.data());
       benchmark::ClobberMemory();
       sample_times.next();

@@ -1,6 +1,7 @@
 #include "refhost/key_pool.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -58,8 +59,11 @@ TrackKeys::TrackKeys(const TrackKeys& other) : loop(other.loop), pool_(other.own
   std::copy_n(other.block(), other.block_size(), block());
   count_ = other.count_;
   last_ = other.last_;
+  moving_ = other.moving_;
   whole_last_ = other.whole_last_;
   full_ = other.full_;
+  bounded_ = other.bounded_;
+  plain_width_ = other.plain_width_;
 }
 
 TrackKeys::TrackKeys(TrackKeys&& other) noexcept { take(other); }
@@ -88,16 +92,22 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   capacity_ = other.capacity_;
   width_ = other.width_;
   last_ = other.last_;
+  moving_ = other.moving_;
   whole_last_ = other.whole_last_;
   full_ = other.full_;
+  bounded_ = other.bounded_;
+  plain_width_ = other.plain_width_;
   other.pool_ = own_ ? nullptr : pool_;
   other.block_ = nullptr;
   other.count_ = 0;
   other.capacity_ = 0;
   other.width_ = 0;
   other.last_ = 0;
+  other.moving_ = 0;
   other.whole_last_ = false;
   other.full_ = true;
+  other.bounded_ = true;
+  other.plain_width_ = 0;
 }
 
 // The block goes back to a shared pool; a pool of its own goes with it.
@@ -141,6 +151,7 @@ void TrackKeys::relayout(std::size_t capacity, std::size_t width) {
   if (width > width_ && count_ > 0) full_ = false;  // the keys so far lack the new names' values
   capacity_ = static_cast<std::uint32_t>(capacity);
   width_ = static_cast<std::uint32_t>(width);
+  update_plain();
 }
 
 void TrackKeys::insert(const TrackKey& key) {
@@ -162,12 +173,23 @@ void TrackKeys::insert(const TrackKey& key) {
     f[i] = f[i - 1];
   }
   b[at] = key.t;
-  for (std::size_t p = 0; p < width_; ++p) b[capacity_ + at * width_ + p] = key.v[p];
+  bool inside = std::isfinite(key.t);  // and every value within 2^1022 (a value not carried counts too)
+  for (std::size_t p = 0; p < width_; ++p) {
+    b[capacity_ + at * width_ + p] = key.v[p];
+    inside &= std::abs(key.v[p]) <= bounded_limit;
+  }
   f[at] = static_cast<unsigned char>((key.mode == 1 ? mode_flag : 0) | (key.has & has_mask));
+  if (at < mode_bits) {  // the bits from `at` on move up by one, as the flags did
+    const std::uint64_t below = (std::uint64_t{1} << at) - 1;
+    const std::uint64_t mode = key.mode == 1 ? 1 : 0;
+    moving_ = (moving_ & below) | ((moving_ & ~below) << 1) | (mode << at);
+  }
   ++count_;
   full_ = full_ && (key.has & has_mask) == (1u << width_) - 1;
+  bounded_ = bounded_ && inside;
   last_ = b[count_ - 1];
   whole_last_ = exact_whole(last_);
+  update_plain();
 }
 
 }  // namespace bfx::ref

@@ -16,6 +16,10 @@ inline constexpr int max_track_params = 4;
 // 2^53: below it every whole double converts to a 64-bit integer exactly.
 inline constexpr double exact_limit = 9007199254740992.0;
 
+// 2^1022: the sum a + (b - a) f of two values within it, for f in [0, 1],
+// is finite (below 1.5 * 2^1023).
+inline constexpr double bounded_limit = 0x1p1022;
+
 // A whole number of magnitude below 2^53, found without rounding: the
 // conversion to a 64-bit integer is exact and in range there.
 inline bool exact_whole(double x) {
@@ -105,14 +109,28 @@ class TrackKeys {
 
   // Every key carries a value for each of the `width` names.
   bool full() const { return full_; }
+  // The width of a track whose keys are full, at finite times, and whose
+  // values all lie within +-2^1022 (as the host's do), which sample() takes
+  // inline; else 0.
+  int plain_width() const { return plain_width_; }
 
   // The block as sample() reads it: the key times, the values (key i's value
   // p at i * width + p) and the flag bytes (mode_flag, and the value mask).
-  static constexpr std::uint8_t mode_flag = 0x80;
+  static constexpr std::uint8_t mode_flag = 0x80;  // the top bit
   static constexpr std::uint8_t has_mask = 0x0f;
   const double* times() const { return block_; }
+  std::size_t capacity() const { return capacity_; }
   const double* values() const { return block_ + capacity_; }
   const unsigned char* flag_bytes() const { return flags(); }
+  // Key i is a mode-1 key. The modes of the first `mode_bits` keys are kept
+  // beside the block's address, so that a short track's sample reads no flag
+  // byte; `flags_at` is where the flag bytes begin, in doubles (capacity times
+  // one plus the width, which sample() knows for its width).
+  static constexpr std::size_t mode_bits = 64;
+  bool moves(std::size_t i, std::size_t flags_at) const {
+    if (i < mode_bits) return ((moving_ >> i) & 1) != 0;
+    return (reinterpret_cast<const unsigned char*>(block_ + flags_at)[i] & mode_flag) != 0;
+  }
 
   double time(std::size_t i) const { return block()[i]; }
   int mode(std::size_t i) const { return (flags()[i] & mode_flag) != 0 ? 1 : 0; }
@@ -137,12 +155,16 @@ class TrackKeys {
   KeyPool* pool_ = nullptr;       // null until the first key (or reserve) of a track without a pool
   std::unique_ptr<KeyPool> own_;  // the pool of a track made without one
   double* block_ = nullptr;       // the block, in a chunk of the pool; null while it has no room
+  double last_ = 0;               // the last key's time, kept as keys are added
+  std::uint64_t moving_ = 0;      // bit i: key i (of the first 64) is a mode-1 key
   std::uint32_t count_ = 0;
   std::uint32_t capacity_ = 0;
   std::uint32_t width_ = 0;
-  double last_ = 0;  // the last key's time, kept as keys are added
   bool whole_last_ = false;
-  bool full_ = true;  // no key yet lacks a value
+  bool full_ = true;     // no key yet lacks a value
+  bool bounded_ = true;  // every key time so far is finite, every value within +-2^1022
+  std::uint8_t plain_width_ = 0;
+  void update_plain() { plain_width_ = static_cast<std::uint8_t>(full_ && bounded_ && count_ > 0 ? width_ : 0); }
 };
 
 }  // namespace bfx::ref

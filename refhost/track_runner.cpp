@@ -83,19 +83,17 @@ void TrackRunner::apply_one(Binding& b, Time t, ParamValues* values) {
   const TrackKeys& keys = track.sorted();
   if (keys.empty()) return;
   const TrackInfo& info = *b.info;
-  const Sample s = sample(keys, static_cast<double>(t - b.start), b.cursor);
-  const std::uint8_t set = s.set & info.known;
   const std::uint8_t direct = values != nullptr ? info.direct : 0;
-  for (std::size_t i = 0; i < max_track_params; ++i) {
+  sample(keys, static_cast<double>(t - b.start), b.cursor, [&](std::size_t i, double v) {
     const auto bit = static_cast<std::uint8_t>(1u << i);
-    if ((set & bit) == 0) continue;
+    if ((info.known & bit) == 0) return;
     if ((direct & bit) != 0) {
       double& slot = (*values)[info.params[i]];
-      if (slot != s.v[i]) slot = s.v[i];
+      if (slot != v) slot = v;
     } else {
-      sink_.write(b.obj, info.params[i], s.v[i]);
+      sink_.write(b.obj, info.params[i], v);
     }
-  }
+  });
 }
 
 // When a bind of a finite track reaches its last key.

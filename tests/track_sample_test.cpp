@@ -111,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TrackSampleRules,
                                          Shape{"sixteen_keys", 16, true, false},
                                          Shape{"sixteen_keys_lacking_looped", 16, false, true},
                                          Shape{"sixty_four_keys_looped", 64, true, true},
-                                         Shape{"sixty_four_keys_lacking", 64, false, false}),
+                                         Shape{"sixty_four_keys_lacking", 64, false, false},
+                                         Shape{"hundred_keys_looped", 100, true, true}),
                          [](const testing::TestParamInfo<Shape>& info) { return info.param.name; });
 
 }  // namespace
