@@ -33,7 +33,7 @@ void Scene::drop_family(std::uint32_t index) {
   if (f == no_family) return;
   Family& fam = families_[f];
   objects_[index].lost_children = objects_[index].lost_children || !fam.attached.empty();
-  std::vector<std::uint32_t>().swap(fam.attached);
+  std::vector<Child>().swap(fam.attached);
   std::vector<std::uint32_t>().swap(fam.drawn);
   fam.holes = 0;
   free_families_.push_back(f);
@@ -58,7 +58,7 @@ void Scene::draw_out(Family& fam, std::uint32_t child) {
 // Takes out the children that have left.
 void Scene::compact(Family& fam) {
   const auto gone = [this](std::uint32_t x) { return objects_[x].removed_at >= 0; };
-  std::erase_if(fam.attached, gone);
+  std::erase_if(fam.attached, [&gone](const Child& c) { return gone(c.index); });
   std::erase_if(fam.drawn, gone);
   fam.holes = 0;
 }
@@ -67,9 +67,18 @@ void Scene::compact(Family& fam) {
 void Scene::place(std::uint32_t child) {
   Family& fam = family_of(objects_[child].parent);
   fam.attached.insert(std::upper_bound(fam.attached.begin(), fam.attached.end(), child,
-                                       [this](auto x, auto y) { return by_attach(x, y); }),
-                      child);
+                                       [this](std::uint32_t x, const Child& y) { return by_attach(x, y.index); }),
+                      Child{child, objects_[child].name});
   draw_in(fam, child);
+}
+
+Child* Scene::entry_of(std::uint32_t child) {
+  const std::uint32_t parent = objects_[child].parent;
+  if (parent == no_object || objects_[parent].family == no_family) return nullptr;
+  Family& fam = families_[objects_[parent].family];
+  const auto at = std::lower_bound(fam.attached.begin(), fam.attached.end(), child,
+                                   [this](const Child& x, std::uint32_t y) { return by_attach(x.index, y); });
+  return at == fam.attached.end() || at->index != child ? nullptr : &*at;
 }
 
 // A child that has left stays in its parent's lists as a hole (its layer
@@ -77,11 +86,9 @@ void Scene::place(std::uint32_t child) {
 // out together once they outnumber the children still there: N siblings
 // leaving at one moment cost N, not N squared.
 void Scene::unplace(std::uint32_t child) {
+  if (entry_of(child) == nullptr) return;
   const std::uint32_t parent = objects_[child].parent;
   Family& fam = families_[objects_[parent].family];
-  const auto at = std::lower_bound(fam.attached.begin(), fam.attached.end(), child,
-                                   [this](auto x, auto y) { return by_attach(x, y); });
-  if (at == fam.attached.end() || *at != child) return;
   ++fam.holes;
   if (fam.holes == fam.attached.size()) return drop_family(parent);
   if (2 * fam.holes > fam.attached.size()) compact(fam);
@@ -109,26 +116,43 @@ std::vector<std::uint32_t> Scene::in_attach_order(std::uint32_t index) const {
   std::vector<std::uint32_t> out;
   const std::uint32_t f = objects_[index].family;
   if (f == no_family) return out;
-  const std::vector<std::uint32_t>& attached = families_[f].attached;
-  if (families_[f].holes == 0) return attached;
+  const std::vector<Child>& attached = families_[f].attached;
   out.reserve(attached.size() - families_[f].holes);
-  for (std::uint32_t k : attached) {
-    if (objects_[k].removed_at < 0) out.push_back(k);
+  for (const Child& c : attached) {
+    if (families_[f].holes == 0 || objects_[c.index].removed_at < 0) out.push_back(c.index);
   }
   return out;
 }
 
-void Scene::append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>& out) const {
-  const std::uint32_t f = objects_[index].family;
-  if (f == no_family) return;
-  const Family& fam = families_[f];
-  if (fam.holes == 0) {
-    out.insert(out.end(), fam.drawn.rbegin(), fam.drawn.rend());
-    return;
-  }
-  // Children that have left are skipped.
-  for (auto k = fam.drawn.rbegin(); k != fam.drawn.rend(); ++k) {
-    if (objects_[*k].removed_at < 0) out.push_back(*k);
+void Scene::draw_order(std::vector<ObjId>& out) const {
+  // The children of each object on the way down, from back to front: where
+  // the walk is in each list (nothing changes the lists while it walks).
+  struct Walk {
+    const std::uint32_t* next;
+    const std::uint32_t* end;
+    bool holes;  // children that have left lie in the list, and are skipped
+  };
+  std::vector<Walk> walks;
+  const auto open = [&](std::uint32_t f) {
+    const Family& fam = families_[f];
+    walks.push_back({fam.drawn.data(), fam.drawn.data() + fam.drawn.size(), fam.holes != 0});
+  };
+  // A fractional "visible" shows; 0 (or less) hides the object and its subtree.
+  const auto hidden = [this](std::uint32_t i) { return !(params_[i][Param::visible] > 0); };
+  if (hidden(0)) return;
+  out.push_back(handle(0));
+  if (objects_[0].family != no_family) open(objects_[0].family);
+  while (!walks.empty()) {
+    Walk& w = walks.back();
+    if (w.next == w.end) {
+      walks.pop_back();
+      continue;
+    }
+    const std::uint32_t k = *w.next++;
+    if (w.holes && objects_[k].removed_at >= 0) continue;
+    if (hidden(k)) continue;
+    out.push_back(handle(k));
+    if (const std::uint32_t f = objects_[k].family; f != no_family) open(f);
   }
 }
 

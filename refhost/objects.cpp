@@ -26,6 +26,12 @@ ObjId Scene::create(ObjKind kind, InstanceId creator) {
   return ObjId{static_cast<std::uint32_t>(objects_.size() - 1), 1};
 }
 
+void Scene::set_name(std::uint32_t index, std::string_view name) {
+  const std::uint32_t id = texts_.intern(name);
+  objects_[index].name = id;
+  if (Child* entry = entry_of(index)) entry->name = id;
+}
+
 Object* Scene::live(ObjId id) { return is_live(id) ? &objects_[id.index] : nullptr; }
 
 bool Scene::is_live(ObjId id) const {
@@ -223,8 +229,8 @@ bool Scene::would_loop(std::uint32_t child, std::uint32_t parent) const {
     down.pop_back();
     if (d == parent) return true;
     if (const std::uint32_t f = objects_[d].family; f != no_family) {
-      for (std::uint32_t k : families_[f].attached) {
-        if (objects_[k].removed_at < 0) down.push_back(k);
+      for (const Child& c : families_[f].attached) {
+        if (objects_[c.index].removed_at < 0) down.push_back(c.index);
       }
     }
   }
@@ -333,8 +339,8 @@ ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
   const std::uint32_t f = objects_[parent].family;
   const auto id = texts_.find(name);
   if (f == no_family || !id) return {};  // a name no object was ever given
-  for (std::uint32_t k : families_[f].attached) {
-    if (objects_[k].name == *id && objects_[k].removed_at < 0) return handle(k);
+  for (const Child& c : families_[f].attached) {
+    if (c.name == *id && objects_[c.index].removed_at < 0) return handle(c.index);
   }
   return {};
 }
@@ -344,7 +350,8 @@ void Scene::subtree(std::uint32_t index, std::vector<std::uint32_t>& out) const 
   out.push_back(index);
   for (; next < out.size(); ++next) {
     const std::uint32_t f = objects_[out[next]].family;
-    if (f != no_family) out.insert(out.end(), families_[f].attached.begin(), families_[f].attached.end());
+    if (f == no_family) continue;
+    for (const Child& c : families_[f].attached) out.push_back(c.index);
   }
 }
 

@@ -113,6 +113,8 @@ class Scene final : public ParamSink {
   // The texts an object holds, by number, and the number of a text.
   std::string_view text(std::uint32_t id) const { return texts_.text(id); }
   std::uint32_t intern(std::string_view text) { return texts_.intern(text); }
+  // Names the object (its parent's list keeps the name too).
+  void set_name(std::uint32_t index, std::string_view name);
   std::optional<std::uint32_t> text_id(std::string_view text) const { return texts_.find(text); }
   // An object's resource keys.
   std::vector<std::string> keys(std::uint32_t index) const;
@@ -158,10 +160,11 @@ class Scene final : public ParamSink {
   bool present(std::uint32_t index) const;
   // Present, and "visible" above 0 along its chain.
   bool shown(std::uint32_t index) const;
-  // Appends the children still in the scene from front to back: by layer,
-  // and on one layer in the order their attachments were carried out, the
-  // later in front.
-  void append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>& out) const;
+  // Appends the objects drawn from the stage root down, from back to front:
+  // a parent before its children; among siblings by layer, and on one layer
+  // in the order their attachments were carried out, the later in front. An
+  // object not "visible" hides its subtree.
+  void draw_order(std::vector<ObjId>& out) const;
 
   // A "life" or plays ending at `t` removes the object, when its deadline is
   // still that moment.
@@ -179,6 +182,8 @@ class Scene final : public ParamSink {
   void compact(Family& fam);
   void place(std::uint32_t child);
   void unplace(std::uint32_t child);
+  // The child's entry in its parent's list, or null.
+  Child* entry_of(std::uint32_t child);
   // Writes a layer and keeps the child's place in its parent's list.
   void set_layer(std::uint32_t index, double value);
   // The children still in the scene in attach order (a copy: the walks

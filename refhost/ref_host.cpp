@@ -384,7 +384,7 @@ double Core::scene_obj_get_height(InstanceId inst, ObjId id) {
 void Core::scene_obj_set_name(InstanceId inst, ObjId id, std::string_view name) {
   Scope s(*this, call_of<&Host::scene_obj_set_name>, id, name);
   if (stranger(inst)) return;
-  if (Object* obj = live(id)) obj->name = scene_.intern(name);
+  if (live(id) != nullptr) scene_.set_name(id.index, name);
 }
 
 ObjId Core::scene_obj_find_child(InstanceId inst, ObjId parent, std::string_view name) {
