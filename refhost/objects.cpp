@@ -19,7 +19,7 @@ std::vector<std::string> Scene::keys(std::uint32_t index) const {
 ObjId Scene::create(ObjKind kind, InstanceId creator) {
   Object& obj = objects_.emplace_back();
   params_.push_back(param_defaults);
-  generations_.push_back(1);
+  nodes_.emplace_back();
   obj.kind = kind;
   obj.created_at = clock_.now();
   obj.creator = creator;
@@ -35,7 +35,7 @@ void Scene::set_name(std::uint32_t index, std::string_view name) {
 Object* Scene::live(ObjId id) { return is_live(id) ? &objects_[id.index] : nullptr; }
 
 bool Scene::is_live(ObjId id) const {
-  return id && id.index < generations_.size() && generations_[id.index] == id.generation;
+  return id && id.index < nodes_.size() && nodes_[id.index].generation == id.generation;
 }
 
 const Object* Scene::any(ObjId id) const {
@@ -131,7 +131,7 @@ void Scene::remove(std::uint32_t index, Departure why) {
     if (obj.removed_at >= 0) return false;
     obj.removed_at = clock_.now();
     obj.removed_why = reason;
-    ++generations_[i];
+    ++nodes_[i].generation;
     listener_.removed(i, reason);
     return true;
   };
@@ -228,7 +228,7 @@ bool Scene::would_loop(std::uint32_t child, std::uint32_t parent) const {
     const std::uint32_t d = down.back();
     down.pop_back();
     if (d == parent) return true;
-    if (const std::uint32_t f = objects_[d].family; f != no_family) {
+    if (const std::uint32_t f = nodes_[d].family; f != no_family) {
       for (const Child& c : families_[f].attached) {
         if (objects_[c.index].removed_at < 0) down.push_back(c.index);
       }
@@ -336,7 +336,7 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
 }
 
 ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
-  const std::uint32_t f = objects_[parent].family;
+  const std::uint32_t f = nodes_[parent].family;
   const auto id = texts_.find(name);
   if (f == no_family || !id) return {};  // a name no object was ever given
   for (const Child& c : families_[f].attached) {
@@ -349,7 +349,7 @@ void Scene::subtree(std::uint32_t index, std::vector<std::uint32_t>& out) const 
   std::size_t next = out.size();
   out.push_back(index);
   for (; next < out.size(); ++next) {
-    const std::uint32_t f = objects_[out[next]].family;
+    const std::uint32_t f = nodes_[out[next]].family;
     if (f == no_family) continue;
     for (const Child& c : families_[f].attached) out.push_back(c.index);
   }

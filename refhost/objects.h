@@ -64,8 +64,7 @@ struct Object {
   Time deadline = never;
   ObjId finish_show;  // shown again when this animation has played
   std::uint32_t parent = no_object;
-  std::uint32_t family = no_family;  // its children's lists, while it has children in the scene
-  std::uint64_t attach_order = 0;    // attachments carried out before it, plus 1: later ones draw in front
+  std::uint64_t attach_order = 0;  // attachments carried out before it, plus 1: later ones draw in front
   InstanceId creator = 0;
   std::uint32_t name = 0;  // texts
   std::uint32_t role = 0;
@@ -109,7 +108,7 @@ class Scene final : public ParamSink {
   std::uint32_t size() const { return static_cast<std::uint32_t>(objects_.size()); }
   Object& at(std::uint32_t index) { return objects_[index]; }
   const Object& at(std::uint32_t index) const { return objects_[index]; }
-  ObjId handle(std::uint32_t index) const { return ObjId{index, generations_[index]}; }
+  ObjId handle(std::uint32_t index) const { return ObjId{index, nodes_[index].generation}; }
   // The texts an object holds, by number, and the number of a text.
   std::string_view text(std::uint32_t id) const { return texts_.text(id); }
   std::uint32_t intern(std::string_view text) { return texts_.intern(text); }
@@ -204,7 +203,12 @@ class Scene final : public ParamSink {
   Chunks<Object, 128> objects_;
   // Indexed like objects_, apart from the records, for the frame's writes:
   Chunks<ParamValues, 128> params_;
-  Chunks<std::uint32_t, 1024> generations_;  // bumped when the object leaves the scene
+  // What the walks of the tree read of every object they pass, together:
+  struct Node {
+    std::uint32_t generation = 1;      // bumped when the object leaves the scene
+    std::uint32_t family = no_family;  // its children's lists, while it has children in the scene
+  };
+  Chunks<Node, 512> nodes_;
   std::vector<Family> families_;
   std::vector<std::uint32_t> free_families_;
   std::uint64_t attachments_ = 0;  // carried out so far (64 bits: a long battle never wraps them)
