@@ -32,12 +32,6 @@ void Scene::set_name(std::uint32_t index, std::string_view name) {
   if (Child* entry = entry_of(index)) entry->name = id;
 }
 
-Object* Scene::live(ObjId id) { return is_live(id) ? &objects_[id.index] : nullptr; }
-
-bool Scene::is_live(ObjId id) const {
-  return id && id.index < nodes_.size() && nodes_[id.index].generation == id.generation;
-}
-
 const Object* Scene::any(ObjId id) const {
   if (!id || id.index >= objects_.size()) return nullptr;
   return &objects_[id.index];
@@ -54,15 +48,9 @@ std::string Scene::refusal(ObjId id) const {
 static_assert(static_cast<std::size_t>(Param::layer) == param_count - 1 &&
               static_cast<std::size_t>(Param::life) == param_count - 2);
 
-void Scene::store(std::uint32_t index, Param p, double value) {
-  double& slot = params_[index][p];
-  if (slot == value) return;
-  if (p < Param::life) {
-    slot = value;
-    return;
-  }
+void Scene::store_timed_or_layer(std::uint32_t index, Param p, double value) {
   if (p == Param::layer) return set_layer(index, value);
-  slot = value;
+  params_[index][p] = value;
   update_deadline(index);
 }
 

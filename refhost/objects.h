@@ -122,8 +122,10 @@ class Scene final : public ParamSink {
   ParamValues& params(std::uint32_t index) { return params_[index]; }
   const ParamValues& params(std::uint32_t index) const { return params_[index]; }
   // The object a handle names while it is in the scene; null otherwise.
-  Object* live(ObjId id);
-  bool is_live(ObjId id) const;
+  Object* live(ObjId id) { return is_live(id) ? &objects_[id.index] : nullptr; }
+  bool is_live(ObjId id) const {
+    return id && id.index < nodes_.size() && nodes_[id.index].generation == id.generation;
+  }
   // The object a handle names, live or removed; null for none or unknown.
   const Object* any(ObjId id) const;
   // Why a handle names no live object (null, unknown, stale).
@@ -136,7 +138,16 @@ class Scene final : public ParamSink {
   std::uint32_t clone(std::uint32_t source, InstanceId creator);
   // Whether attaching the unattached `child` under `parent` would make a loop.
   bool would_loop(std::uint32_t child, std::uint32_t parent) const;
-  void store(std::uint32_t index, Param p, double value);
+  // Writes a parameter; "life" and "layer" (the last two) do more, apart.
+  void store(std::uint32_t index, Param p, double value) {
+    double& slot = params_[index][p];
+    if (slot == value) return;
+    if (p < Param::life) {
+      slot = value;
+      return;
+    }
+    store_timed_or_layer(index, p, value);
+  }
   // When the animation has played, show `body` again and take the animation
   // away (a figure animation too).
   void bind_finish(std::uint32_t index, ObjId body);
@@ -171,6 +182,7 @@ class Scene final : public ParamSink {
 
  private:
   void update_deadline(std::uint32_t index);
+  void store_timed_or_layer(std::uint32_t index, Param p, double value);
 
   // The draw order (refhost/draw_order.cpp).
   // A child's place in its parent's list: its layer, then its attach order.
