@@ -205,7 +205,9 @@ bool Scene::would_loop(std::uint32_t child, std::uint32_t parent) const {
   // The attachment loops when the parent lies in the child's subtree. Walk up
   // from the parent and through the subtree in step, and stop with the one
   // that ends first, so neither a deep chain above the parent nor a large
-  // subtree makes an attachment slow.
+  // subtree makes an attachment slow. A child without children of its own
+  // (the most) is its subtree alone.
+  if (nodes_[child].family == no_family) return parent == child;
   std::uint32_t up = parent;
   std::vector<std::uint32_t> down{child};
   while (true) {
