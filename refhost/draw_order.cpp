@@ -68,6 +68,10 @@ void Scene::compact(Family& fam) {
 // A new child goes last in attach order (its attachment is the latest).
 void Scene::place(std::uint32_t child) {
   Family& fam = family_of(objects_[child].parent);
+  if (fam.attached.empty()) {  // a parent has mostly several: the first few without a growth
+    fam.attached.reserve(first_children);
+    fam.drawn.reserve(first_children);
+  }
   fam.attached.push_back(Child{child, objects_[child].name});
   draw_in(fam, child);
 }

@@ -5,12 +5,14 @@
 // `Scene` keeps the lists; refhost/draw_order.cpp holds what changes them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace bfx::ref {
 
 inline constexpr std::uint32_t no_family = 0xffffffffu;
+inline constexpr std::size_t first_children = 8;  // room a parent's lists take with their first child
 
 // A child in its parent's list in attach order, with its name (texts), so
 // that a search by name reads the list alone.
