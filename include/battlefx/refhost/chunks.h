@@ -1,5 +1,5 @@
 // A sequence that grows in chunks that never move: the trace's records and
-// arguments, the scene's object records, parameters and generations. A
+// arguments, the scene's object records, parameters and nodes. A
 // growth adds a chunk; nothing already there is copied.
 #pragma once
 
