@@ -15,7 +15,7 @@ bool Scene::drawn_before(std::uint32_t x, std::uint32_t y) const {
 }
 
 Family& Scene::family_of(std::uint32_t index) {
-  std::uint32_t& f = objects_[index].family;
+  std::uint32_t& f = nodes_[index].family;
   if (f == no_family) {
     if (free_families_.empty()) {
       f = static_cast<std::uint32_t>(families_.size());
@@ -29,11 +29,11 @@ Family& Scene::family_of(std::uint32_t index) {
 }
 
 void Scene::drop_family(std::uint32_t index) {
-  std::uint32_t& f = objects_[index].family;
+  std::uint32_t& f = nodes_[index].family;
   if (f == no_family) return;
   Family& fam = families_[f];
   objects_[index].lost_children = objects_[index].lost_children || !fam.attached.empty();
-  std::vector<std::uint32_t>().swap(fam.attached);
+  std::vector<Child>().swap(fam.attached);
   std::vector<std::uint32_t>().swap(fam.drawn);
   fam.holes = 0;
   free_families_.push_back(f);
@@ -44,6 +44,8 @@ void Scene::drop_family(std::uint32_t index) {
 // it is drawn in front of. (Stored layers are finite, the host refusing any
 // other value, so any two of them compare.)
 void Scene::draw_in(Family& fam, std::uint32_t child) {
+  // Mostly the last: a child attached now draws in front of those on its layer.
+  if (fam.drawn.empty() || !drawn_before(child, fam.drawn.back())) return fam.drawn.push_back(child);
   fam.drawn.insert(std::upper_bound(fam.drawn.begin(), fam.drawn.end(), child,
                                     [this](auto x, auto y) { return drawn_before(x, y); }),
                    child);
@@ -58,18 +60,29 @@ void Scene::draw_out(Family& fam, std::uint32_t child) {
 // Takes out the children that have left.
 void Scene::compact(Family& fam) {
   const auto gone = [this](std::uint32_t x) { return objects_[x].removed_at >= 0; };
-  std::erase_if(fam.attached, gone);
+  std::erase_if(fam.attached, [&gone](const Child& c) { return gone(c.index); });
   std::erase_if(fam.drawn, gone);
   fam.holes = 0;
 }
 
-// A new child goes last in attach order.
+// A new child goes last in attach order (its attachment is the latest).
 void Scene::place(std::uint32_t child) {
   Family& fam = family_of(objects_[child].parent);
-  fam.attached.insert(std::upper_bound(fam.attached.begin(), fam.attached.end(), child,
-                                       [this](auto x, auto y) { return by_attach(x, y); }),
-                      child);
+  if (fam.attached.empty()) {  // a parent has mostly several: the first few without a growth
+    fam.attached.reserve(first_children);
+    fam.drawn.reserve(first_children);
+  }
+  fam.attached.push_back(Child{child, objects_[child].name});
   draw_in(fam, child);
+}
+
+Child* Scene::entry_of(std::uint32_t child) {
+  const std::uint32_t parent = objects_[child].parent;
+  if (parent == no_object || nodes_[parent].family == no_family) return nullptr;
+  Family& fam = families_[nodes_[parent].family];
+  const auto at = std::lower_bound(fam.attached.begin(), fam.attached.end(), child,
+                                   [this](const Child& x, std::uint32_t y) { return by_attach(x.index, y); });
+  return at == fam.attached.end() || at->index != child ? nullptr : &*at;
 }
 
 // A child that has left stays in its parent's lists as a hole (its layer
@@ -77,11 +90,9 @@ void Scene::place(std::uint32_t child) {
 // out together once they outnumber the children still there: N siblings
 // leaving at one moment cost N, not N squared.
 void Scene::unplace(std::uint32_t child) {
+  if (entry_of(child) == nullptr) return;
   const std::uint32_t parent = objects_[child].parent;
-  Family& fam = families_[objects_[parent].family];
-  const auto at = std::lower_bound(fam.attached.begin(), fam.attached.end(), child,
-                                   [this](auto x, auto y) { return by_attach(x, y); });
-  if (at == fam.attached.end() || *at != child) return;
+  Family& fam = families_[nodes_[parent].family];
   ++fam.holes;
   if (fam.holes == fam.attached.size()) return drop_family(parent);
   if (2 * fam.holes > fam.attached.size()) compact(fam);
@@ -92,14 +103,14 @@ void Scene::set_layer(std::uint32_t index, double value) {
   const Object& obj = objects_[index];
   if (obj.parent == no_object || obj.removed_at >= 0) {
     // A hole keeps its place by the layer it had.
-    if (const std::uint32_t f = obj.parent == no_object ? no_family : objects_[obj.parent].family; f != no_family) {
+    if (const std::uint32_t f = obj.parent == no_object ? no_family : nodes_[obj.parent].family; f != no_family) {
       compact(families_[f]);
     }
     layer = value;
     return;
   }
   // Only the draw order changes: the child moves there.
-  Family& fam = families_[objects_[obj.parent].family];
+  Family& fam = families_[nodes_[obj.parent].family];
   draw_out(fam, index);
   layer = value;
   draw_in(fam, index);
@@ -107,28 +118,52 @@ void Scene::set_layer(std::uint32_t index, double value) {
 
 std::vector<std::uint32_t> Scene::in_attach_order(std::uint32_t index) const {
   std::vector<std::uint32_t> out;
-  const std::uint32_t f = objects_[index].family;
+  const std::uint32_t f = nodes_[index].family;
   if (f == no_family) return out;
-  const std::vector<std::uint32_t>& attached = families_[f].attached;
-  if (families_[f].holes == 0) return attached;
+  const std::vector<Child>& attached = families_[f].attached;
   out.reserve(attached.size() - families_[f].holes);
-  for (std::uint32_t k : attached) {
-    if (objects_[k].removed_at < 0) out.push_back(k);
+  for (const Child& c : attached) {
+    if (families_[f].holes == 0 || objects_[c.index].removed_at < 0) out.push_back(c.index);
   }
   return out;
 }
 
-void Scene::append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>& out) const {
-  const std::uint32_t f = objects_[index].family;
-  if (f == no_family) return;
-  const Family& fam = families_[f];
-  if (fam.holes == 0) {
-    out.insert(out.end(), fam.drawn.rbegin(), fam.drawn.rend());
-    return;
-  }
-  // Children that have left are skipped.
-  for (auto k = fam.drawn.rbegin(); k != fam.drawn.rend(); ++k) {
-    if (objects_[*k].removed_at < 0) out.push_back(*k);
+void Scene::draw_order(std::vector<ObjId>& out) const {
+  // A walk through one parent's children from back to front (nothing
+  // changes the lists while it walks): the one under way, and those of the
+  // parents above it, to go on with once it is done.
+  struct Walk {
+    const std::uint32_t* next = nullptr;
+    const std::uint32_t* end = nullptr;
+    bool holes = false;  // children that have left lie in the list, and are skipped
+  };
+  const auto walk_of = [this](std::uint32_t f) {
+    const Family& fam = families_[f];
+    return Walk{fam.drawn.data(), fam.drawn.data() + fam.drawn.size(), fam.holes != 0};
+  };
+  // A fractional "visible" shows; 0 (or less) hides the object and its subtree.
+  const auto hidden = [this](std::uint32_t i) { return !(params_[i][Param::visible] > 0); };
+  if (hidden(0)) return;
+  out.push_back(handle(0));
+  if (nodes_[0].family == no_family) return;
+  std::vector<Walk> above;
+  Walk w = walk_of(nodes_[0].family);
+  while (true) {
+    if (w.next == w.end) {
+      if (above.empty()) return;
+      w = above.back();
+      above.pop_back();
+      continue;
+    }
+    const std::uint32_t k = *w.next++;
+    if (w.holes && objects_[k].removed_at >= 0) continue;
+    if (hidden(k)) continue;
+    const Node node = nodes_[k];
+    out.push_back(ObjId{k, node.generation});
+    if (node.family != no_family) {
+      above.push_back(w);
+      w = walk_of(node.family);
+    }
   }
 }
 

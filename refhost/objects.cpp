@@ -19,17 +19,17 @@ std::vector<std::string> Scene::keys(std::uint32_t index) const {
 ObjId Scene::create(ObjKind kind, InstanceId creator) {
   Object& obj = objects_.emplace_back();
   params_.push_back(param_defaults);
-  generations_.push_back(1);
+  nodes_.emplace_back();
   obj.kind = kind;
   obj.created_at = clock_.now();
   obj.creator = creator;
   return ObjId{static_cast<std::uint32_t>(objects_.size() - 1), 1};
 }
 
-Object* Scene::live(ObjId id) { return is_live(id) ? &objects_[id.index] : nullptr; }
-
-bool Scene::is_live(ObjId id) const {
-  return id && id.index < generations_.size() && generations_[id.index] == id.generation;
+void Scene::set_name(std::uint32_t index, std::string_view name) {
+  const std::uint32_t id = texts_.intern(name);
+  objects_[index].name = id;
+  if (Child* entry = entry_of(index)) entry->name = id;
 }
 
 const Object* Scene::any(ObjId id) const {
@@ -48,15 +48,9 @@ std::string Scene::refusal(ObjId id) const {
 static_assert(static_cast<std::size_t>(Param::layer) == param_count - 1 &&
               static_cast<std::size_t>(Param::life) == param_count - 2);
 
-void Scene::store(std::uint32_t index, Param p, double value) {
-  double& slot = params_[index][p];
-  if (slot == value) return;
-  if (p < Param::life) {
-    slot = value;
-    return;
-  }
+void Scene::store_timed_or_layer(std::uint32_t index, Param p, double value) {
   if (p == Param::layer) return set_layer(index, value);
-  slot = value;
+  params_[index][p] = value;
   update_deadline(index);
 }
 
@@ -125,7 +119,7 @@ void Scene::remove(std::uint32_t index, Departure why) {
     if (obj.removed_at >= 0) return false;
     obj.removed_at = clock_.now();
     obj.removed_why = reason;
-    ++generations_[i];
+    ++nodes_[i].generation;
     listener_.removed(i, reason);
     return true;
   };
@@ -211,7 +205,9 @@ bool Scene::would_loop(std::uint32_t child, std::uint32_t parent) const {
   // The attachment loops when the parent lies in the child's subtree. Walk up
   // from the parent and through the subtree in step, and stop with the one
   // that ends first, so neither a deep chain above the parent nor a large
-  // subtree makes an attachment slow.
+  // subtree makes an attachment slow. A child without children of its own
+  // (the most) is its subtree alone.
+  if (nodes_[child].family == no_family) return parent == child;
   std::uint32_t up = parent;
   std::vector<std::uint32_t> down{child};
   while (true) {
@@ -222,9 +218,9 @@ bool Scene::would_loop(std::uint32_t child, std::uint32_t parent) const {
     const std::uint32_t d = down.back();
     down.pop_back();
     if (d == parent) return true;
-    if (const std::uint32_t f = objects_[d].family; f != no_family) {
-      for (std::uint32_t k : families_[f].attached) {
-        if (objects_[k].removed_at < 0) down.push_back(k);
+    if (const std::uint32_t f = nodes_[d].family; f != no_family) {
+      for (const Child& c : families_[f].attached) {
+        if (objects_[c.index].removed_at < 0) down.push_back(c.index);
       }
     }
   }
@@ -330,11 +326,11 @@ std::vector<std::string> Scene::load(std::uint32_t index, LoadRequest request) {
 }
 
 ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
-  const std::uint32_t f = objects_[parent].family;
+  const std::uint32_t f = nodes_[parent].family;
   const auto id = texts_.find(name);
   if (f == no_family || !id) return {};  // a name no object was ever given
-  for (std::uint32_t k : families_[f].attached) {
-    if (objects_[k].name == *id && objects_[k].removed_at < 0) return handle(k);
+  for (const Child& c : families_[f].attached) {
+    if (c.name == *id && objects_[c.index].removed_at < 0) return handle(c.index);
   }
   return {};
 }
@@ -343,8 +339,9 @@ void Scene::subtree(std::uint32_t index, std::vector<std::uint32_t>& out) const 
   std::size_t next = out.size();
   out.push_back(index);
   for (; next < out.size(); ++next) {
-    const std::uint32_t f = objects_[out[next]].family;
-    if (f != no_family) out.insert(out.end(), families_[f].attached.begin(), families_[f].attached.end());
+    const std::uint32_t f = nodes_[out[next]].family;
+    if (f == no_family) continue;
+    for (const Child& c : families_[f].attached) out.push_back(c.index);
   }
 }
 

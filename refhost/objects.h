@@ -64,8 +64,7 @@ struct Object {
   Time deadline = never;
   ObjId finish_show;  // shown again when this animation has played
   std::uint32_t parent = no_object;
-  std::uint32_t family = no_family;  // its children's lists, while it has children in the scene
-  std::uint64_t attach_order = 0;    // attachments carried out before it, plus 1: later ones draw in front
+  std::uint64_t attach_order = 0;  // attachments carried out before it, plus 1: later ones draw in front
   InstanceId creator = 0;
   std::uint32_t name = 0;  // texts
   std::uint32_t role = 0;
@@ -109,10 +108,12 @@ class Scene final : public ParamSink {
   std::uint32_t size() const { return static_cast<std::uint32_t>(objects_.size()); }
   Object& at(std::uint32_t index) { return objects_[index]; }
   const Object& at(std::uint32_t index) const { return objects_[index]; }
-  ObjId handle(std::uint32_t index) const { return ObjId{index, generations_[index]}; }
+  ObjId handle(std::uint32_t index) const { return ObjId{index, nodes_[index].generation}; }
   // The texts an object holds, by number, and the number of a text.
   std::string_view text(std::uint32_t id) const { return texts_.text(id); }
   std::uint32_t intern(std::string_view text) { return texts_.intern(text); }
+  // Names the object (its parent's list keeps the name too).
+  void set_name(std::uint32_t index, std::string_view name);
   std::optional<std::uint32_t> text_id(std::string_view text) const { return texts_.find(text); }
   // An object's resource keys.
   std::vector<std::string> keys(std::uint32_t index) const;
@@ -121,8 +122,10 @@ class Scene final : public ParamSink {
   ParamValues& params(std::uint32_t index) { return params_[index]; }
   const ParamValues& params(std::uint32_t index) const { return params_[index]; }
   // The object a handle names while it is in the scene; null otherwise.
-  Object* live(ObjId id);
-  bool is_live(ObjId id) const;
+  Object* live(ObjId id) { return is_live(id) ? &objects_[id.index] : nullptr; }
+  bool is_live(ObjId id) const {
+    return id && id.index < nodes_.size() && nodes_[id.index].generation == id.generation;
+  }
   // The object a handle names, live or removed; null for none or unknown.
   const Object* any(ObjId id) const;
   // Why a handle names no live object (null, unknown, stale).
@@ -135,7 +138,16 @@ class Scene final : public ParamSink {
   std::uint32_t clone(std::uint32_t source, InstanceId creator);
   // Whether attaching the unattached `child` under `parent` would make a loop.
   bool would_loop(std::uint32_t child, std::uint32_t parent) const;
-  void store(std::uint32_t index, Param p, double value);
+  // Writes a parameter; "life" and "layer" (the last two) do more, apart.
+  void store(std::uint32_t index, Param p, double value) {
+    double& slot = params_[index][p];
+    if (slot == value) return;
+    if (p < Param::life) {
+      slot = value;
+      return;
+    }
+    store_timed_or_layer(index, p, value);
+  }
   // When the animation has played, show `body` again and take the animation
   // away (a figure animation too).
   void bind_finish(std::uint32_t index, ObjId body);
@@ -158,10 +170,11 @@ class Scene final : public ParamSink {
   bool present(std::uint32_t index) const;
   // Present, and "visible" above 0 along its chain.
   bool shown(std::uint32_t index) const;
-  // Appends the children still in the scene from front to back: by layer,
-  // and on one layer in the order their attachments were carried out, the
-  // later in front.
-  void append_front_to_back(std::uint32_t index, std::vector<std::uint32_t>& out) const;
+  // Appends the objects drawn from the stage root down, from back to front:
+  // a parent before its children; among siblings by layer, and on one layer
+  // in the order their attachments were carried out, the later in front. An
+  // object not "visible" hides its subtree.
+  void draw_order(std::vector<ObjId>& out) const;
 
   // A "life" or plays ending at `t` removes the object, when its deadline is
   // still that moment.
@@ -169,6 +182,7 @@ class Scene final : public ParamSink {
 
  private:
   void update_deadline(std::uint32_t index);
+  void store_timed_or_layer(std::uint32_t index, Param p, double value);
 
   // The draw order (refhost/draw_order.cpp).
   // A child's place in its parent's list: its layer, then its attach order.
@@ -179,6 +193,8 @@ class Scene final : public ParamSink {
   void compact(Family& fam);
   void place(std::uint32_t child);
   void unplace(std::uint32_t child);
+  // The child's entry in its parent's list, or null.
+  Child* entry_of(std::uint32_t child);
   // Writes a layer and keeps the child's place in its parent's list.
   void set_layer(std::uint32_t index, double value);
   // The children still in the scene in attach order (a copy: the walks
@@ -199,7 +215,12 @@ class Scene final : public ParamSink {
   Chunks<Object, 128> objects_;
   // Indexed like objects_, apart from the records, for the frame's writes:
   Chunks<ParamValues, 128> params_;
-  Chunks<std::uint32_t, 1024> generations_;  // bumped when the object leaves the scene
+  // What the walks of the tree read of every object they pass, together:
+  struct Node {
+    std::uint32_t generation = 1;      // bumped when the object leaves the scene
+    std::uint32_t family = no_family;  // its children's lists, while it has children in the scene
+  };
+  Chunks<Node, 512> nodes_;
   std::vector<Family> families_;
   std::vector<std::uint32_t> free_families_;
   std::uint64_t attachments_ = 0;  // carried out so far (64 bits: a long battle never wraps them)

@@ -21,19 +21,25 @@ bool finite(double v) { return std::isfinite(v); }
 // The scope of a host call
 
 template <class... A>
-Core::Scope::Scope(Core& host, Call call, const A&... args) : host_(host), call_(call), outer_(host.call_) {
+[[gnu::noinline]] Core::Scope::Scope(Core& host, Call call, const A&... args)
+    : host_(host), call_(call), outer_(host.call_) {
   host_.call_ = &call_;
   if (!host_.calls_traced()) return;
-  t_ = host_.now();
-  args_ = host_.log_.store(args...);
-  if (!info_of(call).answers) {
-    const Frame& f = host_.frame();
-    host_.note(rec::HostCall{f.inst, f.callback, call, args_, {}});
-    return;
-  }
-  at_ = host_.log_.size();
-  holds_ = host_.log_.held_from() == TraceLog::npos;
-  if (holds_) host_.log_.hold(at_);
+  // The record, apart (not inlined), so that a call that writes none saves
+  // no registers for it.
+  const auto record = [&]() __attribute__((noinline)) {
+    t_ = host_.now();
+    args_ = host_.log_.store(args...);
+    if (!info_of(call).answers) {
+      const Frame& f = host_.frame();
+      host_.note(rec::HostCall{f.inst, f.callback, call, args_, {}});
+      return;
+    }
+    at_ = host_.log_.size();
+    holds_ = host_.log_.held_from() == TraceLog::npos;
+    if (holds_) host_.log_.hold(at_);
+  };
+  record();
 }
 
 template <class R>
@@ -45,10 +51,13 @@ R Core::Scope::answer(R value) {
 Core::Scope::~Scope() {
   host_.call_ = outer_;
   if (!host_.calls_traced() || !info_of(call_).answers) return;
-  const Frame& f = host_.frame();
-  host_.log_.insert(at_, t_, rec::HostCall{f.inst, f.callback, call_, args_, ret_});
-  if (holds_) host_.log_.release();
-  host_.flush();
+  const auto record = [this]() __attribute__((noinline)) {  // apart, as in the constructor
+    const Frame& f = host_.frame();
+    host_.log_.insert(at_, t_, rec::HostCall{f.inst, f.callback, call_, args_, ret_});
+    if (holds_) host_.log_.release();
+    host_.flush();
+  };
+  record();
 }
 
 // The callback running now; between callbacks, the host's own.
@@ -290,7 +299,7 @@ double Core::scene_obj_get_height(InstanceId inst, ObjId id) {
 void Core::scene_obj_set_name(InstanceId inst, ObjId id, std::string_view name) {
   Scope s(*this, call_of<&Host::scene_obj_set_name>, id, name);
   if (stranger(inst)) return;
-  if (Object* obj = live(id)) obj->name = scene_.intern(name);
+  if (live(id) != nullptr) scene_.set_name(id.index, name);
 }
 
 ObjId Core::scene_obj_find_child(InstanceId inst, ObjId parent, std::string_view name) {

@@ -158,7 +158,7 @@ int Core::add_fighter(const FighterSetup& setup) {
         g.diag(std::move(text));
       }
     }
-    scene_.at(obj.index).name = scene_.intern(o.name);
+    scene_.set_name(obj.index, o.name);
     scene_.attach(obj, actor_root, o.layer);
   }
   return index;

@@ -241,17 +241,8 @@ Box Core::box(ObjId id) const {
 
 std::vector<ObjId> Core::draw_order() const {
   runner_.catch_up_all();
-  // A parent draws before its children; among siblings a higher layer draws
-  // in front and, within a layer, the child attached later.
   std::vector<ObjId> out;
-  std::vector<std::uint32_t> stack{0};
-  while (!stack.empty()) {
-    const std::uint32_t i = stack.back();
-    stack.pop_back();
-    if (!(scene_.params(i)[Param::visible] > 0)) continue;
-    out.push_back(scene_.handle(i));
-    scene_.append_front_to_back(i, stack);
-  }
+  scene_.draw_order(out);
   return out;
 }
 

@@ -466,25 +466,31 @@ TEST(HostHostile, DeepChainsAreRemovedAndClonedWithoutRecursion) {
 TEST(HostHostile, AnAttachmentThatWouldLoopIsRefused) {
   struct Case {
     const char* name;
-    int parent;   // index into the chain a -> b -> c -> d (a unattached)
+    int parent;  // index into the chain a -> b -> c -> d (a unattached); -1: an unrelated object;
+                 // -2: a childless object made alone is attached under the unrelated one
     bool refused;
   };
-  const Case cases[] = {{"under its child", 1, true}, {"under its great-grandchild", 3, true}, {"under an unrelated object", -1, false}};
+  const Case cases[] = {{"under its child", 1, true},
+                        {"under its great-grandchild", 3, true},
+                        {"under an unrelated object", -1, false},
+                        {"a childless object under an unrelated object", -2, false}};
   for (const Case& c : cases) {
     Probe probe;
     std::vector<ObjId> chain;
-    ObjId other;
+    ObjId other, moved;
     probe.launch("skill/p", [&](UserData ud) {
       for (int i = 0; i < 4; ++i) {
         chain.push_back(api_scene_obj_create(ud, "image"));
         if (i > 0) api_obj_addto_obj(ud, -1, chain[i], chain[i - 1], 0);
       }
       other = attached_image(ud, api_mgr_root(ud));
-      api_obj_addto_obj(ud, 10, chain[0], c.parent < 0 ? other : chain[static_cast<std::size_t>(c.parent)], 0);
+      moved = c.parent == -2 ? api_scene_obj_create(ud, "image") : chain[0];
+      const ObjId parent = c.parent < 0 ? other : chain[static_cast<std::size_t>(c.parent)];
+      api_obj_addto_obj(ud, 10, moved, parent, 0);
     });
     probe.at(20);
     const ref::RefHost& host = probe.host();
-    EXPECT_EQ(host.info(chain[0]).parent == ObjId{}, c.refused) << c.name;
+    EXPECT_EQ(host.info(moved).parent == ObjId{}, c.refused) << c.name;
     ASSERT_EQ(host.diagnostics().size(), c.refused ? 1u : 0u) << c.name;
     if (c.refused) {
       EXPECT_EQ(host.diagnostics()[0].text, "attaching an object under itself; ignored") << c.name;

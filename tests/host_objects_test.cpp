@@ -457,6 +457,25 @@ TEST(HostClone, FindChildReturnsTheEarliestAttachedChildOfThatName) {
   EXPECT_EQ(found_after_removal, first_made) << "the earlier one's life ended at 250";
 }
 
+// A child named again once it is attached is found by the name it has at
+// the call, and no longer by the one it had.
+TEST(HostClone, FindChildFindsAChildByTheNameItHasNow) {
+  Probe probe;
+  ObjId parent, kid, by_new_name, by_old_name;
+  probe.launch("skill/p", [&](UserData ud) {
+    parent = make(ud, "image", "box");
+    api_obj_addto_obj(ud, -1, parent, api_mgr_root(ud), 0);
+    kid = make(ud, "image", "box");
+    api_scene_obj_set_name(ud, kid, "before");
+    api_obj_addto_obj(ud, -1, kid, parent, 0);
+    api_scene_obj_set_name(ud, kid, "after");
+    by_new_name = api_scene_obj_find_child(ud, parent, "after");
+    by_old_name = api_scene_obj_find_child(ud, parent, "before");
+  });
+  EXPECT_EQ(by_new_name, kid);
+  EXPECT_EQ(by_old_name, ObjId{});
+}
+
 // ---------------------------------------------------------------------------
 // Parameter values and sizes
 

@@ -137,7 +137,8 @@ TEST(SceneListener, TellsWhatHappensInOrder) {
 }
 
 // Children attached to obj0 with these layers (obj1, obj2, ...), then
-// removed, or attached, in turn; what obj0 draws from front to back after.
+// removed, or attached, in turn; what obj0 draws from front to back after
+// (the draw order, obj0 first, read backwards).
 struct DrawCase {
   std::string name;
   std::vector<double> layers;
@@ -166,9 +167,13 @@ TEST(SceneDrawOrder, ChildrenThatLeftAreNotDrawn) {
       if (k > 0) w.scene.remove(static_cast<std::uint32_t>(k), Departure::life);
       if (k < 0) w.attach(w.scene.handle(static_cast<std::uint32_t>(-k)), w.root(), 1);
     }
-    std::vector<std::uint32_t> drawn;
-    w.scene.append_front_to_back(0, drawn);
-    EXPECT_EQ(drawn, c.front_to_back) << c.name;
+    std::vector<ObjId> drawn;
+    w.scene.draw_order(drawn);
+    ASSERT_FALSE(drawn.empty()) << c.name;
+    EXPECT_EQ(drawn[0], w.root()) << c.name;
+    std::vector<std::uint32_t> front_to_back;
+    for (auto k = drawn.rbegin(); k + 1 != drawn.rend(); ++k) front_to_back.push_back(k->index);
+    EXPECT_EQ(front_to_back, c.front_to_back) << c.name;
   }
 }
 

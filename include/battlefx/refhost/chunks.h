@@ -1,11 +1,11 @@
 // A sequence that grows in chunks that never move: the trace's records and
-// arguments, the scene's object records, parameters and generations. A
+// arguments, the scene's object records, parameters and nodes. A
 // growth adds a chunk; nothing already there is copied.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
-#include <memory>
 #include <new>
 #include <stdexcept>
 #include <type_traits>
@@ -28,10 +28,12 @@ class Chunks {
       : chunks_(std::move(other.chunks_)),
         next_(std::exchange(other.next_, nullptr)),
         end_(std::exchange(other.end_, nullptr)),
-        size_(std::exchange(other.size_, 0)) {}
+        size_(std::exchange(other.size_, 0)) {
+    other.chunks_.clear();
+  }
   Chunks& operator=(Chunks&& other) noexcept {
     if (this != &other) {
-      destroy();
+      release();
       chunks_ = std::move(other.chunks_);
       other.chunks_.clear();
       next_ = std::exchange(other.next_, nullptr);
@@ -40,7 +42,7 @@ class Chunks {
     }
     return *this;
   }
-  ~Chunks() { destroy(); }
+  ~Chunks() { release(); }
 
   void push_back(const T& item) { emplace_back(item); }
   void push_back(T&& item) { emplace_back(std::move(item)); }
@@ -75,8 +77,9 @@ class Chunks {
     destroy();
     size_ = 0;
     if (chunks_.empty()) return;
+    for (std::size_t k = 1; k < chunks_.size(); ++k) free_chunk(chunks_[k]);
     chunks_.resize(1);
-    next_ = chunk(0);
+    next_ = chunks_[0];
     end_ = next_ + N;
   }
 
@@ -110,12 +113,15 @@ class Chunks {
   const_iterator end() const { return const_iterator(this, size()); }
 
  private:
-  struct Room {
-    alignas(T) std::byte bytes[sizeof(T) * N];
-  };
+  // Raw room for N items, not zeroed: each item is made as it is pushed.
+  static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+  static T* new_chunk() { return static_cast<T*>(::operator new(sizeof(T) * N)); }
+  static void free_chunk(T* room) noexcept { ::operator delete(room); }
   [[gnu::noinline]] void grow() {
-    chunks_.push_back(std::unique_ptr<Room>(new Room));  // not zeroed: each item is made as it is pushed
-    next_ = std::launder(reinterpret_cast<T*>(chunks_.back()->bytes));
+    // Room in the table first, so that the push cannot throw with the chunk unowned.
+    if (chunks_.size() == chunks_.capacity()) chunks_.reserve(std::max<std::size_t>(8, 2 * chunks_.size()));
+    chunks_.push_back(new_chunk());
+    next_ = chunks_.back();
     end_ = next_ + N;
   }
   void destroy() noexcept {
@@ -123,8 +129,15 @@ class Chunks {
       for (std::size_t i = 0; i < size_; ++i) (*this)[i].~T();
     }
   }
-  T* chunk(std::size_t k) const { return std::launder(reinterpret_cast<T*>(chunks_[k]->bytes)); }
-  std::vector<std::unique_ptr<Room>> chunks_;
+  void release() noexcept {
+    destroy();
+    for (T* room : chunks_) free_chunk(room);
+    chunks_.clear();
+  }
+  T* chunk(std::size_t k) const { return chunks_[k]; }
+  // The chunks' own addresses, so that an item is one load from its chunk's
+  // entry here.
+  std::vector<T*> chunks_;
   T* next_ = nullptr;  // where the next item goes, in the last chunk
   T* end_ = nullptr;   // the end of the last chunk
   std::size_t size_ = 0;
