@@ -7,7 +7,7 @@ namespace bfx::ref {
 
 void Core::retire_tracks(InstanceId inst, std::size_t first) {
   for (std::size_t i = first; i < tracks_.size(); ++i) {
-    if (tracks_[i].owner == inst) retiring_.push_back(static_cast<std::uint32_t>(i));
+    if (!tracks_.given_back(i) && tracks_[i].owner == inst) retiring_.push_back(static_cast<std::uint32_t>(i));
   }
 }
 
@@ -28,12 +28,12 @@ void Core::give_back_keys() {
   for (const std::uint32_t i : bound) tracks_[i].bound_now = true;
   std::size_t kept = 0;
   for (const std::uint32_t i : retiring_) {
-    Track& t = tracks_[i];
+    const Track& t = tracks_[i];
     if (t.binds_waiting > 0 || t.bound_now) {
       retiring_[kept++] = i;
       continue;
     }
-    t.give_back();
+    tracks_.give_back(i);  // its body's place goes to the next track made
   }
   for (const std::uint32_t i : bound) tracks_[i].bound_now = false;
   retiring_.resize(kept);
