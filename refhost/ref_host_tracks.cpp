@@ -20,9 +20,10 @@ void Core::retire_tracks(InstanceId inst, std::size_t first) {
 // and no fewer than the binds the runner holds: each look costs, in all, in
 // proportion to the tracks retired.
 void Core::give_back_keys() {
-  // Binds that wait for a read are brought to the moment first, as a read
-  // would bring them: one that has ended writes its last values and leaves.
-  runner_.catch_up_all();
+  // Binds that wait for a read and have ended are brought to the moment
+  // first, as a read would bring them: they write their last values and
+  // leave. The others wait on: they are bound either way.
+  runner_.catch_up_ended();
   std::vector<std::uint32_t> bound;
   runner_.bound_tracks(bound);
   for (const std::uint32_t i : bound) tracks_[i].bound_now = true;

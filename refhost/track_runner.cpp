@@ -226,6 +226,18 @@ void TrackRunner::catch_up_all() {
   }
 }
 
+void TrackRunner::catch_up_ended() {
+  if (swept_at_ == applied_at_) return;
+  for (std::size_t i = 0; i < active_.size();) {
+    const std::uint32_t g = active_[i];
+    const Group& group = groups_[g];
+    if (group.applied_at < applied_at_ && (group.first_end <= applied_at_ || !sink_.alive(group.obj))) {
+      catch_up_group(g, applied_at_);
+    }
+    if (i < active_.size() && active_[i] == g) ++i;  // else it left, and the last took its place
+  }
+}
+
 void TrackRunner::changing(std::uint32_t track) {
   if (track >= infos_.size() || infos_[track].state != TrackInfo::State::waits) return;
   catch_up_all();

@@ -57,6 +57,10 @@ class TrackRunner {
   // reads the object's parameters or writes them otherwise.
   void catch_up(ObjId obj);
   void catch_up_all();
+  // Brings to the moment only the groups whose set of binds it changes: a
+  // bind in them has reached its last key, or their object has left. The
+  // others keep waiting; their binds stay bound either way.
+  void catch_up_ended();
   // The object leaves the scene now, after its binds were brought to the
   // moment: they drive nothing more, and are let go when the next begins.
   void leaving(ObjId obj);
