@@ -37,7 +37,7 @@ bool TrackRunner::first_bind(std::uint32_t track, ObjId obj, Time due) {
 // The track's parameters are resolved once, at its first bind: each value
 // goes to its slot in place, "life" and "layer" through the sink.
 void TrackRunner::apply_one(Binding& b, Time t, ParamValues* values) {
-  const Track& track = tracks_[b.track];
+  const Track& track = *b.body;
   const TrackKeys& keys = track.sorted();
   if (keys.empty()) return;
   const TrackInfo& info = *b.info;
@@ -58,7 +58,7 @@ void TrackRunner::apply_one(Binding& b, Time t, ParamValues* values) {
 
 // When a bind of a finite track reaches its last key.
 Time TrackRunner::end_of(const Binding& b) const {
-  return time_add(b.start, time_ceil(tracks_[b.track].sorted().last_time()));
+  return time_add(b.start, time_ceil(b.body->sorted().last_time()));
 }
 
 TrackRunner::Binding* TrackRunner::find(std::uint64_t ord) {
@@ -77,7 +77,7 @@ void TrackRunner::finish(Time t) {
     rescan_ = false;
     endings_.clear();
     for (const Binding& b : bindings_) {
-      if (!tracks_[b.track].keys.loop) endings_.push_back({end_of(b), b.seq, b.ord});
+      if (!b.body->keys.loop) endings_.push_back({end_of(b), b.seq, b.ord});
     }
     std::make_heap(endings_.begin(), endings_.end(), EndsLater{});
   }
@@ -87,7 +87,7 @@ void TrackRunner::finish(Time t) {
     Ending e = endings_.back();
     endings_.pop_back();
     Binding* b = find(e.ord);
-    if (b == nullptr || tracks_[b->track].keys.loop) continue;
+    if (b == nullptr || b->body->keys.loop) continue;
     e.end = end_of(*b);
     if (e.end > t) {  // not due before the next moment: back it goes
       endings_.push_back(e);
@@ -296,7 +296,7 @@ void TrackRunner::make_eager(std::uint32_t g) {
   const auto middle = static_cast<std::ptrdiff_t>(bindings_.size());
   for (const Binding& b : group.binds) {
     bindings_.push_back(b);
-    if (!tracks_[b.track].keys.loop) {
+    if (!b.body->keys.loop) {
       endings_.push_back({end_of(b), b.seq, b.ord});
       std::push_heap(endings_.begin(), endings_.end(), EndsLater{});
     }
@@ -350,6 +350,7 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
   catch_up(obj);  // rule 7
   Binding b;
   b.track = track;
+  b.body = &tr;
   b.info = &info;
   b.obj = obj;
   b.start = now;
@@ -390,7 +391,7 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
 
 // A track whose last key lies at max_time or beyond never ends, like a
 // looped one.
-bool TrackRunner::ends(const Binding& b) const { return !tracks_[b.track].keys.loop && end_of(b) < max_time; }
+bool TrackRunner::ends(const Binding& b) const { return !b.body->keys.loop && end_of(b) < max_time; }
 
 // A bind that waits runs on, as the list of binds applied at every moment
 // would keep it, until a moment has begun at which it has ended or its object

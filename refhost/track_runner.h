@@ -86,6 +86,7 @@ class TrackRunner {
   // A running bind; the list keeps them in bind order (`ord` rising).
   struct Binding {
     std::uint32_t track = 0;
+    const Track* body = nullptr;      // the track's, in the host's tracks (never moved, nor given back while bound)
     const TrackInfo* info = nullptr;  // the track's, in infos_ (which never moves it)
     ObjId obj;
     Time start = 0;
