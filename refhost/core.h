@@ -358,7 +358,7 @@ class Core final : public Host, private RouteSink, private SceneListener, privat
   TraceLog log_;
   Scene scene_;
   KeyPool key_pool_{4096};  // the keys of every track, before the tracks that hold them
-  Tracks tracks_;                        // by handle; one given back keeps its handle alone
+  Tracks tracks_;
   std::vector<std::uint32_t> retiring_;  // tracks of ended scripts whose keys are still held
   std::size_t give_back_at_ = give_back_batch;
   // Binds may wait to be applied until something reads their object: a

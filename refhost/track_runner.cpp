@@ -57,9 +57,7 @@ void TrackRunner::apply_one(Binding& b, Time t, ParamValues* values) {
 }
 
 // When a bind of a finite track reaches its last key.
-Time TrackRunner::end_of(const Binding& b) const {
-  return time_add(b.start, time_ceil(b.body->sorted().last_time()));
-}
+Time TrackRunner::end_of(const Binding& b) const { return time_add(b.start, time_ceil(b.body->sorted().last_time())); }
 
 TrackRunner::Binding* TrackRunner::find(std::uint64_t ord) {
   const auto it = std::lower_bound(bindings_.begin(), bindings_.end(), ord,
