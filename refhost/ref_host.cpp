@@ -347,9 +347,9 @@ void Core::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, 
 // Tracks
 
 Track* Core::live_track(TrackId id) {
-  const bool known = id && id.index < tracks_.size() && tracks_[id.index].generation == id.generation;
+  const bool known = id && id.index < tracks_.size() && tracks_.handle(id.index).generation == id.generation;
   if (refused(!known, "unknown track handle")) return nullptr;
-  if (refused(tracks_[id.index].given_back, "the track's keys were given back when its script ended")) return nullptr;
+  if (refused(tracks_.given_back(id.index), "the track's keys were given back when its script ended")) return nullptr;
   return &tracks_[id.index];
 }
 

@@ -7,7 +7,7 @@ namespace bfx::ref {
 
 void Core::retire_tracks(InstanceId inst, std::size_t first) {
   for (std::size_t i = first; i < tracks_.size(); ++i) {
-    if (tracks_[i].owner == inst) retiring_.push_back(static_cast<std::uint32_t>(i));
+    if (!tracks_.given_back(i) && tracks_[i].owner == inst) retiring_.push_back(static_cast<std::uint32_t>(i));
   }
 }
 
@@ -20,20 +20,21 @@ void Core::retire_tracks(InstanceId inst, std::size_t first) {
 // and no fewer than the binds the runner holds: each look costs, in all, in
 // proportion to the tracks retired.
 void Core::give_back_keys() {
-  // Binds that wait for a read are brought to the moment first, as a read
-  // would bring them: one that has ended writes its last values and leaves.
-  runner_.catch_up_all();
+  // Binds that wait for a read and have ended are brought to the moment
+  // first, as a read would bring them: they write their last values and
+  // leave. The others wait on: they are bound either way.
+  runner_.catch_up_ended();
   std::vector<std::uint32_t> bound;
   runner_.bound_tracks(bound);
   for (const std::uint32_t i : bound) tracks_[i].bound_now = true;
   std::size_t kept = 0;
   for (const std::uint32_t i : retiring_) {
-    Track& t = tracks_[i];
+    const Track& t = tracks_[i];
     if (t.binds_waiting > 0 || t.bound_now) {
       retiring_[kept++] = i;
       continue;
     }
-    t.give_back();
+    tracks_.give_back(i);  // its body's place goes to the next track made
   }
   for (const std::uint32_t i : bound) tracks_[i].bound_now = false;
   retiring_.resize(kept);

@@ -7,48 +7,6 @@
 
 namespace bfx::ref {
 
-void Track::add(const TrackKey& key) {
-  if (waiting_.empty() && (keys.empty() || key.t >= keys.last_time())) {
-    keys.insert(key);
-  } else {
-    waiting_.push_back(key);
-  }
-}
-
-void Track::give_back() {
-  keys = pool_ != nullptr ? TrackKeys(*pool_) : TrackKeys();
-  std::vector<TrackKey>().swap(waiting_);  // its room too: `waiting_ = {}` would keep it
-  given_back = true;
-}
-
-// The waiting keys, sorted stably by time, go after the keys already in place
-// of the same time (added before them): on the end when none is earlier
-// than the last key, else the whole track is laid out again, merged.
-void Track::sort_in() const {
-  const auto by_time = [](const TrackKey& x, const TrackKey& y) { return x.t < y.t; };
-  std::stable_sort(waiting_.begin(), waiting_.end(), by_time);
-  if (keys.empty() || waiting_.front().t >= keys.last_time()) {
-    for (const TrackKey& k : waiting_) keys.insert(k);
-  } else {
-    std::vector<TrackKey> placed(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i) {
-      TrackKey& k = placed[i];
-      k.t = keys.time(i);
-      k.mode = keys.mode(i);
-      k.has = keys.has(i);
-      for (int p = 0; p < keys.width(); ++p) k.v[static_cast<std::size_t>(p)] = keys.value(i, p);
-    }
-    std::vector<TrackKey> all(placed.size() + waiting_.size());
-    std::merge(placed.begin(), placed.end(), waiting_.begin(), waiting_.end(), all.begin(), by_time);
-    TrackKeys fresh = pool_ != nullptr ? TrackKeys(*pool_) : TrackKeys();
-    fresh.loop = keys.loop;
-    fresh.reserve(all.size(), keys.width());
-    for (const TrackKey& k : all) fresh.insert(k);  // in order: each goes on the end
-    keys = std::move(fresh);
-  }
-  waiting_.clear();
-}
-
 std::size_t TrackRunner::hash(const BindKey& k) {
   std::uint64_t h = (static_cast<std::uint64_t>(k.track) << 32 | k.obj) * 0x9e3779b97f4a7c15ull;
   h ^= static_cast<std::uint64_t>(k.due) * 0xc2b2ae3d27d4eb4full;
@@ -79,7 +37,7 @@ bool TrackRunner::first_bind(std::uint32_t track, ObjId obj, Time due) {
 // The track's parameters are resolved once, at its first bind: each value
 // goes to its slot in place, "life" and "layer" through the sink.
 void TrackRunner::apply_one(Binding& b, Time t, ParamValues* values) {
-  const Track& track = tracks_[b.track];
+  const Track& track = *b.body;
   const TrackKeys& keys = track.sorted();
   if (keys.empty()) return;
   const TrackInfo& info = *b.info;
@@ -97,9 +55,7 @@ void TrackRunner::apply_one(Binding& b, Time t, ParamValues* values) {
 }
 
 // When a bind of a finite track reaches its last key.
-Time TrackRunner::end_of(const Binding& b) const {
-  return time_add(b.start, time_ceil(tracks_[b.track].sorted().last_time()));
-}
+Time TrackRunner::end_of(const Binding& b) const { return time_add(b.start, time_ceil(b.body->sorted().last_time())); }
 
 TrackRunner::Binding* TrackRunner::find(std::uint64_t ord) {
   const auto it = std::lower_bound(bindings_.begin(), bindings_.end(), ord,
@@ -117,7 +73,7 @@ void TrackRunner::finish(Time t) {
     rescan_ = false;
     endings_.clear();
     for (const Binding& b : bindings_) {
-      if (!tracks_[b.track].keys.loop) endings_.push_back({end_of(b), b.seq, b.ord});
+      if (!b.body->keys.loop) endings_.push_back({end_of(b), b.seq, b.ord});
     }
     std::make_heap(endings_.begin(), endings_.end(), EndsLater{});
   }
@@ -127,7 +83,7 @@ void TrackRunner::finish(Time t) {
     Ending e = endings_.back();
     endings_.pop_back();
     Binding* b = find(e.ord);
-    if (b == nullptr || tracks_[b->track].keys.loop) continue;
+    if (b == nullptr || b->body->keys.loop) continue;
     e.end = end_of(*b);
     if (e.end > t) {  // not due before the next moment: back it goes
       endings_.push_back(e);
@@ -266,6 +222,18 @@ void TrackRunner::catch_up_all() {
   }
 }
 
+void TrackRunner::catch_up_ended() {
+  if (swept_at_ == applied_at_) return;
+  for (std::size_t i = 0; i < active_.size();) {
+    const std::uint32_t g = active_[i];
+    const Group& group = groups_[g];
+    if (group.applied_at < applied_at_ && (group.first_end <= applied_at_ || !sink_.alive(group.obj))) {
+      catch_up_group(g, applied_at_);
+    }
+    if (i < active_.size() && active_[i] == g) ++i;  // else it left, and the last took its place
+  }
+}
+
 void TrackRunner::changing(std::uint32_t track) {
   if (track >= infos_.size() || infos_[track].state != TrackInfo::State::waits) return;
   catch_up_all();
@@ -324,7 +292,7 @@ void TrackRunner::make_eager(std::uint32_t g) {
   const auto middle = static_cast<std::ptrdiff_t>(bindings_.size());
   for (const Binding& b : group.binds) {
     bindings_.push_back(b);
-    if (!tracks_[b.track].keys.loop) {
+    if (!b.body->keys.loop) {
       endings_.push_back({end_of(b), b.seq, b.ord});
       std::push_heap(endings_.begin(), endings_.end(), EndsLater{});
     }
@@ -378,6 +346,7 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
   catch_up(obj);  // rule 7
   Binding b;
   b.track = track;
+  b.body = &tr;
   b.info = &info;
   b.obj = obj;
   b.start = now;
@@ -418,7 +387,7 @@ void TrackRunner::bind(std::uint32_t track, ObjId obj, Time now, std::uint64_t s
 
 // A track whose last key lies at max_time or beyond never ends, like a
 // looped one.
-bool TrackRunner::ends(const Binding& b) const { return !tracks_[b.track].keys.loop && end_of(b) < max_time; }
+bool TrackRunner::ends(const Binding& b) const { return !b.body->keys.loop && end_of(b) < max_time; }
 
 // A bind that waits runs on, as the list of binds applied at every moment
 // would keep it, until a moment has begun at which it has ended or its object

@@ -16,51 +16,9 @@
 #include "battlefx/refhost/params.h"
 #include "refhost/clock.h"
 #include "refhost/track_eval.h"
+#include "refhost/tracks.h"
 
 namespace bfx::ref {
-
-// A track as a script built it.
-struct Track {
-  Track() = default;
-  explicit Track(KeyPool& pool) : keys(pool), pool_(&pool) {}
-
-  std::uint32_t generation = 1;
-  InstanceId owner = 0;
-  bool begun = false;
-  bool ended = false;
-  int name_count = 0;
-  std::uint32_t binds_waiting = 0;  // binds asked for and not yet carried out
-  // Its script has ended and nothing drives it: its keys went back to the
-  // pool, and the handle is refused from then on.
-  bool given_back = false;
-  bool bound_now = false;                                       // marked while the host looks for tracks to give back
-  std::array<std::optional<Param>, max_track_params> params{};  // none: a name the host does not know
-  // The keys in time order, keys of one time in the order they were added.
-  // Read them through sorted(): a key added before the last one waits until
-  // the track is next read, and is then sorted in with the others that wait.
-  mutable TrackKeys keys;
-
-  // Gives the keys back to the pool, those waiting to be sorted in too.
-  void give_back();
-  // Adds a key: one at or after the last key goes on the end at once.
-  void add(const TrackKey& key);
-  // The keys with every key added so far in its place. Keys added in any
-  // order cost n log n in all, not a move of every later key each.
-  const TrackKeys& sorted() const {
-    if (!waiting_.empty()) [[unlikely]]
-      sort_in();
-    return keys;
-  }
-
- private:
-  void sort_in() const;
-  mutable std::vector<TrackKey> waiting_;  // in the order added
-  KeyPool* pool_ = nullptr;                // where the keys lie; null: a pool of their own
-};
-
-// The host's tracks, by index, in chunks that never move: a long battle
-// makes a million of them, which a vector would move all at once as it grew.
-using Tracks = Chunks<Track, 256>;
 
 // Where the runner writes: the objects a track may still drive, and their
 // parameters. `values` gives an object's parameters for the runner to write
@@ -99,6 +57,10 @@ class TrackRunner {
   // reads the object's parameters or writes them otherwise.
   void catch_up(ObjId obj);
   void catch_up_all();
+  // Brings to the moment only the groups whose set of binds it changes: a
+  // bind in them has reached its last key, or their object has left. The
+  // others keep waiting; their binds stay bound either way.
+  void catch_up_ended();
   // The object leaves the scene now, after its binds were brought to the
   // moment: they drive nothing more, and are let go when the next begins.
   void leaving(ObjId obj);
@@ -124,6 +86,7 @@ class TrackRunner {
   // A running bind; the list keeps them in bind order (`ord` rising).
   struct Binding {
     std::uint32_t track = 0;
+    const Track* body = nullptr;      // the track's, in the host's tracks (never moved, nor given back while bound)
     const TrackInfo* info = nullptr;  // the track's, in infos_ (which never moves it)
     ObjId obj;
     Time start = 0;

@@ -118,6 +118,59 @@ TEST_P(TrackGiveBack, ALaterUseAnswersWhetherTheKeysAreKept) {
   EXPECT_EQ(probe.p(image, "posx"), 0) << "nothing drives the image";
 }
 
+// A track given back lends its body to the next track made: the old handle
+// is still refused as given back, and names nothing of the new track. The
+// maker's tracks (posx 0 to 100, never bound) are given back at the look
+// after its launch; at 300 another skill makes as many (posy 0 to 200 over
+// 100 ms), so that each takes one of their bodies, binds one, and names the
+// first old one.
+TEST(TrackGiveBackReuse, AnOldHandleStaysRefusedOnceItsBodyIsTaken) {
+  Probe probe;
+  TrackId old;
+  probe.launch("skill/maker", [&](UserData ud) {
+    for (std::size_t i = 0; i < ref::give_back_batch; ++i) {
+      const TrackId t = api_auto_create(ud, "param");
+      api_auto_param_begin(ud, t, {"posx"});
+      api_auto_param_add(ud, t, 0, 1, 0.0);
+      api_auto_param_add(ud, t, 100, 1, 100.0);
+      api_auto_param_end(ud, t);
+      if (i == 0) old = t;
+    }
+  });
+  probe.at(300);
+  ObjId image;
+  TrackId fresh;
+  probe.launch("skill/later", [&](UserData ud) {
+    image = api_scene_obj_create(ud, "image");
+    api_scene_image_init(ud, image, "box", -1);
+    api_obj_addto_obj(ud, -1, image, api_mgr_root(ud), 0);
+    for (std::size_t i = 0; i < ref::give_back_batch; ++i) {
+      const TrackId t = api_auto_create(ud, "param");
+      api_auto_param_begin(ud, t, {"posy"});
+      api_auto_param_add(ud, t, 0, 1, 0.0);
+      api_auto_param_add(ud, t, 100, 1, 200.0);
+      api_auto_param_end(ud, t);
+      if (i == 0) fresh = t;
+    }
+    api_auto_param_add(ud, old, 50, 1, 75.0);
+    api_obj_bind_auto(ud, -1, image, old);
+    api_obj_bind_auto(ud, -1, image, fresh);
+  });
+  probe.at(350);
+  const auto& diags = probe.host().diagnostics();
+  ASSERT_EQ(diags.size(), 2u);
+  const char* calls[] = {"api_auto_param_add", "api_obj_bind_auto"};
+  for (std::size_t i = 0; i < diags.size(); ++i) {
+    EXPECT_EQ(diags[i].text, given_back) << calls[i];
+    EXPECT_EQ(diags[i].call, calls[i]);
+    EXPECT_EQ(diags[i].key, "skill/later") << calls[i];
+    EXPECT_EQ(diags[i].t, 300) << calls[i];
+  }
+  EXPECT_NE(fresh.index, old.index);
+  EXPECT_EQ(probe.p(image, "posx"), 0) << "the old handle drives nothing";
+  EXPECT_EQ(probe.p(image, "posy"), 100) << "the new track, 50 ms into its own keys";
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, TrackGiveBack, testing::ValuesIn(cases()), [](const auto& info) {
   std::string name = info.param.name;
   for (char& ch : name) {
