@@ -361,6 +361,7 @@ class Core final : public Host, private RouteSink, private SceneListener {
   RecordSink sink_;
   std::size_t streamed_ = 0;                // records handed to trace_out_ and sink_
   mutable std::vector<std::string> lines_;  // the records written as text so far
+  mutable TraceText text_;                  // writes them, to trace_out_ and lines_
   std::vector<std::uint32_t> below_;        // catch_up_below's walk, kept for its room
   RefHost& face_;                           // the public face that owns this core
 };

@@ -36,7 +36,7 @@ void Core::flush() {
   const std::size_t until = std::min(log_.size(), log_.held_from());
   for (; streamed_ < until; ++streamed_) {
     const Record& r = log_.at(streamed_);
-    if (trace_out_ != nullptr) write_line(*trace_out_, record_view(), r);
+    if (trace_out_ != nullptr) text_.write(*trace_out_, record_view(), r);
     if (sink_) sink_(log_, streamed_, r);
   }
   if (!config_.keep_trace && streamed_ == log_.size()) log_.drop();
@@ -57,7 +57,7 @@ void Core::set_record_sink(RecordSink sink) {
 const std::vector<std::string>& Core::trace() const {
   if (!config_.keep_trace) return lines_;
   const std::size_t until = std::min(log_.size(), log_.held_from());
-  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(render(record_view(), log_.at(i)));
+  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(text_.line(record_view(), log_.at(i)));
   return lines_;
 }
 

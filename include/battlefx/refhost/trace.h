@@ -190,9 +190,31 @@ struct RecordView {
 // Takes each record, with its number from 0, once it is in its place.
 using RecordSink = std::function<void(const TraceLog& log, std::size_t index, const Record& record)>;
 
-// One record as its line of the trace (docs/trace.md); the line with a
-// newline after it, written to a stream; and the line read back as a
-// document.
+// The writer of one host's trace lines (docs/trace.md), which keeps what a
+// line shares with the lines before it: the run from its type to its
+// callback, the reals already written, its room. It serves one host (the
+// runs it keeps name the host's instances by id).
+class TraceText {
+ public:
+  TraceText();
+  ~TraceText();
+  TraceText(const TraceText&) = delete;
+  TraceText& operator=(const TraceText&) = delete;
+
+  // One record as its line; the line with a newline after it, written to a
+  // stream.
+  std::string line(const RecordView& view, const Record& record);
+  void write(std::ostream& out, const RecordView& view, const Record& record);
+
+  struct Kept;  // what is kept from line to line (trace_writer.cpp)
+
+ private:
+  Kept& kept();
+  std::unique_ptr<Kept> kept_;  // made with the first line
+};
+
+// The same for a record alone, written by a writer of its own; and the line
+// read back as a document.
 std::string render(const RecordView& view, const Record& record);
 void write_line(std::ostream& out, const RecordView& view, const Record& record);
 nlohmann::ordered_json to_json(const RecordView& view, const Record& record);
