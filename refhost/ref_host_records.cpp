@@ -30,7 +30,10 @@ void Core::finished(std::uint32_t animation, std::uint32_t body) {
 }
 
 // Hands the records now in their place to the trace stream and the sink; not
-// kept, they are forgotten once nothing waits.
+// kept, they are forgotten once nothing waits. The stream gets the lines
+// written when no callback runs: those made within callbacks wait for the
+// flush that ends the entry from outside (a host call's Scope, a start's
+// Guard, advance_to), which every entry of the host makes.
 void Core::flush() {
   if (trace_out_ == nullptr && !sink_ && config_.keep_trace) return;
   const std::size_t until = std::min(log_.size(), log_.held_from());
@@ -40,10 +43,12 @@ void Core::flush() {
     if (sink_) sink_(log_, streamed_, r);
   }
   if (!config_.keep_trace && streamed_ == log_.size()) log_.drop();
+  if (frames_.empty()) text_.hand_on();
 }
 
 void Core::set_trace_stream(std::ostream* out) {
   flush();
+  text_.hand_on();
   trace_out_ = out;
   streamed_ = std::min(log_.size(), log_.held_from());
 }

@@ -3,6 +3,7 @@
 // record (json_out.h), in the shapes it shares with the state document
 // (json_shapes.h).
 #include <array>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -119,7 +120,11 @@ std::string_view fn_run(Call fn) {
 
 struct TraceText::Kept {
   RealMemo reals;
-  std::string room;  // a streamed line's, kept from line to line
+  // The writer of the lines held for `stream`, while there are any; its
+  // room is kept from one to the next.
+  std::optional<JsonOut> out;
+  std::ostream* stream = nullptr;
+  std::string room;
   // The run `{"type":"call","t":T,"key":...,"inst":N,"cb":"..."` of the last
   // call line, kept for the next: an instance makes its calls one after
   // another within one callback, at one time. Within one host an instance's
@@ -243,15 +248,25 @@ std::string TraceText::line(const RecordView& view, const Record& record) {
 
 void TraceText::write(std::ostream& stream, const RecordView& view, const Record& record) {
   Kept& k = kept();
-  JsonOut out(stream, k.room);
-  write_record(out, k, view, record);
-  out.newline();
+  if (!k.out || k.stream != &stream) {
+    k.out.reset();
+    k.out.emplace(stream, k.room);
+    k.stream = &stream;
+  }
+  write_record(*k.out, k, view, record);
+  k.out->newline();
+}
+
+void TraceText::hand_on() {
+  if (kept_) kept_->out.reset();
 }
 
 std::string render(const RecordView& view, const Record& record) { return TraceText().line(view, record); }
 
 void write_line(std::ostream& stream, const RecordView& view, const Record& record) {
-  TraceText().write(stream, view, record);
+  TraceText text;
+  text.write(stream, view, record);
+  text.hand_on();
 }
 
 nlohmann::ordered_json to_json(const RecordView& view, const Record& record) {

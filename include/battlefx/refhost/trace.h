@@ -201,10 +201,14 @@ class TraceText {
   TraceText(const TraceText&) = delete;
   TraceText& operator=(const TraceText&) = delete;
 
-  // One record as its line; the line with a newline after it, written to a
-  // stream.
+  // One record as its line.
   std::string line(const RecordView& view, const Record& record);
+  // The line with a newline after it, for `out`: held with the lines before
+  // it and handed to `out` in pieces of about 16 KiB, and whenever
+  // hand_on() is called (a line for another stream hands on those before).
   void write(std::ostream& out, const RecordView& view, const Record& record);
+  // Hands every line held to its stream.
+  void hand_on();
 
   struct Kept;  // what is kept from line to line (trace_writer.cpp)
 
