@@ -187,11 +187,20 @@ class JsonOut {
   }
   // Rule 3's other reals, through the memo when there is one.
   char* real(char* p, double v) const;
-  // Short runs (most keys, names and numbers) without a call to memcpy.
+  // Short runs (most keys, names, numbers and a line's runs) without a call
+  // to memcpy: two copies of a fixed size that overlap.
   static char* copy(char* p, std::string_view v) {
     const std::size_t n = v.size();
     const char* s = v.data();
-    if (n >= 8 && n <= 16) {
+    if (n > 16 && n <= 64) {
+      if (n <= 32) {
+        std::memcpy(p, s, 16);
+        std::memcpy(p + n - 16, s + n - 16, 16);
+      } else {
+        std::memcpy(p, s, 32);
+        std::memcpy(p + n - 32, s + n - 32, 32);
+      }
+    } else if (n >= 8 && n <= 16) {
       std::memcpy(p, s, 8);
       std::memcpy(p + n - 8, s + n - 8, 8);
     } else if (n >= 4 && n < 8) {

@@ -137,7 +137,7 @@ struct TraceText::Kept {
     std::string text;  // empty: none yet
   } who;
 
-  std::string_view who_run(Time t, const InstanceRecord& i, InstanceId inst, std::string_view cb) {
+  std::string_view who_run(Time t, const Instances& instances, InstanceId inst, std::string_view cb) {
     if (who.text.empty() || who.t != t || who.inst != inst || who.cb.data() != cb.data() ||
         who.cb.size() != cb.size()) {
       who.t = t;
@@ -145,7 +145,7 @@ struct TraceText::Kept {
       who.cb = cb;
       who.text.clear();
       JsonOut o(who.text);
-      o.raw(R"({"type":"call","t":)").value(t).raw(R"(,"key":)").value(i.key);
+      o.raw(R"({"type":"call","t":)").value(t).raw(R"(,"key":)").value(instances.at(inst).key);
       o.raw(R"(,"inst":)").value(inst).raw(R"(,"cb":)").value(cb);
     }
     return who.text;
@@ -185,7 +185,7 @@ struct Writer {
     write_args(out, view.log, r.args);
   }
   void operator()(const rec::HostCall& r) const {
-    out.raw(kept.who_run(t, instance(r.inst), r.inst, r.cb)).raw(fn_run(r.fn));
+    out.raw(kept.who_run(t, view.instances, r.inst, r.cb)).raw(fn_run(r.fn));
     write_args(out, view.log, r.args);
     if (r.ret.count > 0) write_arg(out.raw(R"(,"ret":)"), view.log, r.ret.first);
   }
