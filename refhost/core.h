@@ -326,6 +326,12 @@ class Core final : public Host, private RouteSink, private SceneListener {
   static bool host_made_root(const Object& obj);
   void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) override;
   void note(RecordBody body);
+  // The same, the record made in its place from its body's fields.
+  template <class R, class... F>
+  void note(F&&... fields) {
+    log_.add<R>(now(), std::forward<F>(fields)...);
+    flush();
+  }
   bool tracing() const { return config_.trace; }
   bool calls_traced() const { return config_.trace && config_.trace_calls; }
   // What the scene tells: recorded in the trace.

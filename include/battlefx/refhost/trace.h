@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -109,6 +110,21 @@ class TraceLog {
  public:
   void add(Time t, const RecordBody& body) { records_.emplace_back(t, body); }
   void insert(std::size_t at, Time t, RecordBody body) { records_.insert(at - base_, Record{t, std::move(body)}); }
+  // The same with the record made in its place, a body of type R from its
+  // fields: a body made beforehand and copied in is read back while its
+  // stores are still under way, which stalls the copy (the host calls, nearly
+  // every record, are made so).
+  template <class R, class... F>
+  void add(Time t, F&&... fields) {
+    Record& r = records_.emplace_back();
+    r.t = t;
+    r.body.template emplace<R>(std::forward<F>(fields)...);
+  }
+  template <class R, class... F>
+  void insert(std::size_t at, Time t, F&&... fields) {
+    add<R>(t, std::forward<F>(fields)...);
+    for (std::size_t k = records_.size() - 1; k > at - base_; --k) std::swap(records_[k], records_[k - 1]);
+  }
   // Stores values as one stretch of arguments.
   template <class... A>
   Args store(const A&... values) {
