@@ -189,16 +189,19 @@ class JsonOut {
   char* real(char* p, double v) const;
   // Short runs (most keys, names, numbers and a line's runs) without a call
   // to memcpy: two copies of a fixed size that overlap.
-  static char* copy(char* p, std::string_view v) {
+  [[gnu::always_inline]] static char* copy(char* p, std::string_view v) {
     const std::size_t n = v.size();
     const char* s = v.data();
-    if (n > 16 && n <= 64) {
+    if (n > 16 && n <= 128) {
       if (n <= 32) {
         std::memcpy(p, s, 16);
         std::memcpy(p + n - 16, s + n - 16, 16);
-      } else {
+      } else if (n <= 64) {
         std::memcpy(p, s, 32);
         std::memcpy(p + n - 32, s + n - 32, 32);
+      } else {
+        std::memcpy(p, s, 64);
+        std::memcpy(p + n - 64, s + n - 64, 64);
       }
     } else if (n >= 8 && n <= 16) {
       std::memcpy(p, s, 8);
