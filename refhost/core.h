@@ -337,6 +337,12 @@ class Core final : public Host, private RouteSink, private SceneListener, privat
   static bool host_made_root(const Object& obj);
   void report(InstanceId inst, std::string_view callback, std::string_view fn, std::string text) override;
   void note(RecordBody body);
+  // The same, the record made in its place from its body's fields.
+  template <class R, class... F>
+  void note(F&&... fields) {
+    log_.add<R>(now(), std::forward<F>(fields)...);
+    flush();
+  }
   bool tracing() const { return config_.trace; }
   bool calls_traced() const { return config_.trace && config_.trace_calls; }
   // What the scene tells: recorded in the trace.
@@ -377,6 +383,7 @@ class Core final : public Host, private RouteSink, private SceneListener, privat
   RecordSink sink_;
   std::size_t streamed_ = 0;                // records handed to trace_out_ and sink_
   mutable std::vector<std::string> lines_;  // the records written as text so far
+  mutable TraceText text_;                  // writes them, to trace_out_ and lines_
   std::vector<std::uint32_t> below_;        // catch_up_below's walk, kept for its room
   RefHost& face_;                           // the public face that owns this core
 };

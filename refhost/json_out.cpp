@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -12,11 +13,6 @@
 namespace bfx::ref {
 
 namespace {
-
-template <class I>
-char* digits(char* p, I v) {
-  return std::to_chars(p, p + 24, v).ptr;
-}
 
 // Whether a byte of a text is written as it is, when it is below 0x80.
 constexpr bool plain_ascii(unsigned char c) { return c >= 0x20 && c != '"' && c != '\\' && c < 0x80; }
@@ -57,38 +53,26 @@ std::size_t utf8_length(std::string_view v) {
 
 }  // namespace
 
-JsonOut& JsonOut::value(std::int64_t v) {
-  end(digits(item(24), v));
-  return *this;
-}
-
-JsonOut& JsonOut::value(std::uint64_t v) {
-  end(digits(item(24), v));
-  return *this;
-}
-
-JsonOut& JsonOut::value(double v) {
-  if (!std::isfinite(v)) return null();
-  char* p = item(64);
-  if (std::fabs(v) < 1e15 && v == std::trunc(v)) {
-    if (std::signbit(v)) *p++ = '-';
-    p = digits(p, static_cast<std::int64_t>(std::fabs(v)));
-    *p++ = '.';
-    *p++ = '0';
-    end(p);
-    return *this;
+char* RealMemo::write(char* p, double v) {
+  const auto bits = std::bit_cast<std::uint64_t>(v);
+  Entry& e = table_[(bits * 0x9E3779B97F4A7C15u) >> 56];
+  if (e.bits == bits) {
+    std::memcpy(p, e.text, sizeof e.text);
+    return p + e.size;
   }
-  end(nlohmann::detail::to_chars(p, p + 64, v));
-  return *this;
+  char* end = nlohmann::detail::to_chars(p, p + 32, v);
+  const auto n = static_cast<std::size_t>(end - p);
+  if (n <= sizeof e.text) {
+    e.bits = bits;
+    e.size = static_cast<std::uint8_t>(n);
+    std::memcpy(e.text, p, n);
+  }
+  return end;
 }
+static_assert(sizeof(RealMemo) == 256 * 32);
 
-JsonOut& JsonOut::named(std::string_view prefix, std::uint32_t index) {
-  char* p = item(prefix.size() + 14);
-  *p++ = '"';
-  p = digits(copy(p, prefix), index);
-  *p++ = '"';
-  end(p);
-  return *this;
+char* JsonOut::real(char* p, double v) const {
+  return memo_ != nullptr ? memo_->write(p, v) : nlohmann::detail::to_chars(p, p + 32, v);
 }
 
 JsonOut& JsonOut::value(std::string_view v) {
@@ -100,7 +84,7 @@ JsonOut& JsonOut::value(std::string_view v) {
     *p++ = '"';
     p = copy(p, v);
     *p++ = '"';
-    end(p);
+    next_ = p;
     return *this;
   }
   // At most 6 bytes for each byte given (\u00xx), 3 for U+FFFD.
@@ -145,16 +129,22 @@ JsonOut& JsonOut::value(std::string_view v) {
     }
   }
   *p++ = '"';
-  end(p);
+  next_ = p;
   return *this;
 }
 
-void JsonOut::grow(std::size_t n) { text_.resize(std::max(text_.size() * 2, len_ + n + 256)); }
+void JsonOut::grow(std::size_t n) {
+  const auto len = static_cast<std::size_t>(next_ - text_.data());
+  text_.resize(std::max(text_.size() * 2, len + n + 256));
+  next_ = text_.data() + len;
+  limit_ = text_.data() + text_.size();
+}
 
 void JsonOut::flush() {
-  if (out_ == nullptr || len_ == 0) return;
-  out_->write(text_.data(), static_cast<std::streamsize>(len_));
-  len_ = 0;
+  const auto len = static_cast<std::size_t>(next_ - text_.data());
+  if (out_ == nullptr || len == 0) return;
+  out_->write(text_.data(), static_cast<std::streamsize>(len));
+  next_ = text_.data();
 }
 
 void JsonOut::finish() {
@@ -162,7 +152,8 @@ void JsonOut::finish() {
     // A stream's buffer keeps its size as room for the next writer.
     flush();
   } else {
-    text_.resize(len_);
+    text_.resize(static_cast<std::size_t>(next_ - text_.data()));
+    next_ = limit_ = text_.data() + text_.size();
   }
 }
 

@@ -32,7 +32,7 @@ template <class... A>
     args_ = host_.log_.store(args...);
     if (!info_of(call).answers) {
       const Frame& f = host_.frame();
-      host_.note(rec::HostCall{f.inst, f.callback, call, args_, {}});
+      host_.note<rec::HostCall>(f.inst, f.callback, call, args_);
       return;
     }
     at_ = host_.log_.size();
@@ -53,7 +53,7 @@ Core::Scope::~Scope() {
   if (!host_.calls_traced() || !info_of(call_).answers) return;
   const auto record = [this]() __attribute__((noinline)) {  // apart, as in the constructor
     const Frame& f = host_.frame();
-    host_.log_.insert(at_, t_, rec::HostCall{f.inst, f.callback, call_, args_, ret_});
+    host_.log_.insert<rec::HostCall>(at_, t_, f.inst, f.callback, call_, args_, ret_);
     if (holds_) host_.log_.release();
     host_.flush();
   };

@@ -30,20 +30,25 @@ void Core::finished(std::uint32_t animation, std::uint32_t body) {
 }
 
 // Hands the records now in their place to the trace stream and the sink; not
-// kept, they are forgotten once nothing waits.
+// kept, they are forgotten once nothing waits. The stream gets the lines
+// written when no callback runs: those made within callbacks wait for the
+// flush that ends the entry from outside (a host call's Scope, a start's
+// Guard, advance_to), which every entry of the host makes.
 void Core::flush() {
   if (trace_out_ == nullptr && !sink_ && config_.keep_trace) return;
   const std::size_t until = std::min(log_.size(), log_.held_from());
   for (; streamed_ < until; ++streamed_) {
     const Record& r = log_.at(streamed_);
-    if (trace_out_ != nullptr) write_line(*trace_out_, record_view(), r);
+    if (trace_out_ != nullptr) text_.write(*trace_out_, record_view(), r);
     if (sink_) sink_(log_, streamed_, r);
   }
   if (!config_.keep_trace && streamed_ == log_.size()) log_.drop();
+  if (frames_.empty()) text_.hand_on();
 }
 
 void Core::set_trace_stream(std::ostream* out) {
   flush();
+  text_.hand_on();
   trace_out_ = out;
   streamed_ = std::min(log_.size(), log_.held_from());
 }
@@ -57,7 +62,7 @@ void Core::set_record_sink(RecordSink sink) {
 const std::vector<std::string>& Core::trace() const {
   if (!config_.keep_trace) return lines_;
   const std::size_t until = std::min(log_.size(), log_.held_from());
-  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(render(record_view(), log_.at(i)));
+  for (std::size_t i = lines_.size(); i < until; ++i) lines_.push_back(text_.line(record_view(), log_.at(i)));
   return lines_;
 }
 

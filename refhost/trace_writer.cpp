@@ -3,6 +3,7 @@
 // record (json_out.h), in the shapes it shares with the state document
 // (json_shapes.h).
 #include <array>
+#include <optional>
 #include <string>
 
 #include <fmt/format.h>
@@ -115,33 +116,49 @@ std::string_view fn_run(Call fn) {
   return runs[static_cast<std::size_t>(fn)];
 }
 
-// The run `,"key":...,"inst":N,"cb":"..."` of the last call line, kept for
-// the next: an instance makes its calls one after another within one
-// callback.
-struct WhoRun {
-  InstanceId inst = 0;
-  std::string cb;
-  std::string key;
-  std::string text;
+}  // namespace
+
+struct TraceText::Kept {
+  RealMemo reals;
+  // The writer of the lines held for `stream`, while there are any; its
+  // room is kept from one to the next.
+  std::optional<JsonOut> out;
+  std::ostream* stream = nullptr;
+  std::string room;
+  // The run `{"type":"call","t":T,"key":...,"inst":N,"cb":"..."` of the last
+  // call line, kept for the next: an instance makes its calls one after
+  // another within one callback, at one time. Within one host an instance's
+  // id names its key, and a callback's name is one of the tables' (the same
+  // text at the same place).
+  struct {
+    Time t = 0;
+    InstanceId inst = 0;
+    std::string_view cb;
+    std::string text;  // empty: none yet
+  } who;
+
+  std::string_view who_run(Time t, const Instances& instances, InstanceId inst, std::string_view cb) {
+    if (who.text.empty() || who.t != t || who.inst != inst || who.cb.data() != cb.data() ||
+        who.cb.size() != cb.size()) {
+      who.t = t;
+      who.inst = inst;
+      who.cb = cb;
+      who.text.clear();
+      JsonOut o(who.text);
+      o.raw(R"({"type":"call","t":)").value(t).raw(R"(,"key":)").value(instances.at(inst).key);
+      o.raw(R"(,"inst":)").value(inst).raw(R"(,"cb":)").value(cb);
+    }
+    return who.text;
+  }
 };
 
-std::string_view who_run(const InstanceRecord& i, InstanceId inst, std::string_view cb) {
-  thread_local WhoRun last;
-  if (last.text.empty() || last.inst != inst || last.cb != cb || last.key != i.key) {
-    last.inst = inst;
-    last.cb = cb;
-    last.key = i.key;
-    last.text.clear();
-    JsonOut o(last.text);
-    o.raw(R"(,"key":)").value(i.key).raw(R"(,"inst":)").value(inst).raw(R"(,"cb":)").value(cb);
-  }
-  return last.text;
-}
+namespace {
 
 // Each line is made of runs of keys and punctuation known beforehand, with
 // the values between them.
 struct Writer {
   JsonOut& out;
+  TraceText::Kept& kept;
   const RecordView& view;
   Time t;
 
@@ -168,8 +185,7 @@ struct Writer {
     write_args(out, view.log, r.args);
   }
   void operator()(const rec::HostCall& r) const {
-    head(R"({"type":"call","t":)");
-    out.raw(who_run(instance(r.inst), r.inst, r.cb)).raw(fn_run(r.fn));
+    out.raw(kept.who_run(t, view.instances, r.inst, r.cb)).raw(fn_run(r.fn));
     write_args(out, view.log, r.args);
     if (r.ret.count > 0) write_arg(out.raw(R"(,"ret":)"), view.log, r.ret.first);
   }
@@ -207,25 +223,50 @@ struct Writer {
   }
 };
 
-void write_record(JsonOut& out, const RecordView& view, const Record& record) {
-  std::visit(Writer{out, view, record.t}, record.body);
+void write_record(JsonOut& out, TraceText::Kept& kept, const RecordView& view, const Record& record) {
+  out.remember(&kept.reals);
+  std::visit(Writer{out, kept, view, record.t}, record.body);
   out.end_object();
 }
 
 }  // namespace
 
-std::string render(const RecordView& view, const Record& record) {
+TraceText::TraceText() = default;
+TraceText::~TraceText() = default;
+
+TraceText::Kept& TraceText::kept() {
+  if (!kept_) kept_ = std::make_unique<Kept>();
+  return *kept_;
+}
+
+std::string TraceText::line(const RecordView& view, const Record& record) {
   std::string line;
   JsonOut out(line);
-  write_record(out, view, record);
+  write_record(out, kept(), view, record);
   return line;
 }
 
+void TraceText::write(std::ostream& stream, const RecordView& view, const Record& record) {
+  Kept& k = kept();
+  if (!k.out || k.stream != &stream) {
+    k.out.reset();
+    k.out.emplace(stream, k.room);
+    k.stream = &stream;
+  }
+  write_record(*k.out, k, view, record);
+  k.out->newline();
+}
+
+void TraceText::hand_on() {
+  if (kept_) kept_->out.reset();
+}
+
+std::string render(const RecordView& view, const Record& record) { return TraceText().line(view, record); }
+
 void write_line(std::ostream& stream, const RecordView& view, const Record& record) {
-  thread_local std::string room;  // kept from line to line
-  JsonOut out(stream, room);
-  write_record(out, view, record);
-  out.newline();
+  TraceText text;
+  text.write(stream, view, record);
+  text.hand_on();
 }
 
 nlohmann::ordered_json to_json(const RecordView& view, const Record& record) {

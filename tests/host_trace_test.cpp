@@ -21,8 +21,10 @@ using test::Probe;
 
 // A small battle: fighter 0 winds up skill 3 ("skill/s"), which hits
 // fighter 1 and starts "effect/e"; every object kind, a clone, a finish
-// binding, random draws, lives and plays.
-void battle(Probe& probe) {
+// binding, random draws, lives and plays. `run` plays it once it is set up.
+void battle(Probe& probe, const std::function<void(ref::RefHost&)>& run = [](ref::RefHost& host) {
+  host.run_until_quiet(10000);
+}) {
   probe.actor("hero/p",
               {{"obj_init", [](UserData ud) {
                   const ObjId body = api_scene_obj_create(ud, "smart_obj");
@@ -99,7 +101,7 @@ void battle(Probe& probe) {
   setup.side = -1;
   probe.host().add_fighter(setup);
   probe.host().call_actor(0, ref::ActorCall{.name = "obj_skill", .args = {3, 200, 400, 1}, .text = ""});
-  probe.host().run_until_quiet(10000);
+  run(probe.host());
 }
 
 std::vector<std::string> run_battle(std::uint64_t seed) {
@@ -286,6 +288,26 @@ TEST(HostTrace, TheStreamGetsTheLinesInTheirPlaces) {
                                              "api_obj_addto_obj", "attach"}));
 }
 
+// The lines made within callbacks reach the stream together, when the
+// host's entry that ran them returns: whenever the host has returned to its
+// caller, the stream holds every line made so far.
+TEST(HostTrace, TheStreamHoldsEveryLineWhenTheHostReturns) {
+  Probe probe;
+  std::ostringstream out;
+  probe.host().set_trace_stream(&out);
+  std::vector<ref::Time> behind;  // the times after which the stream lacked lines
+  battle(probe, [&](ref::RefHost& host) {
+    for (ref::Time t = 0; t <= 1500; t += 10) {
+      host.advance_to(t);
+      std::string made;
+      for (const std::string& line : host.trace()) made += line + "\n";
+      if (out.str() != made) behind.push_back(t);
+    }
+  });
+  EXPECT_GT(probe.host().trace().size(), 100u);
+  EXPECT_EQ(behind, std::vector<ref::Time>{});
+}
+
 // Not kept, the records still reach the stream and a sink whole and in their
 // places, numbered without a gap, and the host holds none of them afterwards.
 TEST(HostTrace, RecordsNotKeptStillReachTheStreamAndTheSink) {
@@ -300,7 +322,7 @@ TEST(HostTrace, RecordsNotKeptStillReachTheStreamAndTheSink) {
       api_obj_addto_obj(ud, -1, box, api_my_skill_root(ud), 2);
     });
   };
-  const std::vector<std::function<void(Probe&)>> runs = {battle, held};
+  const std::vector<std::function<void(Probe&)>> runs = {[](Probe& probe) { battle(probe); }, held};
   for (std::size_t run = 0; run < runs.size(); ++run) {
     Probe kept;
     runs[run](kept);

@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -64,6 +65,31 @@ TEST(JsonOut, RealsOfEveryRangeAreWrittenAsDumped) {
     ASSERT_EQ(written(whole), dumped(whole)) << whole;
     const double small = static_cast<double>(static_cast<std::int64_t>(bits() % 2000001) - 1000000) / 64;
     ASSERT_EQ(written(small), dumped(small)) << small;
+  }
+}
+
+// A writer given a memo copies the reals it has written before: values
+// written again, values that take the same entry as another (256 entries
+// for 4,000 values) and values too long to be kept (24 bytes) read as dumped.
+TEST(JsonOut, RealsWrittenAgainFromAMemoAreWrittenAsDumped) {
+  std::mt19937_64 bits(11);
+  std::vector<double> pool = {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(),
+                              -1.7976931348623157e+307, std::numeric_limits<double>::denorm_min(),
+                              -std::numeric_limits<double>::min(), 1e-5, 0.1, -8.4816206987030405e+18, 1e15,
+                              0.35741057000197224};
+  while (pool.size() < 4000) {
+    const double v = std::bit_cast<double>(bits());
+    if (std::isfinite(v)) pool.push_back(pool.size() % 2 == 0 ? v : static_cast<double>(bits() % 100000) / 1000);
+  }
+  ref::RealMemo memo;
+  for (int i = 0; i < 200000; ++i) {
+    const double v = pool[i < 4000 ? static_cast<std::size_t>(i) : bits() % pool.size()];
+    std::string text;
+    {
+      ref::JsonOut out(text);
+      out.remember(&memo).value(v);
+    }
+    ASSERT_EQ(text, dumped(v)) << std::hexfloat << v << " at " << i;
   }
 }
 

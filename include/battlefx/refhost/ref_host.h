@@ -157,7 +157,8 @@ class RefHost final : public Host {
   // The trace, one JSON document per line (docs/trace.md), written from the
   // records when asked for.
   const std::vector<std::string>& trace() const;
-  // Also write each trace line to `out` as it is made (null: stop).
+  // Also write each trace line to `out` as it is made (null: stop); those
+  // made within callbacks reach it when the entry that ran them returns.
   void set_trace_stream(std::ostream* out);
   // Also hand each record, with its number, to `sink` once it is in its
   // place (empty: stop).

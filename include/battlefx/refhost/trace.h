@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -109,6 +110,21 @@ class TraceLog {
  public:
   void add(Time t, const RecordBody& body) { records_.emplace_back(t, body); }
   void insert(std::size_t at, Time t, RecordBody body) { records_.insert(at - base_, Record{t, std::move(body)}); }
+  // The same with the record made in its place, a body of type R from its
+  // fields: a body made beforehand and copied in is read back while its
+  // stores are still under way, which stalls the copy (the host calls, nearly
+  // every record, are made so).
+  template <class R, class... F>
+  void add(Time t, F&&... fields) {
+    Record& r = records_.emplace_back();
+    r.t = t;
+    r.body.template emplace<R>(std::forward<F>(fields)...);
+  }
+  template <class R, class... F>
+  void insert(std::size_t at, Time t, F&&... fields) {
+    add<R>(t, std::forward<F>(fields)...);
+    for (std::size_t k = records_.size() - 1; k > at - base_; --k) std::swap(records_[k], records_[k - 1]);
+  }
   // Stores values as one stretch of arguments.
   template <class... A>
   Args store(const A&... values) {
@@ -190,9 +206,35 @@ struct RecordView {
 // Takes each record, with its number from 0, once it is in its place.
 using RecordSink = std::function<void(const TraceLog& log, std::size_t index, const Record& record)>;
 
-// One record as its line of the trace (docs/trace.md); the line with a
-// newline after it, written to a stream; and the line read back as a
-// document.
+// The writer of one host's trace lines (docs/trace.md), which keeps what a
+// line shares with the lines before it: the run from its type to its
+// callback, the reals already written, its room. It serves one host (the
+// runs it keeps name the host's instances by id).
+class TraceText {
+ public:
+  TraceText();
+  ~TraceText();
+  TraceText(const TraceText&) = delete;
+  TraceText& operator=(const TraceText&) = delete;
+
+  // One record as its line.
+  std::string line(const RecordView& view, const Record& record);
+  // The line with a newline after it, for `out`: held with the lines before
+  // it and handed to `out` in pieces of about 16 KiB, and whenever
+  // hand_on() is called (a line for another stream hands on those before).
+  void write(std::ostream& out, const RecordView& view, const Record& record);
+  // Hands every line held to its stream.
+  void hand_on();
+
+  struct Kept;  // what is kept from line to line (trace_writer.cpp)
+
+ private:
+  Kept& kept();
+  std::unique_ptr<Kept> kept_;  // made with the first line
+};
+
+// The same for a record alone, written by a writer of its own; and the line
+// read back as a document.
 std::string render(const RecordView& view, const Record& record);
 void write_line(std::ostream& out, const RecordView& view, const Record& record);
 nlohmann::ordered_json to_json(const RecordView& view, const Record& record);
