@@ -33,9 +33,7 @@ void Scene::drop_family(std::uint32_t index) {
   if (f == no_family) return;
   Family& fam = families_[f];
   objects_[index].lost_children = objects_[index].lost_children || !fam.attached.empty();
-  std::vector<Child>().swap(fam.attached);
-  std::vector<std::uint32_t>().swap(fam.drawn);
-  fam.holes = 0;
+  fam = Family{};
   free_families_.push_back(f);
   f = no_family;
 }
@@ -45,24 +43,30 @@ void Scene::drop_family(std::uint32_t index) {
 // other value, so any two of them compare.)
 void Scene::draw_in(Family& fam, std::uint32_t child) {
   // Mostly the last: a child attached now draws in front of those on its layer.
-  if (fam.drawn.empty() || !drawn_before(child, fam.drawn.back())) return fam.drawn.push_back(child);
-  fam.drawn.insert(std::upper_bound(fam.drawn.begin(), fam.drawn.end(), child,
-                                    [this](auto x, auto y) { return drawn_before(x, y); }),
-                   child);
+  fam.drawn.insert_sorted(child, [this](auto x, auto y) { return drawn_before(x, y); });
 }
 
-// A child leaves its parent's draw order, with the layer it has.
-void Scene::draw_out(Family& fam, std::uint32_t child) {
-  fam.drawn.erase(std::lower_bound(fam.drawn.begin(), fam.drawn.end(), child,
-                                   [this](auto x, auto y) { return drawn_before(x, y); }));
+// A child leaves its parent's draw order, with the layer it has (if it is
+// still there: a hole may have been swept out).
+bool Scene::erase_drawn(Family& fam, std::uint32_t child) {
+  return fam.drawn.erase_sorted(
+      child, [this](auto x, auto y) { return drawn_before(x, y); }, [](auto x, auto y) { return x == y; });
 }
 
-// Takes out the children that have left.
-void Scene::compact(Family& fam) {
+// A sweep under way takes the holes out of the next block of each list (at
+// most a block's worth of children read), and ends past the last block.
+void Scene::sweep_step(Family& fam) {
+  if (fam.sweep_attached == no_sweep && fam.sweep_drawn == no_sweep) return;
   const auto gone = [this](std::uint32_t x) { return objects_[x].removed_at >= 0; };
-  std::erase_if(fam.attached, [&gone](const Child& c) { return gone(c.index); });
-  std::erase_if(fam.drawn, gone);
-  fam.holes = 0;
+  if (fam.sweep_attached < fam.attached.block_count()) {
+    fam.holes -= static_cast<std::uint32_t>(
+        fam.attached.sweep(fam.sweep_attached, [&gone](const Child& c) { return gone(c.index); }));
+  }
+  if (fam.sweep_attached >= fam.attached.block_count()) fam.sweep_attached = no_sweep;
+  if (fam.sweep_drawn < fam.drawn.block_count()) {
+    fam.drawn_holes -= static_cast<std::uint32_t>(fam.drawn.sweep(fam.sweep_drawn, gone));
+  }
+  if (fam.sweep_drawn >= fam.drawn.block_count()) fam.sweep_drawn = no_sweep;
 }
 
 // A new child goes last in attach order (its attachment is the latest).
@@ -74,44 +78,52 @@ void Scene::place(std::uint32_t child) {
   }
   fam.attached.push_back(Child{child, objects_[child].name});
   draw_in(fam, child);
+  sweep_step(fam);
 }
 
 Child* Scene::entry_of(std::uint32_t child) {
   const std::uint32_t parent = objects_[child].parent;
   if (parent == no_object || nodes_[parent].family == no_family) return nullptr;
   Family& fam = families_[nodes_[parent].family];
-  const auto at = std::lower_bound(fam.attached.begin(), fam.attached.end(), child,
-                                   [this](const Child& x, std::uint32_t y) { return by_attach(x.index, y); });
-  return at == fam.attached.end() || at->index != child ? nullptr : &*at;
+  Child* at =
+      fam.attached.find_sorted(child, [this](const Child& x, std::uint32_t y) { return by_attach(x.index, y); });
+  return at == nullptr || at->index != child ? nullptr : at;
 }
 
 // A child that has left stays in its parent's lists as a hole (its layer
-// and attach order kept, so the lists stay sorted), and the holes are taken
-// out together once they outnumber the children still there: N siblings
-// leaving at one moment cost N, not N squared.
+// and attach order kept, so the lists stay sorted). Once the holes outnumber
+// the children still there, a sweep takes them out, a block of each list at
+// each child that enters or leaves after, so that no one change walks a
+// whole list: N siblings leaving at one moment cost N, not N squared.
 void Scene::unplace(std::uint32_t child) {
   if (entry_of(child) == nullptr) return;
   const std::uint32_t parent = objects_[child].parent;
   Family& fam = families_[nodes_[parent].family];
   ++fam.holes;
+  ++fam.drawn_holes;
   if (fam.holes == fam.attached.size()) return drop_family(parent);
-  if (2 * fam.holes > fam.attached.size()) compact(fam);
+  if (2 * fam.holes > fam.attached.size() && fam.sweep_attached == no_sweep && fam.sweep_drawn == no_sweep) {
+    fam.sweep_attached = 0;
+    fam.sweep_drawn = 0;
+  }
+  sweep_step(fam);
 }
 
 void Scene::set_layer(std::uint32_t index, double value) {
   double& layer = params_[index][Param::layer];
   const Object& obj = objects_[index];
   if (obj.parent == no_object || obj.removed_at >= 0) {
-    // A hole keeps its place by the layer it had.
+    // A hole keeps its place by the layer it had: it leaves the draw order first.
     if (const std::uint32_t f = obj.parent == no_object ? no_family : nodes_[obj.parent].family; f != no_family) {
-      compact(families_[f]);
+      Family& fam = families_[f];
+      if (erase_drawn(fam, index)) --fam.drawn_holes;
     }
     layer = value;
     return;
   }
   // Only the draw order changes: the child moves there.
   Family& fam = families_[nodes_[obj.parent].family];
-  draw_out(fam, index);
+  erase_drawn(fam, index);
   layer = value;
   draw_in(fam, index);
 }
@@ -120,11 +132,11 @@ std::vector<std::uint32_t> Scene::in_attach_order(std::uint32_t index) const {
   std::vector<std::uint32_t> out;
   const std::uint32_t f = nodes_[index].family;
   if (f == no_family) return out;
-  const std::vector<Child>& attached = families_[f].attached;
+  const Blocks<Child>& attached = families_[f].attached;
   out.reserve(attached.size() - families_[f].holes);
-  for (const Child& c : attached) {
+  attached.for_each([&](const Child& c) {
     if (families_[f].holes == 0 || objects_[c.index].removed_at < 0) out.push_back(c.index);
-  }
+  });
   return out;
 }
 
@@ -133,13 +145,18 @@ void Scene::draw_order(std::vector<ObjId>& out) const {
   // changes the lists while it walks): the one under way, and those of the
   // parents above it, to go on with once it is done.
   struct Walk {
-    const std::uint32_t* next = nullptr;
+    const std::uint32_t* next = nullptr;  // in the block under way
     const std::uint32_t* end = nullptr;
+    const std::vector<std::uint32_t>* more = nullptr;  // the blocks after it
+    std::uint32_t more_left = 0;                        // and how many
     bool holes = false;  // children that have left lie in the list, and are skipped
   };
   const auto walk_of = [this](std::uint32_t f) {
     const Family& fam = families_[f];
-    return Walk{fam.drawn.data(), fam.drawn.data() + fam.drawn.size(), fam.holes != 0};
+    const std::span<const std::uint32_t> first = fam.drawn.block(0);
+    const std::span<const std::vector<std::uint32_t>> more = fam.drawn.more();
+    return Walk{first.data(), first.data() + first.size(), more.data(), static_cast<std::uint32_t>(more.size()),
+                fam.drawn_holes != 0};
   };
   // A fractional "visible" shows; 0 (or less) hides the object and its subtree.
   const auto hidden = [this](std::uint32_t i) { return !(params_[i][Param::visible] > 0); };
@@ -150,6 +167,13 @@ void Scene::draw_order(std::vector<ObjId>& out) const {
   Walk w = walk_of(nodes_[0].family);
   while (true) {
     if (w.next == w.end) {
+      if (w.more_left != 0) {
+        w.next = w.more->data();
+        w.end = w.next + w.more->size();
+        ++w.more;
+        --w.more_left;
+        continue;
+      }
       if (above.empty()) return;
       w = above.back();
       above.pop_back();

@@ -219,9 +219,9 @@ bool Scene::would_loop(std::uint32_t child, std::uint32_t parent) const {
     down.pop_back();
     if (d == parent) return true;
     if (const std::uint32_t f = nodes_[d].family; f != no_family) {
-      for (const Child& c : families_[f].attached) {
+      families_[f].attached.for_each([&](const Child& c) {
         if (objects_[c.index].removed_at < 0) down.push_back(c.index);
-      }
+      });
     }
   }
 }
@@ -329,8 +329,11 @@ ObjId Scene::find_child(std::uint32_t parent, std::string_view name) const {
   const std::uint32_t f = nodes_[parent].family;
   const auto id = texts_.find(name);
   if (f == no_family || !id) return {};  // a name no object was ever given
-  for (const Child& c : families_[f].attached) {
-    if (c.name == *id && objects_[c.index].removed_at < 0) return handle(c.index);
+  const Blocks<Child>& attached = families_[f].attached;
+  for (std::size_t k = 0; k < attached.block_count(); ++k) {
+    for (const Child& c : attached.block(k)) {
+      if (c.name == *id && objects_[c.index].removed_at < 0) return handle(c.index);
+    }
   }
   return {};
 }
@@ -341,7 +344,7 @@ void Scene::subtree(std::uint32_t index, std::vector<std::uint32_t>& out) const 
   for (; next < out.size(); ++next) {
     const std::uint32_t f = nodes_[out[next]].family;
     if (f == no_family) continue;
-    for (const Child& c : families_[f].attached) out.push_back(c.index);
+    families_[f].attached.for_each([&out](const Child& c) { out.push_back(c.index); });
   }
 }
 

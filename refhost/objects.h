@@ -189,8 +189,8 @@ class Scene final : public ParamSink {
   bool drawn_before(std::uint32_t x, std::uint32_t y) const;
   bool by_attach(std::uint32_t x, std::uint32_t y) const { return objects_[x].attach_order < objects_[y].attach_order; }
   void draw_in(Family& fam, std::uint32_t child);
-  void draw_out(Family& fam, std::uint32_t child);
-  void compact(Family& fam);
+  bool erase_drawn(Family& fam, std::uint32_t child);
+  void sweep_step(Family& fam);
   void place(std::uint32_t child);
   void unplace(std::uint32_t child);
   // The child's entry in its parent's list, or null.

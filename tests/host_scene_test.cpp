@@ -3,6 +3,7 @@
 // the order they happen.
 #include "refhost/objects.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <variant>
@@ -175,6 +176,67 @@ TEST(SceneDrawOrder, ChildrenThatLeftAreNotDrawn) {
     for (auto k = drawn.rbegin(); k + 1 != drawn.rend(); ++k) front_to_back.push_back(k->index);
     EXPECT_EQ(front_to_back, c.front_to_back) << c.name;
   }
+}
+
+// Thousands of siblings, so that the parent's lists span many blocks: most
+// leave one at a time while others enter and change layer, and the stage
+// root still draws those left by layer, then in the order they came.
+TEST(SceneDrawOrder, ThousandsOfSiblingsLeavingAndEntering) {
+  World w;
+  struct Sibling {
+    std::uint32_t index;
+    double layer;
+    int came;  // its place in attach order
+  };
+  std::vector<Sibling> there;
+  int came = 0;
+  const auto enter = [&](double layer) {
+    const ObjId k = w.make();
+    w.attach(k, w.root(), static_cast<int>(layer));
+    w.scene.store(k.index, Param::layer, layer);  // a fractional layer
+    there.push_back({k.index, layer, came++});
+  };
+  const auto leave = [&](std::size_t i) {
+    w.scene.remove(there[i].index, Departure::life);
+    there.erase(there.begin() + static_cast<std::ptrdiff_t>(i));
+  };
+  const auto check = [&](const char* after) {
+    std::vector<Sibling> want = there;
+    std::stable_sort(want.begin(), want.end(), [](const Sibling& x, const Sibling& y) {
+      return x.layer != y.layer ? x.layer < y.layer : x.came < y.came;
+    });
+    std::vector<ObjId> drawn;
+    w.scene.draw_order(drawn);
+    ASSERT_EQ(drawn.size(), want.size() + 1) << after;
+    for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(drawn[i + 1].index, want[i].index) << after << ", " << i;
+    std::vector<std::uint32_t> in_order;
+    for (const Sibling& s : there) in_order.push_back(s.index);
+    std::vector<std::uint32_t> attached;
+    w.scene.subtree(0, attached);
+    std::erase_if(attached, [&](std::uint32_t k) { return k == 0 || !w.scene.present(k); });
+    EXPECT_EQ(attached, in_order) << after;
+  };
+  for (int i = 0; i < 3000; ++i) enter(i % 3);  // layers 0, 1, 2, 0, ...
+  check("3,000 entered");
+  for (int i = 0; i < 2400; ++i) {
+    leave((static_cast<std::size_t>(i) * 7) % there.size());
+    if (i % 10 == 0) enter(1);  // enters the middle of the draw order
+    if (i % 25 == 0) {          // one still there moves to the back
+      Sibling& s = there[there.size() / 2];
+      s.layer = -1;
+      w.scene.store(s.index, Param::layer, -1);
+    }
+    if (i % 300 == 0) check("some left");
+  }
+  check("most left");
+  for (Sibling& s : there) {  // the order turned over
+    s.layer = 2 - s.layer;
+    w.scene.store(s.index, Param::layer, s.layer);
+  }
+  for (int i = 0; i < 600; ++i) enter(0.5);
+  check("turned over and more entered");
+  while (there.size() > 1) leave(0);
+  check("one left");
 }
 
 }  // namespace
