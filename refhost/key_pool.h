@@ -87,24 +87,6 @@ class TrackKeys {
  public:
   bool loop = false;
 
- private:
-  // What sample() reads first, together at the record's head: a sample
-  // reads its first 28 bytes, or 40 for a looped track.
-  std::uint8_t plain_width_ = 0;
-  bool whole_last_ = false;
-  bool full_ = true;  // no key yet lacks a value
-  std::uint32_t count_ = 0;
-  double* block_ = nullptr;   // the block, in a chunk of the pool; null while it has no room
-  std::uint64_t moving_ = 0;  // bit i: key i (of the first 64) is a mode-1 key
-  std::uint32_t capacity_ = 0;
-  std::uint32_t width_ = 0;
-  double last_ = 0;  // the last key's time, kept as keys are added
-  // What adding keys reads.
-  KeyPool* pool_ = nullptr;       // null until the first key (or reserve) of a track without a pool
-  std::unique_ptr<KeyPool> own_;  // the pool of a track made without one
-  bool bounded_ = true;           // every key time so far is finite, every value within +-2^1022
-
- public:
   TrackKeys() = default;
   explicit TrackKeys(KeyPool& pool) : pool_(&pool) {}
   // A copy lies in the same shared pool, or in a pool of its own.
@@ -170,8 +152,19 @@ class TrackKeys {
   void take(TrackKeys& other) noexcept;
   void release() noexcept;
 
+  KeyPool* pool_ = nullptr;       // null until the first key (or reserve) of a track without a pool
+  std::unique_ptr<KeyPool> own_;  // the pool of a track made without one
+  double* block_ = nullptr;       // the block, in a chunk of the pool; null while it has no room
+  double last_ = 0;               // the last key's time, kept as keys are added
+  std::uint64_t moving_ = 0;      // bit i: key i (of the first 64) is a mode-1 key
+  std::uint32_t count_ = 0;
+  std::uint32_t capacity_ = 0;
+  std::uint32_t width_ = 0;
+  bool whole_last_ = false;
+  bool full_ = true;     // no key yet lacks a value
+  bool bounded_ = true;  // every key time so far is finite, every value within +-2^1022
+  std::uint8_t plain_width_ = 0;
   void update_plain() { plain_width_ = static_cast<std::uint8_t>(full_ && bounded_ && count_ > 0 ? width_ : 0); }
 };
-static_assert(sizeof(TrackKeys) == 64, "a track's keys: one cache line's worth");
 
 }  // namespace bfx::ref

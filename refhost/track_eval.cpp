@@ -33,7 +33,7 @@ void detail::sample_keys(const TrackKeys& track, double tau, TrackCursor& cursor
 }
 
 Sample sample(const TrackKeys& track, double tau, std::size_t& cursor) {
-  TrackCursor c{static_cast<std::uint32_t>(cursor), 0};  // a key past the last is found anew
+  TrackCursor c{cursor, 0, 0};
   const Sample out = sample(track, tau, c);
   cursor = c.key;
   return out;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "refhost/key_pool.h"
@@ -15,12 +16,12 @@
 namespace bfx::ref {
 
 // What a binding keeps between samples to find its place fast: the stretch
-// found last time, and for a looped track the whole periods it has played.
-// Any value is valid. Eight bytes, so that a sweep over many binds reads
-// little beside the keys.
+// found last time, and for a looped track the start of the period it plays.
+// Any value is valid.
 struct TrackCursor {
-  std::uint32_t key = 0;
-  std::uint32_t periods = 0;  // whole periods since the bind, of the period played last
+  std::size_t key = 0;
+  double period = 0;        // the period `period_start` is a multiple of
+  double period_start = 0;  // whole periods since the bind, in ms
 };
 
 struct Sample {
@@ -63,36 +64,38 @@ void sample_keys(const TrackKeys& track, double tau, TrackCursor& cursor, Sample
   return std::isfinite(value) ? value : (1 - f) * a + f * b;
 }
 
-// The start of the period the cursor keeps: `periods` whole periods, exact
-// while below 2^53 (a product above it comes out at 2^53 or more, which the
-// tests below then miss, as tau lies under 2^53).
-[[gnu::always_inline]] inline double period_start(const TrackCursor& cursor, double period) {
-  return static_cast<double>(cursor.periods) * period;
-}
-
 // tau modulo period, for tau >= period > 0 (rule 6). A whole period below
 // 2^53, as the host's are, is played from the start of the period the cursor
-// keeps, a whole multiple of it: for tau below 2^53, tau minus that start is
-// exact, and equals the remainder while tau lies within that period (the
-// inline test in sample_full) or the next one (the cursor moving on by one
-// period). Else the start is found anew, by the integer remainder for a
-// whole tau; any other period, or tau, takes fmod.
+// keeps, a whole multiple of it: tau minus that start is exact, and equals
+// the remainder while tau lies within that period (the inline test in
+// sample_full) or the next one (moving the start on by one period). Else the
+// start is found anew, by the integer remainder for a whole tau; any other
+// period takes fmod.
 [[gnu::always_inline]] inline double wrap(double tau, double period, bool whole_period, TrackCursor& cursor) {
   if (!whole_period || !(tau < exact_limit)) return std::fmod(tau, period);
-  const double in = tau - period_start(cursor, period);  // exact while the start is <= tau
-  if ((in >= 0) & (in < 2 * period)) {
+  double& start = cursor.period_start;
+  const double in = tau - start;  // exact while start <= tau
+  if ((cursor.period == period) & (in >= 0) & (in < 2 * period)) {
     if (in < period) return in;
-    if (cursor.periods < UINT32_MAX) {
-      ++cursor.periods;
-      return tau - period_start(cursor, period);
-    }
+    start += period;
+    return tau - start;
   }
+  cursor.period = period;
   const double rest = exact_whole(tau)
                           ? static_cast<double>(static_cast<std::int64_t>(tau) % static_cast<std::int64_t>(period))
                           : std::fmod(tau, period);
-  const double periods = (tau - rest) / period;  // a whole number, exact
-  cursor.periods = periods <= UINT32_MAX ? static_cast<std::uint32_t>(periods) : 0;  // 0: found anew each time
+  start = tau - rest;
   return rest;
+}
+
+// The cursor holds the period `period` (compared as bits: a period is
+// positive, so equal periods have equal bits).
+[[gnu::always_inline]] inline bool holds_period(const TrackCursor& cursor, double period) {
+  std::uint64_t held = 0;
+  std::uint64_t wanted = 0;
+  std::memcpy(&held, &cursor.period, sizeof held);
+  std::memcpy(&wanted, &period, sizeof wanted);
+  return held == wanted;
 }
 
 // The W values of key a, moving by f towards the next key's (write_moving)
@@ -116,7 +119,7 @@ inline constexpr std::size_t walk_keys = 4;
 // key (a loop starting again, a time gone back), it halves the keys left.
 // The cursor is written only when the stretch is another, so that a sample
 // within its stretch leaves the cursor's memory clean.
-[[gnu::always_inline]] inline std::size_t locate(const double* times, std::size_t n, double tau, std::uint32_t& cursor) {
+[[gnu::always_inline]] inline std::size_t locate(const double* times, std::size_t n, double tau, std::size_t& cursor) {
   std::size_t i = cursor < n ? cursor : 0;
   if (times[i] > tau) {
     i = static_cast<std::size_t>(std::upper_bound(times, times + i, tau) - times) - 1;
@@ -129,16 +132,16 @@ inline constexpr std::size_t walk_keys = 4;
     if (i + 1 < n && times[i + 1] <= tau)
       i = static_cast<std::size_t>(std::upper_bound(times + i + 1, times + n, tau) - times) - 1;
   }
-  cursor = static_cast<std::uint32_t>(i);  // i < n, a count of 32 bits
+  cursor = i;
   return i;
 }
 
 // Rules 1, 2, 3, 5 and 6 for a track of W values whose keys carry every
 // value (rule 4 has nothing to leave alone), each within +-2^1022, so that
 // the sum of between() is finite as it stands.
-// Within the period the cursor keeps, tau minus its start is the remainder
-// (see wrap()); the tests are one branch, so that times at random, which
-// miss it, do not mispredict on the way.
+// Within the period the cursor holds, tau minus its start is the remainder
+// (see wrap()); the three tests are one branch, so that times at random,
+// which miss it, do not mispredict on the way.
 template <std::size_t W, class Write>
 [[gnu::always_inline]] inline void sample_full(const TrackKeys& track, double tau, TrackCursor& cursor, Write& write) {
   const std::size_t n = track.size();
@@ -147,8 +150,8 @@ template <std::size_t W, class Write>
   if (track.loop) {
     const double period = track.last_time();
     if (period > 0 && tau >= period) {
-      const double in = tau - period_start(cursor, period);
-      if ((in < period) & (in >= 0) & (tau < exact_limit) & track.whole_last_time()) {
+      const double in = tau - cursor.period_start;
+      if ((in < period) & (in >= 0) & holds_period(cursor, period)) {
         local = in;
       } else {
         local = wrap(tau, period, track.whole_last_time(), cursor);
