@@ -347,10 +347,10 @@ void Core::obj_addto_obj(InstanceId inst, int delay, ObjId child, ObjId parent, 
 // Tracks
 
 Track* Core::live_track(TrackId id) {
-  const bool known = id && id.index < tracks_.size() && tracks_.handle(id.index).generation == id.generation;
-  if (refused(!known, "unknown track handle")) return nullptr;
-  if (refused(tracks_.given_back(id.index), "the track's keys were given back when its script ended")) return nullptr;
-  return &tracks_[id.index];
+  const Tracks::Handle* h = id && id.index < tracks_.size() ? &tracks_.handle(id.index) : nullptr;
+  if (refused(h == nullptr || h->generation != id.generation, "unknown track handle")) return nullptr;
+  if (refused(h->body == nullptr, "the track's keys were given back when its script ended")) return nullptr;
+  return h->body;
 }
 
 TrackId Core::auto_create(InstanceId inst, std::string_view kind) {

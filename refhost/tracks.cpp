@@ -49,9 +49,9 @@ void Track::sort_in() const {
 // when its place is taken again.
 void Tracks::give_back(std::size_t i) {
   Handle& h = handles_[i];
-  bodies_[h.body].give_back();
+  h.body->give_back();
   free_.push_back(h.body);
-  h.body = no_body;
+  h.body = nullptr;
 }
 
 }  // namespace bfx::ref

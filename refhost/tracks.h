@@ -52,54 +52,42 @@ struct Track {
 
 // The host's tracks, by the index of their handles. A long battle makes a
 // million of them and gives back nearly all: the check of a call naming one
-// reads its handle (8 bytes, kept for as long as the host runs), the rest
+// reads its handle (16 bytes, kept for as long as the host runs), the rest
 // reads its body, whose place goes to the next track made once it is given
 // back. Both lie in chunks that never move, so neither is copied as it grows.
 class Tracks {
  public:
-  static constexpr std::uint32_t no_body = 0xffffffffu;
-  // What stays of a track for the check of its handle.
   struct Handle {
     std::uint32_t generation = 1;
-    std::uint32_t body = no_body;  // its body's place; no_body: given back
+    Track* body = nullptr;  // where its body lies; null: given back
   };
 
-  // Tracks made, those given back included.
   std::size_t size() const { return handles_.size(); }
   const Handle& handle(std::size_t i) const { return handles_[i]; }
-  // Its script has ended and nothing drives it: its body was given back,
-  // and the handle is refused from then on.
-  bool given_back(std::size_t i) const { return handles_[i].body == no_body; }
-  // The body of track i, one not given back.
-  Track& operator[](std::size_t i) { return bodies_[handles_[i].body]; }
-  const Track& operator[](std::size_t i) const { return bodies_[handles_[i].body]; }
+  bool given_back(std::size_t i) const { return handles_[i].body == nullptr; }
+  Track& operator[](std::size_t i) { return *handles_[i].body; }
+  const Track& operator[](std::size_t i) const { return *handles_[i].body; }
 
-  // Makes a track from a body's fields, in the place of the body given back
-  // last if there is one.
   template <class... A>
   Track& emplace_back(A&&... fields) {
     Handle& h = handles_.emplace_back();
     if (free_.empty()) {
-      h.body = static_cast<std::uint32_t>(bodies_.size());
-      return bodies_.emplace_back(std::forward<A>(fields)...);
+      h.body = &bodies_.emplace_back(std::forward<A>(fields)...);
+      return *h.body;
     }
     h.body = free_.back();
     free_.pop_back();
-    Track& body = bodies_[h.body];
-    body = Track(std::forward<A>(fields)...);
-    return body;
+    *h.body = Track(std::forward<A>(fields)...);
+    return *h.body;
   }
   void push_back(const Track& track) { emplace_back(track); }
-  // Gives back the keys of track i, one not given back yet, and its body's
-  // place.
   void give_back(std::size_t i);
-  // The places of bodies made, each in use or free.
   std::size_t bodies() const { return bodies_.size(); }
 
  private:
   Chunks<Handle, 1024> handles_;
   Chunks<Track, 256> bodies_;
-  std::vector<std::uint32_t> free_;  // places of bodies given back, the last on top
+  std::vector<Track*> free_;  // bodies given back, the last on top
 };
 
 }  // namespace bfx::ref
