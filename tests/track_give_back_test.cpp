@@ -6,6 +6,7 @@
 #include <cctype>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,21 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 void bind_later(UserData ud, TrackId t, ObjId o) { api_obj_bind_auto(ud, -1, o, t); }
 
+// A batch of tracks, enough for the host to look for tracks to give back:
+// each sets `name` from 0 to `to` over 100 ms. Returns the first.
+TrackId make_batch(UserData ud, std::string_view name, double to) {
+  TrackId first;
+  for (std::size_t i = 0; i < ref::give_back_batch; ++i) {
+    const TrackId t = api_auto_create(ud, "param");
+    api_auto_param_begin(ud, t, {name});
+    api_auto_param_add(ud, t, 0, 1, 0.0);
+    api_auto_param_add(ud, t, 100, 1, to);
+    api_auto_param_end(ud, t);
+    if (i == 0) first = t;
+  }
+  return first;
+}
+
 std::vector<Case> cases() {
   return {
       {"given back at once when never bound", Maker::skill, -2, false, "api_obj_bind_auto", bind_later, true},
@@ -63,14 +79,7 @@ TEST_P(TrackGiveBack, ALaterUseAnswersWhetherTheKeysAreKept) {
   Probe probe;
   TrackId first;
   const auto make = [&](UserData ud, ObjId parent) {
-    for (std::size_t i = 0; i < ref::give_back_batch; ++i) {
-      const TrackId t = api_auto_create(ud, "param");
-      api_auto_param_begin(ud, t, {"posx"});
-      api_auto_param_add(ud, t, 0, 1, 0.0);
-      api_auto_param_add(ud, t, 100, 1, 100.0);
-      api_auto_param_end(ud, t);
-      if (i == 0) first = t;
-    }
+    first = make_batch(ud, "posx", 100.0);
     api_auto_set_loop(ud, first, c.loop ? 1 : 0);
     if (c.bind_delay == -2) return;
     const ObjId o = api_scene_obj_create(ud, "image");
@@ -128,14 +137,7 @@ TEST(TrackGiveBackReuse, AnOldHandleStaysRefusedOnceItsBodyIsTaken) {
   Probe probe;
   TrackId old;
   probe.launch("skill/maker", [&](UserData ud) {
-    for (std::size_t i = 0; i < ref::give_back_batch; ++i) {
-      const TrackId t = api_auto_create(ud, "param");
-      api_auto_param_begin(ud, t, {"posx"});
-      api_auto_param_add(ud, t, 0, 1, 0.0);
-      api_auto_param_add(ud, t, 100, 1, 100.0);
-      api_auto_param_end(ud, t);
-      if (i == 0) old = t;
-    }
+    old = make_batch(ud, "posx", 100.0);
   });
   probe.at(300);
   ObjId image;
@@ -144,14 +146,7 @@ TEST(TrackGiveBackReuse, AnOldHandleStaysRefusedOnceItsBodyIsTaken) {
     image = api_scene_obj_create(ud, "image");
     api_scene_image_init(ud, image, "box", -1);
     api_obj_addto_obj(ud, -1, image, api_mgr_root(ud), 0);
-    for (std::size_t i = 0; i < ref::give_back_batch; ++i) {
-      const TrackId t = api_auto_create(ud, "param");
-      api_auto_param_begin(ud, t, {"posy"});
-      api_auto_param_add(ud, t, 0, 1, 0.0);
-      api_auto_param_add(ud, t, 100, 1, 200.0);
-      api_auto_param_end(ud, t);
-      if (i == 0) fresh = t;
-    }
+    fresh = make_batch(ud, "posy", 200.0);
     api_auto_param_add(ud, old, 50, 1, 75.0);
     api_obj_bind_auto(ud, -1, image, old);
     api_obj_bind_auto(ud, -1, image, fresh);
