@@ -32,7 +32,7 @@ template <class... A>
     args_ = host_.log_.store(args...);
     if (!info_of(call).answers) {
       const Frame& f = host_.frame();
-      host_.note<rec::HostCall>(f.inst, f.callback, call, args_);
+      host_.note<rec::HostCall>(f.inst, f.callback, call, args_, Args{});
       return;
     }
     at_ = host_.log_.size();

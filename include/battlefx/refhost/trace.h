@@ -118,7 +118,11 @@ class TraceLog {
   void add(Time t, F&&... fields) {
     Record& r = records_.emplace_back();
     r.t = t;
+#if defined(__cpp_aggregate_paren_init)
     r.body.template emplace<R>(std::forward<F>(fields)...);
+#else  // a compiler that makes aggregates only from braces
+    r.body.template emplace<R>(R{std::forward<F>(fields)...});
+#endif
   }
   template <class R, class... F>
   void insert(std::size_t at, Time t, F&&... fields) {
