@@ -349,7 +349,12 @@ class Core final : public Host, private RouteSink, private SceneListener, privat
   void attached(std::uint32_t child, std::uint32_t parent, int layer) override;
   void removed(std::uint32_t index, Departure why) override;
   void finished(std::uint32_t animation, std::uint32_t body) override;
-  void flush();
+  // Hands the records now in their place on (ref_host_records.cpp); with the
+  // records kept and nothing to hand them to, there is nothing to do.
+  void flush() {
+    if (trace_out_ != nullptr || sink_ || !config_.keep_trace) hand_records_on();
+  }
+  void hand_records_on();
   // What the state document reads of the objects (state_writer.h), as the
   // queries above show them (ref_host_view.cpp).
   std::vector<ObjId> made() const override { return objects(); }

@@ -34,8 +34,7 @@ void Core::finished(std::uint32_t animation, std::uint32_t body) {
 // written when no callback runs: those made within callbacks wait for the
 // flush that ends the entry from outside (a host call's Scope, a start's
 // Guard, advance_to), which every entry of the host makes.
-void Core::flush() {
-  if (trace_out_ == nullptr && !sink_ && config_.keep_trace) return;
+void Core::hand_records_on() {
   const std::size_t until = std::min(log_.size(), log_.held_from());
   for (; streamed_ < until; ++streamed_) {
     const Record& r = log_.at(streamed_);

@@ -14,11 +14,46 @@
 
 namespace bfx::ref {
 
+// Where a sequence's chunks come from: the allocator.
+struct NewRoom {
+  static void* take(std::size_t bytes) { return ::operator new(bytes); }
+  static void give(void* room, std::size_t) noexcept { ::operator delete(room); }
+};
+
+// The same for chunks of 512 bytes, with the ones a thread gives back kept
+// for the next it takes, up to 4 MiB (8,192 of them; past that they go back
+// to the allocator, and all of them when the thread ends). A program that
+// makes traced hosts one after another (a battle after a battle, the tests,
+// the benchmarks) takes the last host's chunks back at once, where the
+// allocator would first sort everything that host gave back. Under a
+// sanitizer every chunk goes to the allocator, so that a chunk read after
+// its sequence is gone is reported.
+struct SpareRoom {
+  static constexpr std::size_t bytes = 512;
+  static constexpr std::size_t most_kept = 8192;
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool keeps = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+  static constexpr bool keeps = false;
+#else
+  static constexpr bool keeps = true;
+#endif
+#else
+  static constexpr bool keeps = true;
+#endif
+  static void* take(std::size_t n);
+  static void give(void* room, std::size_t n) noexcept;
+  // The number of chunks the calling thread keeps now.
+  static std::size_t kept();
+};
+
 // A sequence that grows in chunks of N items made in place: an item never
 // moves, a push is a store and a bump, and no chunk is copied as it grows.
 // Clearing keeps the first chunk for what comes next. Items that need it are
 // destroyed with the sequence (or when it is cleared), in the order made.
-template <class T, std::size_t N>
+// Room says where the chunks come from and go back to.
+template <class T, std::size_t N, class Room = NewRoom>
 class Chunks {
  public:
   Chunks() = default;
@@ -115,8 +150,8 @@ class Chunks {
  private:
   // Raw room for N items, not zeroed: each item is made as it is pushed.
   static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-  static T* new_chunk() { return static_cast<T*>(::operator new(sizeof(T) * N)); }
-  static void free_chunk(T* room) noexcept { ::operator delete(room); }
+  static T* new_chunk() { return static_cast<T*>(Room::take(sizeof(T) * N)); }
+  static void free_chunk(T* room) noexcept { Room::give(room, sizeof(T) * N); }
   [[gnu::noinline]] void grow() {
     // Room in the table first, so that the push cannot throw with the chunk unowned.
     if (chunks_.size() == chunks_.capacity()) chunks_.reserve(std::max<std::size_t>(8, 2 * chunks_.size()));

@@ -149,7 +149,9 @@ class TraceLog {
   void put(std::span<const MsgValue> v);
 
   // The records still held: every record when none was dropped.
-  using Records = Chunks<Record, 8>;  // 512 bytes a chunk, which the allocator keeps at hand
+  // 512 bytes a chunk: larger ones made a fresh host's launch slower, taken
+  // from memory the allocator had handed back to the system.
+  using Records = Chunks<Record, 8, SpareRoom>;
   const Records& records() const { return records_; }
   // The number of records made.
   std::size_t size() const { return base_ + records_.size(); }
@@ -179,7 +181,7 @@ class TraceLog {
  private:
   std::size_t base_ = 0;
   Records records_;
-  Chunks<Arg, 32> args_;  // 512 bytes a chunk
+  Chunks<Arg, 32, SpareRoom> args_;  // 512 bytes a chunk
   std::string text_;
   std::size_t held_from_ = npos;
 };
