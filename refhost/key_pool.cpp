@@ -53,7 +53,9 @@ bool KeyPool::extend(double* block, std::size_t doubles, std::size_t to) {
 // ---------------------------------------------------------------------------
 // A track's keys
 
-TrackKeys::TrackKeys(const TrackKeys& other) : loop(other.loop), pool_(other.own_ ? nullptr : other.pool_) {
+static_assert(sizeof(TrackKeys) <= 48, "a sweep over many tracks reads each track's record");
+
+TrackKeys::TrackKeys(const TrackKeys& other) : pool_(other.owns_pool_ ? nullptr : other.pool_), loop(other.loop) {
   if (other.block_size() == 0) return;
   relayout(other.capacity_, other.width_);
   std::copy_n(other.block(), other.block_size(), block());
@@ -86,7 +88,7 @@ TrackKeys::~TrackKeys() { release(); }
 void TrackKeys::take(TrackKeys& other) noexcept {
   loop = other.loop;
   pool_ = other.pool_;
-  own_ = std::move(other.own_);
+  owns_pool_ = std::exchange(other.owns_pool_, false);
   block_ = other.block_;
   count_ = other.count_;
   capacity_ = other.capacity_;
@@ -97,7 +99,7 @@ void TrackKeys::take(TrackKeys& other) noexcept {
   full_ = other.full_;
   bounded_ = other.bounded_;
   plain_width_ = other.plain_width_;
-  other.pool_ = own_ ? nullptr : pool_;
+  other.pool_ = owns_pool_ ? nullptr : pool_;
   other.block_ = nullptr;
   other.count_ = 0;
   other.capacity_ = 0;
@@ -112,9 +114,13 @@ void TrackKeys::take(TrackKeys& other) noexcept {
 
 // The block goes back to a shared pool; a pool of its own goes with it.
 void TrackKeys::release() noexcept {
-  if (block_ != nullptr && !own_) pool_->give_back(block_, block_size());
+  if (block_ != nullptr && !owns_pool_) pool_->give_back(block_, block_size());
   block_ = nullptr;
-  own_.reset();
+  if (owns_pool_) {
+    delete pool_;
+    pool_ = nullptr;
+    owns_pool_ = false;
+  }
 }
 
 std::size_t TrackKeys::block_size() const { return key_block_size(capacity_, width_); }
@@ -132,8 +138,8 @@ void TrackKeys::reserve(std::size_t keys, int width) {
 // values from the last key back, then the times.
 void TrackKeys::relayout(std::size_t capacity, std::size_t width) {
   if (pool_ == nullptr) {
-    own_ = std::make_unique<KeyPool>();
-    pool_ = own_.get();
+    pool_ = new KeyPool();
+    owns_pool_ = true;
   }
   const std::size_t old_size = block_size();
   const std::size_t new_size = key_block_size(capacity, width);
@@ -150,7 +156,7 @@ void TrackKeys::relayout(std::size_t capacity, std::size_t width) {
   block_ = to;
   if (width > width_ && count_ > 0) full_ = false;  // the keys so far lack the new names' values
   capacity_ = static_cast<std::uint32_t>(capacity);
-  width_ = static_cast<std::uint32_t>(width);
+  width_ = static_cast<std::uint8_t>(width);
   update_plain();
 }
 

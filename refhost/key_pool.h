@@ -85,8 +85,6 @@ class KeyPool {
 // track outgrows it.
 class TrackKeys {
  public:
-  bool loop = false;
-
   TrackKeys() = default;
   explicit TrackKeys(KeyPool& pool) : pool_(&pool) {}
   // A copy lies in the same shared pool, or in a pool of its own.
@@ -152,19 +150,24 @@ class TrackKeys {
   void take(TrackKeys& other) noexcept;
   void release() noexcept;
 
-  KeyPool* pool_ = nullptr;       // null until the first key (or reserve) of a track without a pool
-  std::unique_ptr<KeyPool> own_;  // the pool of a track made without one
-  double* block_ = nullptr;       // the block, in a chunk of the pool; null while it has no room
-  double last_ = 0;               // the last key's time, kept as keys are added
-  std::uint64_t moving_ = 0;      // bit i: key i (of the first 64) is a mode-1 key
+  // 48 bytes, so that a sweep over many tracks reads as little as it can
+  // besides the keys.
+  double* block_ = nullptr;   // the block, in a chunk of the pool; null while it has no room
+  double last_ = 0;           // the last key's time, kept as keys are added
+  std::uint64_t moving_ = 0;  // bit i: key i (of the first 64) is a mode-1 key
+  KeyPool* pool_ = nullptr;   // null until the first key (or reserve) of a track without a pool
   std::uint32_t count_ = 0;
   std::uint32_t capacity_ = 0;
-  std::uint32_t width_ = 0;
+  std::uint8_t width_ = 0;
   bool whole_last_ = false;
   bool full_ = true;     // no key yet lacks a value
   bool bounded_ = true;  // every key time so far is finite, every value within +-2^1022
   std::uint8_t plain_width_ = 0;
+  bool owns_pool_ = false;  // pool_ is the track's own, made for a track made without one
   void update_plain() { plain_width_ = static_cast<std::uint8_t>(full_ && bounded_ && count_ > 0 ? width_ : 0); }
+
+ public:
+  bool loop = false;
 };
 
 }  // namespace bfx::ref

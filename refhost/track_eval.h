@@ -158,7 +158,10 @@ template <std::size_t W, class Write>
       }
     }
   }
-  if (local < times[0]) return;
+  // Before the first key (rule 1). Tested against the cursor's key first,
+  // which the search reads anyway: at or after it, tau is at or after the
+  // first key (the times are in order and finite), whose line is then not read.
+  if (local < times[cursor.key < n ? cursor.key : 0] && local < times[0]) return;
   const std::size_t i = locate(times, n, local, cursor.key);
   const std::size_t capacity = track.capacity();
   const double* a = times + capacity + i * W;
