@@ -3,6 +3,7 @@
 // callback that creates 10 objects and binds 10 tracks, and one that posts
 // 100 messages.
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -52,12 +53,47 @@ void post_launch(UserData ud, double, double, double, double, double) {
 
 const SkillScript post_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = post_launch};
 
+// A tree of 1,500 objects on the skill root: 300 images each holding 4, with
+// a name and a few parameters each, as the effects a long battle leaves on a
+// fighter; then that root cloned (skill/clone), as an after-image clones a
+// fighter that holds them.
+constexpr int tree_parents = 300;
+constexpr int tree_children = 4;
+ObjId tree_root;
+
+void tree_launch(UserData ud, double, double, double, double, double) {
+  tree_root = api_my_skill_root(ud);
+  for (int i = 0; i < tree_parents; ++i) {
+    const ObjId parent = api_scene_obj_create(ud, "image");
+    api_scene_image_init(ud, parent, "dot", -1);
+    api_scene_obj_set_name(ud, parent, "left");
+    api_scene_obj_set_param(ud, parent, "alpha", 0.5);
+    api_obj_addto_obj(ud, -1, parent, tree_root, i % 5);
+    for (int k = 0; k < tree_children; ++k) {
+      const ObjId child = api_scene_obj_create(ud, "image");
+      api_scene_image_init(ud, child, "dot", -1);
+      api_scene_obj_set_param(ud, child, "posx", k * 10);
+      api_scene_obj_set_param(ud, child, "scalex", 1.5);
+      api_obj_addto_obj(ud, -1, child, parent, k);
+    }
+  }
+}
+
+void clone_launch(UserData ud, double, double, double, double, double) {
+  benchmark::DoNotOptimize(api_scene_obj_clone(ud, tree_root));
+}
+
+const SkillScript tree_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = tree_launch};
+const SkillScript clone_skill{.obj_preload = nullptr, .obj_init = nullptr, .obj_launch = clone_launch};
+
 const Registry& bench_registry() {
   static const Registry registry = [] {
     Registry r;
     r.add("skill/scene", scene_skill);
     r.add("skill/burst", burst_skill);
     r.add("skill/post", post_skill);
+    r.add("skill/tree", tree_skill);
+    r.add("skill/clone", clone_skill);
     return r;
   }();
   return registry;
@@ -147,6 +183,20 @@ void BM_Post100Messages(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_Post100Messages);
+
+// The clone of the tree's root, on a host made beforehand (manual time): per
+// object cloned.
+void BM_CloneTree1500(benchmark::State& state) {
+  for (auto _ : state) {
+    auto host = new_host();
+    host->start_skill("skill/tree", -1, -1, 1, 0, 0, 0, 0, 1);
+    const auto start = std::chrono::steady_clock::now();
+    host->start_skill("skill/clone", -1, -1, 1, 0, 0, 0, 0, 1);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["objects"] = tree_parents * (1 + tree_children);
+}
+BENCHMARK(BM_CloneTree1500)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace bfx

@@ -121,7 +121,12 @@ void Scene::set_layer(std::uint32_t index, double value) {
     layer = value;
     return;
   }
-  // Only the draw order changes: the child moves there.
+  // Only the draw order changes: the child moves there. The same layer keeps
+  // its place (a clone's copy attached with its source's whole layer).
+  if (value == layer) {
+    layer = value;
+    return;
+  }
   Family& fam = families_[nodes_[obj.parent].family];
   erase_drawn(fam, index);
   layer = value;
