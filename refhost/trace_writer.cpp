@@ -2,7 +2,9 @@
 // form docs/trace.md describes field by field, written straight from the
 // record (json_out.h), in the shapes it shares with the state document
 // (json_shapes.h).
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -19,9 +21,57 @@ using nlohmann::json;
 using nlohmann::ordered_json;
 
 void TraceLog::put(std::string_view v) {
-  args_.emplace_back(Arg::Kind::text, static_cast<std::uint32_t>(v.size())).offset =
-      static_cast<std::uint32_t>(text_.size());
-  text_.append(v);
+  args_.emplace_back(Arg::Kind::text, static_cast<std::uint32_t>(v.size())).offset = texts_.put(v);
+}
+
+namespace {
+
+// Room in `v` for n more, made beforehand (growing as push_back would), so
+// that no push after it throws with the room just taken unowned.
+template <class T>
+void room_for(std::vector<T>& v, std::size_t n) {
+  if (v.capacity() - v.size() < n) v.reserve(std::max(2 * v.capacity(), v.size() + n));
+}
+
+}  // namespace
+
+// Rooms grow twice as large each time, up to 64 KiB; the first is a spare
+// chunk.
+void TraceTexts::new_room(std::size_t size) {
+  used_ = room_end_;
+  const std::size_t spans = std::max(next_spans_, (size + chunk - 1) / chunk);
+  room_for(rooms_, 1);
+  room_for(places_, spans);
+  char* room = spans == 1 ? static_cast<char*>(SpareRoom::take(chunk)) : new char[spans * chunk];
+  rooms_.push_back(Room{room, spans});
+  for (std::size_t k = 0; k < spans; ++k) places_.push_back(room + k * chunk);
+  room_end_ = used_ + spans * chunk;
+  next_spans_ = std::min(2 * next_spans_, most_spans);
+}
+
+void TraceTexts::give(const Room& room) noexcept {
+  if (room.spans == 1) {
+    SpareRoom::give(room.first, chunk);
+  } else {
+    delete[] room.first;
+  }
+}
+
+void TraceTexts::clear() {
+  used_ = 0;
+  if (rooms_.size() <= 1) return;  // the only room, taken again from its start
+  for (std::size_t k = 1; k < rooms_.size(); ++k) give(rooms_[k]);
+  rooms_.resize(1);
+  places_.resize(rooms_[0].spans);
+  room_end_ = rooms_[0].spans * chunk;
+}
+
+void TraceTexts::release() noexcept {
+  for (const Room& room : rooms_) give(room);
+  rooms_.clear();
+  places_.clear();
+  used_ = 0;
+  room_end_ = 0;
 }
 
 void TraceLog::put(std::span<const std::string_view> v) {

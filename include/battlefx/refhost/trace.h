@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
@@ -101,6 +102,52 @@ struct Record {
   RecordBody body;
 };
 
+// The texts of a trace's arguments, laid end to end in rooms that never
+// move, each text within one room: the first room a chunk of 512 bytes from
+// the thread's spare room, each next one twice as large up to 64 KiB, and a
+// text longer than that in a room of its own. A text is found by where it
+// begins, as in one string, through a table of where each 512 bytes lie;
+// nothing is copied as the store grows.
+class TraceTexts {
+ public:
+  TraceTexts() = default;
+  TraceTexts(const TraceTexts&) = delete;
+  TraceTexts& operator=(const TraceTexts&) = delete;
+  ~TraceTexts() { release(); }
+
+  // Stores the text and returns where it begins.
+  std::uint32_t put(std::string_view text) {
+    if (room_end_ - used_ < text.size()) new_room(text.size());
+    const auto begins = static_cast<std::uint32_t>(used_);
+    if (!text.empty()) std::memcpy(places_[used_ / chunk] + used_ % chunk, text.data(), text.size());
+    used_ += text.size();
+    return begins;
+  }
+  std::string_view at(std::uint32_t offset, std::uint32_t size) const {
+    if (size == 0) return {};
+    return {places_[offset / chunk] + offset % chunk, size};
+  }
+  // Forgets every text, keeping the first room for what comes next.
+  void clear();
+
+ private:
+  static constexpr std::size_t chunk = SpareRoom::bytes;
+  static constexpr std::size_t most_spans = 128;  // 64 KiB
+  struct Room {
+    char* first;
+    std::size_t spans;  // of 512 bytes; 1: a spare chunk
+  };
+  // Begins a room that holds `size` bytes; the newest room's rest is left.
+  void new_room(std::size_t size);
+  static void give(const Room& room) noexcept;
+  void release() noexcept;
+  std::vector<char*> places_;  // place k: where the texts from k * chunk on lie
+  std::vector<Room> rooms_;
+  std::size_t used_ = 0;       // where the next text begins
+  std::size_t room_end_ = 0;   // where the newest room ends
+  std::size_t next_spans_ = 1;
+};
+
 // The records and their argument store. A call that answers is recorded when
 // it returns, but in the place it began: what it caused while it ran (its
 // diagnostics, the attachments inside a clone) follows it. Records are
@@ -159,7 +206,7 @@ class TraceLog {
   std::size_t dropped() const { return base_; }
   const Record& at(std::size_t i) const { return records_[i - base_]; }
   const Arg& arg(std::size_t i) const { return args_[i]; }
-  std::string_view text(const Arg& a) const { return std::string_view(text_).substr(a.offset, a.a); }
+  std::string_view text(const Arg& a) const { return texts_.at(a.offset, a.a); }
 
   // Records from here on wait for the record of a call that answers, which
   // goes before them: they are not written out yet.
@@ -175,14 +222,14 @@ class TraceLog {
     base_ += records_.size();
     records_.clear();
     args_.clear();
-    text_.clear();
+    texts_.clear();
   }
 
  private:
   std::size_t base_ = 0;
   Records records_;
   Chunks<Arg, 32, SpareRoom> args_;  // 512 bytes a chunk
-  std::string text_;
+  TraceTexts texts_;
   std::size_t held_from_ = npos;
 };
 
