@@ -199,6 +199,8 @@ class TraceLog {
   // 512 bytes a chunk: larger ones made a fresh host's launch slower, taken
   // from memory the allocator had handed back to the system.
   using Records = Chunks<Record, 8, SpareRoom>;
+  static_assert(sizeof(Record) * 8 == SpareRoom::bytes && sizeof(Arg) * 32 == SpareRoom::bytes,
+                "the trace's chunks are the spare room's size, or they go to the allocator each time");
   const Records& records() const { return records_; }
   // The number of records made.
   std::size_t size() const { return base_ + records_.size(); }
