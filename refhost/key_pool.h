@@ -167,7 +167,7 @@ class TrackKeys {
   void update_plain() { plain_width_ = static_cast<std::uint8_t>(full_ && bounded_ && count_ > 0 ? width_ : 0); }
 
  public:
-  bool loop = false;
+  bool loop = false;  // here, after the small fields, so that the record stays 48 bytes
 };
 
 }  // namespace bfx::ref
